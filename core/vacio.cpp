@@ -1,0 +1,1 @@
+// Unidad vacía: deja crear bibliotecas que aún no tienen fuentes.

@@ -1,0 +1,322 @@
+// Capa de plataforma: ventanas, superficies, controles, eventos, punteros,
+// sonido, reloj, pantalla y ayuda, sobre SDL2. Dos motores detrás de la misma
+// interfaz: el escritorio real y el motor sin pantalla que lee un guion
+// (ZELORINA_GUION) con reloj virtual.
+//
+// Coordenadas en píxeles del lienzo (la pantalla del juego); las de un control
+// son relativas a su ventana y las de sus eventos, relativas al control.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// --------------------------------------------------------------------------
+// Colores y superficies
+
+using Color = std::uint32_t;  // 0x00RRGGBB
+constexpr Color ColorRGB(int r, int g, int b) {
+  return (static_cast<Color>(r & 255) << 16) |
+         (static_cast<Color>(g & 255) << 8) | static_cast<Color>(b & 255);
+}
+
+// Operaciones de copia de rectángulos, exactas a su definición por bits.
+enum class Rop {
+  SRCCOPY,    // destino = origen
+  SRCAND,     // destino = destino AND origen
+  SRCINVERT,  // destino = destino XOR origen
+  DSTINVERT,  // destino = NOT destino
+};
+
+struct Fuente {
+  std::string Cara = "Arial";  // "Arial", "Courier New", "MS Sans Serif"
+  double Puntos = 9.0;         // a 96 ppp
+  bool Negrita = false;
+  bool Cursiva = false;
+};
+
+// Imagen persistente de 32 bits. Lo que se dibuja queda hasta que se dibuja
+// encima; Limpia devuelve la imagen de fondo. Todo lo que cae fuera se recorta.
+class Superficie {
+ public:
+  Superficie() = default;
+  Superficie(int ancho, int alto, Color fondo = 0);
+
+  int Ancho() const { return ancho_; }
+  int Alto() const { return alto_; }
+  // Cambia el tamaño; conserva lo que cabe y rellena lo nuevo con el fondo.
+  void Redimensiona(int ancho, int alto);
+
+  Color Pixel(int x, int y) const;  // 0 fuera de la imagen
+  void PonPixel(int x, int y, Color c);
+  const std::vector<Color>& Pixeles() const { return px_; }
+  std::vector<Color>& Pixeles() { return px_; }
+
+  // BitBlt: rectángulo (sx, sy, w, h) de origen a (dx, dy). Con DSTINVERT el
+  // origen no se lee. El origen puede ser esta misma superficie.
+  void Copia(int dx, int dy, int w, int h, const Superficie& origen, int sx,
+             int sy, Rop rop = Rop::SRCCOPY);
+  void Invierte(int x, int y, int w, int h);  // DSTINVERT
+
+  void Linea(int x1, int y1, int x2, int y2, Color c, int grosor = 1);
+  void Caja(int x, int y, int w, int h, Color c);  // rellena
+  void Rectangulo(int x, int y, int w, int h, Color c, int grosor = 1);
+
+  // Texto UTF-8 con (x, y) en la esquina superior izquierda de la línea.
+  // Opaco pinta el rectángulo del texto con el color de fondo dado.
+  void Texto(int x, int y, std::string_view texto, const Fuente& f, Color c,
+             bool opaco = false, Color fondo = 0);
+  static int AnchoTexto(std::string_view texto, const Fuente& f);
+  static int AltoTexto(const Fuente& f);
+
+  // Fondo: color liso o una imagen (copiada); Limpia lo restaura entero.
+  void PonColorFondo(Color c);
+  void PonImagenFondo(const Superficie& imagen);
+  void Limpia();
+
+  // PNG (desde memoria o fichero). Falso si no se puede.
+  bool CargaPng(const void* datos, std::size_t tam);
+  bool CargaPngFichero(const std::string& ruta);
+  bool GuardaPng(const std::string& ruta) const;
+
+ private:
+  int ancho_ = 0, alto_ = 0;
+  std::vector<Color> px_;
+  Color colorFondo_ = 0;
+  std::vector<Color> imagenFondo_;  // vacía: fondo liso
+  int anchoFondo_ = 0, altoFondo_ = 0;
+};
+
+// --------------------------------------------------------------------------
+// Punteros
+
+enum class TipoPuntero {
+  Defecto,    // el de la ventana que lo contiene
+  Flecha,
+  RelojArena,
+  Prohibido,
+  Propio,     // un recurso de cursor, por su nombre
+};
+
+struct Puntero {
+  TipoPuntero Tipo = TipoPuntero::Defecto;
+  std::string Nombre;  // en mayúsculas, solo para Propio
+  bool operator==(const Puntero&) const = default;
+  static Puntero Estandar(TipoPuntero t) { return {t, {}}; }
+  static Puntero DeRecurso(std::string_view nombre);  // pasa a mayúsculas
+};
+
+// --------------------------------------------------------------------------
+// Controles y ventanas
+
+class Ventana;
+
+// Evento de ratón: botón 1 izquierdo, 2 derecho; posición en el control.
+using AlRaton = std::function<void(int boton, int x, int y)>;
+
+class Control {
+ public:
+  explicit Control(Ventana& padre);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  std::string Nombre;
+  int X = 0, Y = 0, Ancho = 0, Alto = 0;
+  bool Visible = true;
+  Puntero Cursor;
+
+  void Mueve(int x, int y);
+  void Mueve(int x, int y, int ancho, int alto);
+  void Muestra() { Visible = true; }
+  void Oculta() { Visible = false; }
+  void TraeAlFrente();  // por encima de sus hermanos
+  Ventana& Padre() const { return padre_; }
+
+  AlRaton AlPulsar, AlMover, AlSoltar;
+  std::function<void()> AlClic, AlDobleClic;
+
+  // Pinta el control en el lienzo con su esquina en (ox, oy).
+  virtual void Pinta(Superficie& lienzo, int ox, int oy) = 0;
+  // Tecla recibida cuando el control tiene el foco (cajas de texto).
+  virtual void RecibeTecla(int /*codigo*/) {}
+
+ private:
+  Ventana& padre_;
+};
+
+// Caja de dibujo: una superficie persistente del tamaño del control.
+// Mueve con otro tamaño redimensiona la superficie.
+class CajaDibujo : public Control {
+ public:
+  using Control::Control;
+  Superficie Imagen;
+  bool Borde = false;  // borde sencillo de un píxel, negro
+  void Pinta(Superficie& lienzo, int ox, int oy) override;
+};
+
+// Caja de imagen: muestra una imagen; un color puede ser transparente.
+class CajaImagen : public Control {
+ public:
+  using Control::Control;
+  Superficie Imagen;
+  bool ConTransparente = false;
+  Color Transparente = 0;
+  void Pinta(Superficie& lienzo, int ox, int oy) override;
+};
+
+class Etiqueta : public Control {
+ public:
+  using Control::Control;
+  std::string Texto;
+  Fuente Letra;
+  Color ColorTexto = 0;
+  Color ColorFondo = ColorRGB(192, 192, 192);
+  bool FondoTransparente = false;
+  bool Borde = false;
+  void Pinta(Superficie& lienzo, int ox, int oy) override;
+};
+
+class CajaTexto : public Control {
+ public:
+  using Control::Control;
+  std::string Texto;       // UTF-8
+  int LongitudMaxima = 0;  // en caracteres; 0 sin límite
+  int PosicionCursor = 0;  // en caracteres
+  bool SoloLectura = false;
+  bool VariasLineas = false;  // ajusta a lo ancho y respeta CR LF
+  bool TomaFoco = true;
+  Fuente Letra;
+  Color ColorTexto = 0;
+  Color ColorFondo = ColorRGB(255, 255, 255);
+  std::function<void()> AlCambiar;
+  void PonTexto(std::string_view t);  // dispara AlCambiar si cambia
+  void Pinta(Superficie& lienzo, int ox, int oy) override;
+  void RecibeTecla(int codigo) override;
+};
+
+// Lista de líneas en letra de paso fijo. Índices desde 0; -1 = ninguna.
+class Lista : public Control {
+ public:
+  using Control::Control;
+  Fuente Letra{"Courier New", 8.25, false, false};
+  Color ColorTexto = 0;
+  Color ColorFondo = ColorRGB(255, 255, 255);
+  int AltoLinea = 14;
+  void AgregaLinea(std::string_view linea);
+  void Vacia();
+  int NumLineas() const { return static_cast<int>(lineas_.size()); }
+  const std::string& Linea(int i) const { return lineas_.at(i); }
+  void Selecciona(int i);  // -1 quita la selección
+  int Seleccionada() const { return seleccionada_; }
+  int LineaSuperior = 0;   // primera línea visible
+  int LineasVisibles() const;
+  void Pinta(Superficie& lienzo, int ox, int oy) override;
+
+ private:
+  std::vector<std::string> lineas_;
+  int seleccionada_ = -1;
+};
+
+class Temporizador {
+ public:
+  Temporizador();
+  ~Temporizador();
+  Temporizador(const Temporizador&) = delete;
+  Temporizador& operator=(const Temporizador&) = delete;
+  int Intervalo = 1000;  // ms
+  bool Activo = false;
+  std::function<void()> AlVencer;
+};
+
+// Ventana sin bordes. Su imagen es persistente; sus controles se pintan
+// encima en orden de creación (o de TraeAlFrente). Ve todas las teclas antes
+// que sus controles (AlTecla); si no la consume, la recibe el control con foco.
+class Ventana {
+ public:
+  Ventana();
+  virtual ~Ventana();
+  Ventana(const Ventana&) = delete;
+  Ventana& operator=(const Ventana&) = delete;
+
+  std::string Nombre;
+  int X = 0, Y = 0, Ancho = 0, Alto = 0;
+  Superficie Imagen;
+  Puntero Cursor = Puntero::Estandar(TipoPuntero::Flecha);
+
+  void Mueve(int x, int y, int ancho, int alto);  // redimensiona la imagen
+  void Centra();                                   // en la pantalla
+  void Muestra();
+  void Oculta();
+  // Muestra la ventana y vuelve cuando se ha cerrado; mientras, se atienden
+  // eventos (solo esta ventana recibe ratón y teclado) y vencen los
+  // temporizadores. Se puede anidar: vuelve en orden.
+  void MuestraModal();
+  void Cierra();  // oculta y termina su MuestraModal
+  void Minimiza();
+  bool EsVisible() const { return visible_; }
+  bool EsModal() const { return modal_; }
+
+  // Verdadero si consume la tecla.
+  std::function<bool(int codigo)> AlTecla;
+  AlRaton AlPulsar, AlMover, AlSoltar;  // sobre la ventana, fuera de controles
+  std::function<void()> AlClic, AlDobleClic;
+  std::function<void()> AlCerrarSistema;  // el sistema cierra la ventana
+  Control* Foco = nullptr;
+
+  const std::vector<Control*>& Controles() const { return controles_; }
+  // Compone la ventana con sus controles visibles en el lienzo.
+  void Compone(Superficie& lienzo) const;
+
+ private:
+  friend class Control;
+  std::vector<Control*> controles_;
+  bool visible_ = false;
+  bool modal_ = false;
+};
+
+// --------------------------------------------------------------------------
+// Sistema
+
+// Arranca la plataforma: el motor sin pantalla si ZELORINA_GUION nombra un
+// guion, si no el escritorio. Un guion mal formado termina el programa con
+// un mensaje que nombra la línea y estado 2.
+void IniciaPlataforma();
+void TerminaPlataforma();
+bool SinPantalla();
+
+int AnchoPantalla();
+int AltoPantalla();
+int PuntosPorPulgada();
+
+// Reloj en segundos (virtual sin pantalla).
+double Reloj();
+// Espera ms en el reloj sin atender eventos del juego; el sistema no juzga
+// la ventana colgada. Presenta antes lo dibujado.
+void Duerme(int ms);
+// Atiende lo pendiente y vuelve con la cola vacía.
+void ProcesaEventos();
+// Bloquea hasta un evento, un temporizador o ms_max, y atiende lo pendiente.
+void EsperaEventos(int ms_max = 250);
+// Pone en pantalla lo dibujado.
+void Refresca();
+
+// Reproduce una imagen WAV de memoria sin esperar; corta la que suena.
+// Una imagen que no se puede reproducir da silencio.
+void ReproduceWav(const void* datos, std::size_t tam);
+
+// Semilla para el azar: ZELORINA_SEMILLA si está, si no el reloj.
+std::uint64_t SemillaAzar();
+
+// Visor de ayuda: comando 15 el índice, 1 un tema por su número.
+void AbreAyuda(const std::string& fichero, int comando, int tema);
+
+// Llamado por el guion con 'vuelca FICHERO' para que el juego escriba su
+// estado (pruebas de principio a fin).
+extern std::function<void(const std::string& fichero)> AlVolcarEstado;
+// Llamado cuando el guion se acaba o el sistema cierra la mesa.
+extern std::function<void()> AlCerrarPrograma;

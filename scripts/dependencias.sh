@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Instala con apt-get los paquetes de Debian que falten. Idempotente: si no
+# falta nada, no toca la red.
+set -euo pipefail
+PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
+  libsdl2-image-dev fonts-liberation libgtest-dev libgmock-dev
+  libbenchmark-dev zlib1g-dev)
+if [ "${1:-}" = "--pruebas" ]; then
+  PAQUETES+=(xvfb xauth)
+fi
+FALTAN=()
+for p in "${PAQUETES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    FALTAN+=("$p")
+  fi
+done
+if [ ${#FALTAN[@]} -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  echo "Instalando: ${FALTAN[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${FALTAN[@]}"
+fi
