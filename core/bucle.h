@@ -1,0 +1,27 @@
+// Bucle de juego, esperas de la persona y abandono de una partida por otra.
+#pragma once
+
+#include <string>
+
+// Excepción con la que una espera abandona para siempre el bucle de una
+// partida cuando se pide una nueva; la recoge ComienzaPartida.
+struct PartidaAbandonada {};
+
+// Orden de partida nueva ya aceptada por la persona (PreguntaAbandonar).
+// Sin partida en marcha, juega la nueva aquí mismo; con una en marcha, pide
+// su abandono y vuelve: la espera en curso sale con PartidaAbandonada y la
+// partida nueva empieza en el mismo nivel de la pila.
+void ComienzaPartida();
+// Verdadero mientras hay un bucle de partida en marcha.
+bool BucleEnMarcha();
+
+// Atiende los eventos pendientes desde la lógica; sale con
+// PartidaAbandonada si entretanto se pidió una partida nueva.
+void AtiendeEventos();
+// Espera, atendiendo eventos, mientras la bandera siga verdadera.
+void EsperaMientras(const bool& bandera);
+
+void MuestraContinuar(const std::string& texto);
+void OcultaContinuar();
+
+void JuegaPartida();

@@ -1,0 +1,21 @@
+// Jugadas y línea de juego: aplicar, grabar, hacer y deshacer una jugada.
+#pragma once
+
+#include "core/estado.h"
+
+// Aplica JugadaA, JugadaB, JugadaLado de JugadorActual como jugada NumJugada.
+void AplicaJugada();
+// Guarda el registro de la jugada NumJugada con los valores actuales.
+void GrabaJugada();
+// modo 1 aplica hacia delante Jugadas[NumJugada]; 2 la deshace.
+void HaceJugada(int modo);
+// PosFicha = hueco de la mano de jugador con la ficha a-b (en cualquier
+// orden, puesta o no); sin cambio si no está.
+void BuscaFicha(int a, int b, int jugador);
+// Asegura sitio en Jugadas para el índice n (la lista crece, nunca desborda).
+void AseguraJugadas(int n);
+
+// Paso atrás y adelante de la grabadora sobre el estado, sin dibujo
+// (TurnoAnterior + HaceJugada(2) + brazo restaurado, y lo contrario).
+void DeshaceUltimaJugada();
+void RehaceSiguienteJugada();
