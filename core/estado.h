@@ -98,6 +98,9 @@ struct RegistroJuego {
   Entero MitadPantalla = 0;  // se conserva entre colocaciones
   Entero DestinoX = 0;
   Entero DestinoY = 0;
+  // Colocación calculada para la ficha en curso (campos 6-16) y la
+  // dirección del brazo antes de la jugada; GrabaJugada la copia al registro.
+  Jugada Colocacion;
 
   // --- Marcha de la partida
   bool PartidaPendiente = false;

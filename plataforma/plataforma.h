@@ -76,7 +76,13 @@ class Superficie {
   // Fondo: color liso o una imagen (copiada); Limpia lo restaura entero.
   void PonColorFondo(Color c);
   void PonImagenFondo(const Superficie& imagen);
+  Color ColorFondo() const { return colorFondo_; }
   void Limpia();
+
+  // Recorte: ninguna operación escribe fuera de este rectángulo (por omisión,
+  // la imagen entera). Se usa al componer controles dentro de su ventana.
+  void PonRecorte(int x, int y, int w, int h);
+  void QuitaRecorte();
 
   // PNG (desde memoria o fichero). Falso si no se puede.
   bool CargaPng(const void* datos, std::size_t tam);
@@ -89,6 +95,10 @@ class Superficie {
   Color colorFondo_ = 0;
   std::vector<Color> imagenFondo_;  // vacía: fondo liso
   int anchoFondo_ = 0, altoFondo_ = 0;
+  int rx0_ = 0, ry0_ = 0, rx1_ = 0, ry1_ = 0;  // recorte [x0, x1) × [y0, y1)
+  bool conRecorte_ = false;
+  bool Recorta(int& x, int& y, int& w, int& h) const;
+  Color FondoEn(int x, int y) const;
 };
 
 // --------------------------------------------------------------------------
