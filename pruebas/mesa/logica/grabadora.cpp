@@ -101,6 +101,7 @@ void DoceJugadas() {
     J.DireccionExtremo[r.Lado] = r.DireccionDespues;
     J.ExtremoX[r.Lado] = r.XDespues;
     J.ExtremoY[r.Lado] = r.YDespues;
+    J.PosFicha = static_cast<Entero>(s);  // lo que deja la última jugada aplicada
   }
   J.NumJugada = 13;
   J.JugadorActual = static_cast<Entero>(JugadorDe(13));
