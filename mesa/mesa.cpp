@@ -1,5 +1,6 @@
 #include "mesa/mesa.h"
 
+#include "core/presentacion.h"
 #include "recursos/recursos.h"
 
 namespace {
@@ -97,4 +98,5 @@ void BorraMesa(int x, int y, int w, int h) {
   m.Imagen.Copia(x, y, w, h, m.Pic_Marmol, x, y);
 }
 
-void RefrescaMesa() { Refresca(); }
+// Por la presentación, para que las pruebas vean cada fotograma.
+void RefrescaMesa() { Pres->Refresca(); }
