@@ -25,7 +25,7 @@ struct PresentacionBanco : PresentacionMesa {
 void PreparaPartida(PresentacionBanco& pres) {
   static bool iniciada = false;
   if (!iniciada) {
-    IniciaGuion("", pres.ancho, pres.alto);
+    IniciaGuion("espera 100000000\n", pres.ancho, pres.alto);
     iniciada = true;
   }
   Pres = &pres;

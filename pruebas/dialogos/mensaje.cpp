@@ -28,7 +28,7 @@ Medida Abre(int lineas, int tipo, const std::function<void(Ventana&)>& accion,
             const std::string& captura = {}) {
   static bool iniciada = false;
   if (!iniciada) {
-    IniciaGuion("", 800, 600);
+    IniciaGuion("espera 100000000\n", 800, 600);
     iniciada = true;
   }
   Medida m;

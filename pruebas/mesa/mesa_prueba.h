@@ -89,7 +89,7 @@ class MesaPrueba : public ::testing::Test {
   void Prepara(int ancho, int alto) {
     static bool iniciada = false;
     if (!iniciada) {
-      IniciaGuion("", 1366, 768);
+      IniciaGuion("espera 100000000\n", 1366, 768);
       iniciada = true;
     }
     pres = PresentacionAnota{};
@@ -106,6 +106,7 @@ class MesaPrueba : public ::testing::Test {
       for (int s = 1; s <= 7; ++s) Juego.Fichas[1][s][p] = SinPinta;
     }
     Mesa& m = LaMesa();
+    m.Pic_Mover.Oculta();
     m.Marmol = MarmolSintetico();
     m.Pic_Dibujos = DibujosSinteticos();
     m.Pic_PunNeg = PuntosSinteticos(30, 30, 180, 60);
