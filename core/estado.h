@@ -166,6 +166,16 @@ struct RegistroJuego {
   Entero MoverY = 0;
   Entero BotonRaton = 0;
 
+  // --- Grabadora y rótulo de pistas
+  bool ListaGrabadoraVisible = false;  // la grabadora está encendida
+  Entero LineaGrabadora = -1;          // línea que queda seleccionada; -1 ninguna
+  Entero ZonaGrabadora = 0;
+  Entero ZonaGrabadoraActiva = 0;      // 11 mientras se apaga
+  Entero PistaActual = 0;
+  Entero PistaMostrada = 0;
+  Entero PistaX = 0;
+  Entero PistaY = 0;
+
   // --- Pantalla y disposición de la mesa
   Entero AnchoPantalla = 0;
   Entero AltoPantalla = 0;

@@ -40,6 +40,8 @@ inline Color Mezcla(Color fondo, std::uint32_t argb) {
 struct Estado;
 Estado& E();
 
+std::vector<Ventana*>& TodasVentanas();
+bool PlataformaIniciada();
 void RegistraVentana(Ventana* v);
 void OlvidaVentana(Ventana* v);
 void RegistraTemporizador(Temporizador* t);

@@ -80,6 +80,22 @@ bool DecodificaImagen(const void* datos, std::size_t tam, ImagenAlfa& img,
 
 // --------------------------------------------------------------------------
 
+namespace {
+std::uint64_t generacion = 0;
+}
+
+MarcaCambios::MarcaCambios(const MarcaCambios&) { ++generacion; }
+MarcaCambios& MarcaCambios::operator=(const MarcaCambios&) {
+  ++generacion;
+  return *this;
+}
+std::uint64_t Superficie::Generacion() { return generacion; }
+
+std::vector<Color>& Superficie::Pixeles() {
+  ++generacion;
+  return px_;
+}
+
 Superficie::Superficie(int ancho, int alto, Color fondo) : colorFondo_(fondo) {
   Redimensiona(ancho, alto);
 }
@@ -91,6 +107,7 @@ Color Superficie::FondoEn(int x, int y) const {
 }
 
 void Superficie::Redimensiona(int ancho, int alto) {
+  ++generacion;
   ancho = std::max(0, ancho);
   alto = std::max(0, alto);
   if (ancho == ancho_ && alto == alto_) return;
@@ -111,6 +128,7 @@ Color Superficie::Pixel(int x, int y) const {
 }
 
 void Superficie::PonPixel(int x, int y, Color c) {
+  ++generacion;
   int w = 1, h = 1;
   if (!Recorta(x, y, w, h)) return;
   px_[static_cast<std::size_t>(y) * ancho_ + x] = c & 0xFFFFFF;
@@ -125,6 +143,12 @@ void Superficie::PonRecorte(int x, int y, int w, int h) {
 }
 
 void Superficie::QuitaRecorte() { conRecorte_ = false; }
+
+void Superficie::Recorte(int& x, int& y, int& w, int& h) const {
+  x = 0, y = 0, w = ancho_, h = alto_;
+  if (!conRecorte_) return;
+  if (!Recorta(x, y, w, h)) w = h = 0;
+}
 
 // Ajusta el rectángulo a la imagen y al recorte; falso si queda vacío.
 bool Superficie::Recorta(int& x, int& y, int& w, int& h) const {
@@ -150,6 +174,7 @@ bool Superficie::Recorta(int& x, int& y, int& w, int& h) const {
 
 void Superficie::Copia(int dx, int dy, int w, int h, const Superficie& origen,
                        int sx, int sy, Rop rop) {
+  ++generacion;
   if (w <= 0 || h <= 0) return;
   if (rop == Rop::DSTINVERT) {
     Invierte(dx, dy, w, h);
@@ -199,6 +224,7 @@ void Superficie::Copia(int dx, int dy, int w, int h, const Superficie& origen,
 }
 
 void Superficie::Invierte(int x, int y, int w, int h) {
+  ++generacion;
   if (!Recorta(x, y, w, h)) return;
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i)
@@ -206,6 +232,7 @@ void Superficie::Invierte(int x, int y, int w, int h) {
 }
 
 void Superficie::Caja(int x, int y, int w, int h, Color c) {
+  ++generacion;
   if (!Recorta(x, y, w, h)) return;
   c &= 0xFFFFFF;
   for (int j = y; j < y + h; ++j)
@@ -307,6 +334,7 @@ int Superficie::AltoTexto(const Fuente& f) {
 
 void Superficie::Texto(int x, int y, std::string_view texto, const Fuente& f,
                        Color c, bool opaco, Color fondo) {
+  ++generacion;
   if (texto.empty()) return;
   if (opaco) Caja(x, y, AnchoTexto(texto, f), AltoTexto(f), fondo);
   TTF_Font* t = FuenteTtf(f);
@@ -343,12 +371,14 @@ void Superficie::PonImagenFondo(const Superficie& imagen) {
 }
 
 void Superficie::Limpia() {
+  ++generacion;
   for (int y = 0; y < alto_; ++y)
     for (int x = 0; x < ancho_; ++x)
       px_[static_cast<std::size_t>(y) * ancho_ + x] = FondoEn(x, y);
 }
 
 bool Superficie::CargaPng(const void* datos, std::size_t tam) {
+  ++generacion;
   ImagenAlfa img;
   if (!DecodificaImagen(datos, tam, img)) return false;
   ancho_ = img.Ancho;
