@@ -135,12 +135,8 @@ void Main() {
                   "Continua el desarrollo de la partida que no finalizó en la "
                   "sesión anterior.",
                   2, 1);
-    try {
-      RepartoMano();
-      JuegaPartida();
-    } catch (const PartidaAbandonada&) {
-      // Se pidió una partida nueva mientras se esperaba a la persona.
-      ComienzaPartida();
-    }
+    // Reparto y bucle bajo el mismo conductor que una partida nueva, para que
+    // una nueva pedida en cualquier espera la abandone sin anidarse.
+    ContinuaPartida();
   }
 }
