@@ -187,14 +187,17 @@ TEST_F(MesaPrueba, TotalesEnLasDosFormas) {
     int t1, t2;
     bool formaLarga;
   };
-  const Caso casos[] = {{0, 0, false}, {99, 99, false}, {100, 5, true},
-                        {5, 100, true}, {999, 999, true}};
+  const Caso casos[] = {{0, 0, false},   {99, 99, false},   {100, 5, true},
+                        {5, 100, true},  {1200, 999, true}};
   Mesa& m = LaMesa();
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::to_string(c.t1) + "/" + std::to_string(c.t2));
     m.Pic_BmpVario = Superficie(286, 178, ColorRGB(255, 255, 255));  // sin iconos
-    Juego.TotalPareja1 = static_cast<Entero>(c.t1);
-    Juego.TotalPareja2 = static_cast<Entero>(c.t2);
+    // Los totales salen del histórico, por unidades.
+    Juego.SistemaAnotacion = 2;
+    Juego.NumMano = 1;
+    Juego.HistorialManos[1].PuntosP1 = static_cast<Entero>(c.t1);
+    Juego.HistorialManos[1].PuntosP2 = static_cast<Entero>(c.t2);
     DibujaBotones();
     // "E:" empieza en x 1 a la altura de la segunda cifra; en la forma corta
     // la cifra de dos caracteres empieza en x 3 como pronto.
