@@ -98,6 +98,9 @@ struct RegistroJuego {
   Entero MitadPantalla = 0;  // se conserva entre colocaciones
   Entero DestinoX = 0;
   Entero DestinoY = 0;
+  // Colocación calculada para la ficha en curso (campos 6-16) y la
+  // dirección del brazo antes de la jugada; GrabaJugada la copia al registro.
+  Jugada Colocacion;
 
   // --- Marcha de la partida
   bool PartidaPendiente = false;
@@ -162,6 +165,16 @@ struct RegistroJuego {
   Entero MoverX = 0;
   Entero MoverY = 0;
   Entero BotonRaton = 0;
+
+  // --- Grabadora y rótulo de pistas
+  bool ListaGrabadoraVisible = false;  // la grabadora está encendida
+  Entero LineaGrabadora = -1;          // línea que queda seleccionada; -1 ninguna
+  Entero ZonaGrabadora = 0;
+  Entero ZonaGrabadoraActiva = 0;      // 11 mientras se apaga
+  Entero PistaActual = 0;
+  Entero PistaMostrada = 0;
+  Entero PistaX = 0;
+  Entero PistaY = 0;
 
   // --- Pantalla y disposición de la mesa
   Entero AnchoPantalla = 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,13 @@ struct Fuente {
   bool Cursiva = false;
 };
 
+// Cuenta los cambios de las superficies, también al copiarlas enteras.
+struct MarcaCambios {
+  MarcaCambios() = default;
+  MarcaCambios(const MarcaCambios&);
+  MarcaCambios& operator=(const MarcaCambios&);
+};
+
 // Imagen persistente de 32 bits. Lo que se dibuja queda hasta que se dibuja
 // encima; Limpia devuelve la imagen de fondo. Todo lo que cae fuera se recorta.
 class Superficie {
@@ -54,7 +62,7 @@ class Superficie {
   Color Pixel(int x, int y) const;  // 0 fuera de la imagen
   void PonPixel(int x, int y, Color c);
   const std::vector<Color>& Pixeles() const { return px_; }
-  std::vector<Color>& Pixeles() { return px_; }
+  std::vector<Color>& Pixeles();  // quien escribe aquí cuenta como dibujo
 
   // BitBlt: rectángulo (sx, sy, w, h) de origen a (dx, dy). Con DSTINVERT el
   // origen no se lee. El origen puede ser esta misma superficie.
@@ -76,12 +84,24 @@ class Superficie {
   // Fondo: color liso o una imagen (copiada); Limpia lo restaura entero.
   void PonColorFondo(Color c);
   void PonImagenFondo(const Superficie& imagen);
+  Color ColorFondo() const { return colorFondo_; }
   void Limpia();
+
+  // Recorte: ninguna operación escribe fuera de este rectángulo (por omisión,
+  // la imagen entera). Se usa al componer controles dentro de su ventana.
+  void PonRecorte(int x, int y, int w, int h);
+  void QuitaRecorte();
+  // El recorte en vigor (la imagen entera si no hay).
+  void Recorte(int& x, int& y, int& w, int& h) const;
 
   // PNG (desde memoria o fichero). Falso si no se puede.
   bool CargaPng(const void* datos, std::size_t tam);
   bool CargaPngFichero(const std::string& ruta);
   bool GuardaPng(const std::string& ruta) const;
+
+  // Cuenta que cambia con cada dibujo en cualquier superficie: el escritorio
+  // no vuelve a presentar lo que no ha cambiado.
+  static std::uint64_t Generacion();
 
  private:
   int ancho_ = 0, alto_ = 0;
@@ -89,6 +109,11 @@ class Superficie {
   Color colorFondo_ = 0;
   std::vector<Color> imagenFondo_;  // vacía: fondo liso
   int anchoFondo_ = 0, altoFondo_ = 0;
+  int rx0_ = 0, ry0_ = 0, rx1_ = 0, ry1_ = 0;  // recorte [x0, x1) × [y0, y1)
+  bool conRecorte_ = false;
+  MarcaCambios marca_;
+  bool Recorta(int& x, int& y, int& w, int& h) const;
+  Color FondoEn(int x, int y) const;
 };
 
 // --------------------------------------------------------------------------
@@ -144,9 +169,13 @@ class Control {
   virtual void Pinta(Superficie& lienzo, int ox, int oy) = 0;
   // Tecla recibida cuando el control tiene el foco (cajas de texto).
   virtual void RecibeTecla(int /*codigo*/) {}
+  // Pulsación sobre el control, antes de AlPulsar (listas, cajas de texto).
+  virtual void RecibePulsacion(int /*boton*/, int /*x*/, int /*y*/) {}
 
  private:
+  friend class Ventana;
   Ventana& padre_;
+  bool huerfano_ = false;  // su ventana ya no existe
 };
 
 // Caja de dibujo: una superficie persistente del tamaño del control.
@@ -178,6 +207,7 @@ class Etiqueta : public Control {
   Color ColorFondo = ColorRGB(192, 192, 192);
   bool FondoTransparente = false;
   bool Borde = false;
+  int Alineacion = 0;  // 0 izquierda, 1 derecha, 2 centro
   void Pinta(Superficie& lienzo, int ox, int oy) override;
 };
 
@@ -197,6 +227,7 @@ class CajaTexto : public Control {
   void PonTexto(std::string_view t);  // dispara AlCambiar si cambia
   void Pinta(Superficie& lienzo, int ox, int oy) override;
   void RecibeTecla(int codigo) override;
+  void RecibePulsacion(int boton, int x, int y) override;
 };
 
 // Lista de líneas en letra de paso fijo. Índices desde 0; -1 = ninguna.
@@ -216,6 +247,8 @@ class Lista : public Control {
   int LineaSuperior = 0;   // primera línea visible
   int LineasVisibles() const;
   void Pinta(Superficie& lienzo, int ox, int oy) override;
+  // Un clic en una línea la selecciona; en la barra, desplaza.
+  void RecibePulsacion(int boton, int x, int y) override;
 
  private:
   std::vector<std::string> lineas_;
@@ -258,6 +291,7 @@ class Ventana {
   void MuestraModal();
   void Cierra();  // oculta y termina su MuestraModal
   void Minimiza();
+  bool EsMinimizada() const { return minimizada_; }
   bool EsVisible() const { return visible_; }
   bool EsModal() const { return modal_; }
 
@@ -275,8 +309,10 @@ class Ventana {
  private:
   friend class Control;
   std::vector<Control*> controles_;
+  friend void RestauraVentanas();
   bool visible_ = false;
   bool modal_ = false;
+  bool minimizada_ = false;
 };
 
 // --------------------------------------------------------------------------
@@ -314,6 +350,33 @@ std::uint64_t SemillaAzar();
 
 // Visor de ayuda: comando 15 el índice, 1 un tema por su número.
 void AbreAyuda(const std::string& fichero, int comando, int tema);
+
+// Con IniciaGuion, el final del programa (cierra, fin del guion), que con un
+// guion de ZELORINA_GUION sale con exit, se lanza como esta excepción: una
+// prueba cuyo guion se acaba antes de tiempo falla en lugar de salir con 0.
+struct FinDelPrograma {
+  int Estado = 0;
+};
+
+// Motor sin pantalla con un guion en memoria, para las pruebas: vuelve con el
+// mensaje de error si el guion está mal formado (y entonces no arranca).
+// Termina antes lo que hubiera arrancado.
+std::optional<std::string> IniciaGuion(std::string_view guion, int ancho = 800,
+                                       int alto = 600);
+
+// Lo que vería una persona: las ventanas visibles, de abajo arriba, sobre
+// negro y, si se pide, el puntero en la posición del ratón.
+void ComponePantalla(Superficie& lienzo, bool conPuntero = true);
+// Posición del ratón en el lienzo; (-1, -1) antes de que llegue.
+void PosicionRaton(int& x, int& y);
+// El puntero que se ve ahora: el del control bajo el ratón (o el que tiene
+// el ratón capturado), si no el de su ventana; la flecha si no hay otro.
+Puntero PunteroVisible();
+// La última imagen WAV que se empezó a reproducir; nullptr si la última no
+// se podía reproducir o no ha sonado ninguna.
+const void* UltimoSonido();
+// Saca las ventanas minimizadas (lo hace el escritorio al volver a ellas).
+void RestauraVentanas();
 
 // Llamado por el guion con 'vuelca FICHERO' para que el juego escriba su
 // estado (pruebas de principio a fin).

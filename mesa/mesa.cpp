@@ -1,0 +1,102 @@
+#include "mesa/mesa.h"
+
+#include "core/presentacion.h"
+#include "recursos/recursos.h"
+
+namespace {
+
+// Nunca se libera: vive hasta el final del programa, después de la
+// plataforma incluso.
+Mesa* laMesa = nullptr;
+
+// Una imagen que falta deja la superficie vacía: lo que se copie de ella se
+// recorta y la mesa sigue funcionando, aunque le falten dibujos.
+void CargaImagen(Superficie& s, const char* nombre) {
+  if (const Recurso* r = BuscaRecurso("IMAGEN", nombre))
+    s.CargaPng(r->Datos, r->Tam);
+}
+
+void CargaImagen(CajaImagen& c, const char* nombre) {
+  CargaImagen(c.Imagen, nombre);
+  c.ConTransparente = true;
+  c.Transparente = ColorRGB(255, 0, 255);
+  c.Ancho = c.Imagen.Ancho() ? c.Imagen.Ancho() : 32;
+  c.Alto = c.Imagen.Alto() ? c.Imagen.Alto() : 32;
+}
+
+}  // namespace
+
+Mesa::Mesa() {
+  Nombre = "Mesa";
+  for (int i = 1; i <= 6; ++i) {
+    Pic_Boton[i].Nombre = "Pic_Boton(" + std::to_string(i) + ")";
+  }
+  Pic_Grabadora.Nombre = "Pic_Grabadora";
+  Pic_Grabadora.Mueve(0, 0, 50, 75);
+  Pic_Grabadora.Oculta();
+  Lis_Grabadora.Nombre = "Lis_Grabadora";
+  Lis_Grabadora.ColorTexto = ColorRGB(0, 0, 192);
+  Lis_Grabadora.Oculta();
+  Pic_BotContinuar.Nombre = "Pic_BotContinuar";
+  Pic_BotContinuar.Mueve(0, 0, 83, 24);
+  Pic_BotContinuar.Oculta();
+  Ima_FlechaDer.Nombre = "Ima_FlechaDer";
+  Ima_FlechaIzq.Nombre = "Ima_FlechaIzq";
+  Ima_IndiTuto.Nombre = "Ima_IndiTuto";
+  Ima_Pensar.Nombre = "Ima_Pensar";
+  Ima_Paso.Nombre = "Ima_Paso";
+  Ima_Ganoyo.Nombre = "Ima_Ganoyo";
+  CargaImagen(Ima_FlechaDer, "Ima_FlechaDer");
+  CargaImagen(Ima_FlechaIzq, "Ima_FlechaIzq");
+  CargaImagen(Ima_IndiTuto, "Ima_IndiTuto");
+  CargaImagen(Ima_Paso, "Ima_Paso");
+  CargaImagen(Ima_Ganoyo, "Ima_Ganoyo");
+  CargaImagen(Ima_Pensar, "Ima_ManoPensar1");
+  for (CajaImagen* c : {&Ima_FlechaDer, &Ima_FlechaIzq, &Ima_IndiTuto,
+                        &Ima_Pensar, &Ima_Paso, &Ima_Ganoyo})
+    c->Oculta();
+  Pic_Mover.Nombre = "Pic_Mover";
+  Pic_Mover.Imagen.PonColorFondo(ColorRGB(192, 64, 0));
+  Pic_Mover.Oculta();
+  Pic_RotuloPistas.Nombre = "Pic_RotuloPistas";
+  Pic_RotuloPistas.Borde = true;
+  Pic_RotuloPistas.Imagen.PonColorFondo(ColorRGB(255, 255, 192));
+  Pic_RotuloPistas.Mueve(0, 0, 10, 17);
+  Pic_RotuloPistas.Oculta();
+  Tim_Pistas.Intervalo = 1000;
+
+  CargaImagen(Marmol, "Marmol");
+  CargaImagen(Pic_Dibujos, "Pic_Dibujos");
+  CargaImagen(Pic_PunNeg, "Pic_PunNeg");
+  CargaImagen(Pic_Puntitos, "Pic_Puntitos");
+  CargaImagen(Pic_BmpVario, "Pic_BmpVario");
+  CargaImagen(Pic_BmpSalir, "Pic_BmpSalir");
+  for (int p = 1; p <= 4; ++p)
+    CargaImagen(Ima_ManoPensar[p],
+                ("Ima_ManoPensar" + std::to_string(p)).c_str());
+}
+
+Mesa& LaMesa() {
+  if (!laMesa) {
+    laMesa = new Mesa();
+    ConectaInteraccion(*laMesa);
+  }
+  return *laMesa;
+}
+
+bool MesaCreada() { return laMesa != nullptr; }
+
+void CopiaEnmascarada(Superficie& destino, int x, int y, int w, int h,
+                      const Superficie& hoja, int xcara, int ycara, int xmasc,
+                      int ymasc) {
+  destino.Copia(x, y, w, h, hoja, xmasc, ymasc, Rop::SRCAND);
+  destino.Copia(x, y, w, h, hoja, xcara, ycara, Rop::SRCINVERT);
+}
+
+void BorraMesa(int x, int y, int w, int h) {
+  Mesa& m = LaMesa();
+  m.Imagen.Copia(x, y, w, h, m.Pic_Marmol, x, y);
+}
+
+// Por la presentación, para que las pruebas vean cada fotograma.
+void RefrescaMesa() { Pres->Refresca(); }

@@ -1,0 +1,104 @@
+// La ventana de la mesa: el mármol, las manos, la línea de juego, la barra de
+// botones y los controles que la interacción y la grabadora manejan.
+// Vive desde el arranque hasta el final del programa (LaMesa()).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "plataforma/plataforma.h"
+
+// Controles en matriz con índices desde 1, como Pic_Boton(1..6).
+template <class T, int N>
+class MatrizControles {
+ public:
+  explicit MatrizControles(Ventana& padre) {
+    for (int i = 1; i <= N; ++i) e_[i] = std::make_unique<T>(padre);
+  }
+  T& operator[](int i) { return *e_.at(static_cast<std::size_t>(i)); }
+  const T& operator[](int i) const { return *e_.at(static_cast<std::size_t>(i)); }
+  static constexpr int Tam = N;
+
+ private:
+  std::array<std::unique_ptr<T>, N + 1> e_;
+};
+
+class Mesa : public Ventana {
+ public:
+  Mesa();
+
+  // Controles, en el orden en que se pintan: los últimos quedan encima.
+  MatrizControles<CajaDibujo, 6> Pic_Boton{*this};
+  CajaDibujo Pic_Grabadora{*this};     // 50×75, panel de la grabadora
+  Lista Lis_Grabadora{*this};          // lista de jugadas
+  CajaDibujo Pic_BotContinuar{*this};  // 83×24, nombre o "Continuar"
+  CajaImagen Ima_FlechaDer{*this};     // extremo 1
+  CajaImagen Ima_FlechaIzq{*this};     // extremo 2
+  CajaImagen Ima_IndiTuto{*this};      // indicador del tutor, 32×32
+  CajaImagen Ima_Pensar{*this};        // mano que piensa, 32×32
+  CajaImagen Ima_Paso{*this};          // aviso de paso, 32×32
+  CajaImagen Ima_Ganoyo{*this};        // aviso de dominó, 32×32
+  CajaDibujo Pic_Mover{*this};         // ficha que viaja o se arrastra
+  CajaDibujo Pic_RotuloPistas{*this};  // rótulo de las pistas
+  Temporizador Tim_Pistas;             // 1000 ms mientras dure el programa
+
+  // Imágenes ocultas. Pic_Marmol guarda el fondo limpio de la mesa: borrar
+  // algo de la mesa es copiar ese rectángulo de aquí.
+  Superficie Pic_Marmol;
+  Superficie Marmol;  // la baldosa de 320×200 que se repite
+  Superficie Pic_Dibujos, Pic_PunNeg, Pic_Puntitos, Pic_BmpVario, Pic_BmpSalir;
+  Superficie Ima_ManoPensar[5];  // 1..4, una por asiento
+
+  // Fuentes de la mesa: negrita 9 por defecto; normal 8,25 para los
+  // nombres de las manos a la vista.
+  Fuente Letra{"Arial", 9.0, true, false};
+  Fuente LetraNombres{"Arial", 8.25, false, false};
+};
+
+// La mesa del programa; se crea la primera vez que se pide (con la
+// plataforma ya iniciada) y carga sus imágenes de los recursos.
+Mesa& LaMesa();
+bool MesaCreada();
+
+// La interacción (ratón, botones, teclas, pistas, grabadora) engancha sus
+// manejadores a los controles de la mesa. Se llama una vez, al crearla.
+void ConectaInteraccion(Mesa& mesa);
+
+// Copia enmascarada: la máscara con AND y la cara con XOR en el mismo sitio.
+void CopiaEnmascarada(Superficie& destino, int x, int y, int w, int h,
+                      const Superficie& hoja, int xcara, int ycara, int xmasc,
+                      int ymasc);
+// Borra un rectángulo de la mesa con el fondo de Pic_Marmol.
+void BorraMesa(int x, int y, int w, int h);
+void RefrescaMesa();
+
+// --- Dibujo de fichas
+// Cuadro de pinta grande (Pic_PunNeg) en (x + 3, y + 3) de destino.
+void DibujaPunto(Superficie& destino, int pinta, int x, int y, int fila);
+// Cuadro de pinta pequeño (Pic_Puntitos) en (x + 2, y + 2) de la mesa.
+void DibujaPuntito(int pinta, int x, int y, int fila);
+void DibujaFicha(int n);      // Jugadas[n] en la mesa
+void MueveFicha(int modo);    // 1 a la mesa, 2 de vuelta a la mano
+void LlevaFicha();            // la jugada NumJugada va de la mano a la mesa
+void DevuelveFicha();         // la jugada NumJugada vuelve a la mano
+// Esquina superior izquierda del hueco s del jugador p, para el viaje.
+void PosicionHueco(int p, int s, int& x, int& y);
+
+// --- Manos y mobiliario de la mesa
+void PreparaMesa();
+void DibujaBotones();
+void DibujaMano(int p);
+void DibujaNombres();
+void SenalaTurno();
+void SenalaFicha();
+void RecorreMano();
+void PosicionPensar(int p, int s, int& x, int& y);
+void PosicionAviso(int p, int& x, int& y);
+void AvisaPaso();
+void AvisaDomino();
+void DibujaFichaRejilla(int p, int q);
+void MuestraCajaSalidor();
+void BorraCajaSalidor();
+// Dibujo y colocación del botón Continuar con su rótulo (lo muestra).
+void PintaContinuar(const std::string& texto);

@@ -1,0 +1,109 @@
+#include "mesa/presentacion_mesa.h"
+
+#include "dialogos/cursor.h"
+#include "dialogos/mensaje.h"
+#include "dialogos/sonido.h"
+#include "mesa/interaccion.h"
+#include "mesa/mesa.h"
+#include "plataforma/plataforma.h"
+
+double PresentacionMesa::Reloj() { return ::Reloj(); }
+void PresentacionMesa::Duerme(int ms) { ::Duerme(ms); }
+void PresentacionMesa::ProcesaEventos() { ::ProcesaEventos(); }
+void PresentacionMesa::EsperaEventos() { ::EsperaEventos(); }
+
+void PresentacionMesa::Mensaje(const std::string& titulo,
+                               const std::string& texto, int lineas, int tipo) {
+  ::Mensaje(titulo, texto, lineas, tipo);
+}
+void PresentacionMesa::TocaSonido(int n) { ::TocaSonido(n); }
+
+void PresentacionMesa::CargaMesa() {
+  Mesa& m = LaMesa();
+  m.Mueve(0, 0, AnchoPantalla() + 2, AltoPantalla() + 2);
+}
+
+void PresentacionMesa::TamanoPantalla(int& ancho, int& alto) {
+  ancho = AnchoPantalla();
+  alto = AltoPantalla();
+}
+
+void PresentacionMesa::PreparaMesa() { ::PreparaMesa(); }
+void PresentacionMesa::MuestraMesa() {
+  LaMesa().Muestra();
+  ::Refresca();
+}
+bool PresentacionMesa::LetraGrande() { return PuntosPorPulgada() > 96; }
+
+void PresentacionMesa::LimpiaMesa() {
+  LaMesa().Imagen.Limpia();
+  ::Refresca();
+}
+void PresentacionMesa::Refresca() { ::Refresca(); }
+
+void PresentacionMesa::PonCursorMesa(PunteroMesa p) {
+  LaMesa().Cursor = Puntero::Estandar(p == PunteroMesa::RelojArena
+                                          ? TipoPuntero::RelojArena
+                                          : TipoPuntero::Flecha);
+}
+
+void PresentacionMesa::DisponibleBoton(int i, bool disponible) {
+  if (i < 1 || i > 6) return;
+  CajaDibujo& b = LaMesa().Pic_Boton[i];
+  if (disponible)
+    PonCursor(b, "ManoIndice");
+  else
+    b.Cursor = Puntero::Estandar(TipoPuntero::Prohibido);
+}
+
+void PresentacionMesa::DibujaBotones() { ::DibujaBotones(); }
+void PresentacionMesa::DibujaMano(int p) { ::DibujaMano(p); }
+void PresentacionMesa::DibujaNombres() { ::DibujaNombres(); }
+void PresentacionMesa::SenalaTurno() { ::SenalaTurno(); }
+void PresentacionMesa::SenalaFicha() { ::SenalaFicha(); }
+void PresentacionMesa::RecorreMano() { ::RecorreMano(); }
+void PresentacionMesa::LlevaFicha() { ::LlevaFicha(); }
+void PresentacionMesa::DevuelveFicha() { ::DevuelveFicha(); }
+void PresentacionMesa::AvisaPaso() { ::AvisaPaso(); }
+void PresentacionMesa::AvisaDomino() { ::AvisaDomino(); }
+void PresentacionMesa::DibujaFichaRejilla(int p, int q) {
+  ::DibujaFichaRejilla(p, q);
+}
+
+void PresentacionMesa::MuestraContinuar(const std::string& texto) {
+  PintaContinuar(texto);
+}
+void PresentacionMesa::OcultaContinuar() {
+  LaMesa().Pic_BotContinuar.Oculta();
+  ::Refresca();
+}
+
+void PresentacionMesa::MuestraFlechas(bool visibles) {
+  Mesa& m = LaMesa();
+  m.Ima_FlechaDer.Visible = visibles;
+  m.Ima_FlechaIzq.Visible = visibles;
+  if (visibles) {
+    m.Ima_FlechaDer.TraeAlFrente();
+    m.Ima_FlechaIzq.TraeAlFrente();
+  }
+  ::Refresca();
+}
+
+void PresentacionMesa::OcultaIndiTuto() { LaMesa().Ima_IndiTuto.Oculta(); }
+
+void PresentacionMesa::MuestraGrabadora() {
+  Mesa& m = LaMesa();
+  m.Pic_Grabadora.Imagen.Copia(0, 0, 50, 75, m.Pic_BmpVario, 0, 102);
+  m.Pic_Grabadora.Muestra();
+  ::Refresca();
+}
+
+void PresentacionMesa::MuestraCajaSalidor() { ::MuestraCajaSalidor(); }
+void PresentacionMesa::BorraCajaSalidor() { ::BorraCajaSalidor(); }
+void PresentacionMesa::EnciendeGrabadora() { EnciendeGrabadoraMesa(); }
+void PresentacionMesa::RetrocedeJugada() { RetrocedeJugadaMesa(); }
+
+PresentacionMesa& LaPresentacionMesa() {
+  static PresentacionMesa p;
+  return p;
+}

@@ -1,0 +1,172 @@
+#include "mesa/volcado.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/estado.h"
+#include "dialogos/mensaje.h"
+#include "mesa/mesa.h"
+
+namespace {
+
+std::string Cadena(const std::string& s) {
+  std::string r = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      r += '\\';
+      r += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\u%04x", c);
+      r += b;
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r + "\"";
+}
+
+class Objeto {
+ public:
+  explicit Objeto(std::ostringstream& o) : o_(o) { o_ << '{'; }
+  ~Objeto() { o_ << '}'; }
+  std::ostringstream& Campo(const char* nombre) {
+    if (!primero_) o_ << ',';
+    primero_ = false;
+    o_ << '"' << nombre << "\":";
+    return o_;
+  }
+  void Num(const char* n, long v) { Campo(n) << v; }
+  void Log(const char* n, bool v) { Campo(n) << (v ? "true" : "false"); }
+  void Txt(const char* n, const std::string& v) { Campo(n) << Cadena(v); }
+  template <class T>
+  void Lista(const char* n, const T* v, int desde, int hasta) {
+    auto& o = Campo(n);
+    o << '[';
+    for (int i = desde; i <= hasta; ++i) o << (i > desde ? "," : "") << v[i];
+    o << ']';
+  }
+
+ private:
+  std::ostringstream& o_;
+  bool primero_ = true;
+};
+
+void Controles(std::ostringstream& o) {
+  Objeto c(o);
+  if (!MesaCreada()) return;
+  Mesa& m = LaMesa();
+  for (const Control* k : m.Controles()) {
+    auto& s = c.Campo(k->Nombre.c_str());
+    s << "{\"visible\":" << (k->Visible ? "true" : "false") << ",\"x\":" << k->X
+      << ",\"y\":" << k->Y << ",\"ancho\":" << k->Ancho << ",\"alto\":" << k->Alto
+      << ",\"cursor\":" << Cadena(k->Cursor.Tipo == TipoPuntero::Propio
+                                      ? k->Cursor.Nombre
+                                      : std::to_string(static_cast<int>(k->Cursor.Tipo)))
+      << '}';
+  }
+}
+
+}  // namespace
+
+std::string VolcadoJson() {
+  const RegistroJuego& J = Juego;
+  std::ostringstream o;
+  {
+    Objeto r(o);
+    r.Num("AnchoPantalla", J.AnchoPantalla);
+    r.Num("AltoPantalla", J.AltoPantalla);
+    r.Log("PantallaPequena", J.PantallaPequena);
+    r.Log("PartidaPendiente", J.PartidaPendiente);
+    r.Log("ManoEnCurso", J.ManoEnCurso);
+    r.Num("NumMano", J.NumMano);
+    r.Num("NumJugada", J.NumJugada);
+    r.Num("Salidor", J.Salidor);
+    r.Num("JugadorActual", J.JugadorActual);
+    r.Num("TotalPareja1", J.TotalPareja1);
+    r.Num("TotalPareja2", J.TotalPareja2);
+    r.Num("UltimaParejaGanadora", J.UltimaParejaGanadora);
+    r.Lista("Extremos", J.Extremos, 1, 2);
+    r.Lista("NumFichas", J.NumFichas, 1, 4);
+    r.Log("EsperaContinuar", J.EsperaContinuar);
+    r.Log("EsperaLado", J.EsperaLado);
+    r.Log("EsperaSalidor", J.EsperaSalidor);
+    r.Log("RespuestaSi", J.RespuestaSi);
+    r.Num("PausaJugadas", J.PausaJugadas);
+    r.Num("FichasPuestas", J.FichasPuestas);
+    r.Num("Sonido", J.Sonido);
+    r.Num("Velocidad", J.Velocidad);
+    r.Num("PuntosPartida", J.PuntosPartida);
+    r.Lista("FichasJugador", J.FichasJugador, 1, 4);
+    r.Lista("TipoJuego", J.TipoJuego, 1, 4);
+    {
+      auto& s = r.Campo("Nombres");
+      s << '[';
+      for (int p = 1; p <= 4; ++p) s << (p > 1 ? "," : "") << Cadena(J.Nombres[p]);
+      s << ']';
+    }
+    {
+      // Manos: [jugador][hueco] = [A, B, puesta]
+      auto& s = r.Campo("Fichas");
+      s << '[';
+      for (int p = 1; p <= 4; ++p) {
+        s << (p > 1 ? "," : "") << '[';
+        for (int h = 1; h <= 7; ++h)
+          s << (h > 1 ? "," : "") << '[' << J.Fichas[1][h][p] << ','
+            << J.Fichas[2][h][p] << ',' << J.Fichas[3][h][p] << ']';
+        s << ']';
+      }
+      s << ']';
+    }
+    {
+      auto& s = r.Campo("Jugadas");
+      s << '[';
+      const int n = std::min<int>(J.NumJugada, static_cast<int>(J.Jugadas.size()) - 1);
+      for (int k = 1; k <= n; ++k) {
+        const Jugada& j = J.Jugadas[static_cast<std::size_t>(k)];
+        s << (k > 1 ? "," : "") << '[' << j.Jugador << ',' << j.FichaA << ','
+          << j.FichaB << ',' << j.Lado << ',' << j.X << ',' << j.Y << ','
+          << j.Ancho << ',' << j.Alto << ',' << j.Dibujo << ']';
+      }
+      s << ']';
+    }
+    {
+      auto& s = r.Campo("HistorialManos");
+      s << '[';
+      const int n = std::min<int>(J.NumMano, static_cast<int>(J.HistorialManos.size()) - 1);
+      for (int k = 1; k <= n; ++k) {
+        const RegistroMano& h = J.HistorialManos[static_cast<std::size_t>(k)];
+        s << (k > 1 ? "," : "") << '[' << Cadena(h.NombreSalidor) << ','
+          << h.PuntosP1 << ',' << h.DecenasP1 << ',' << h.PuntosP2 << ','
+          << h.DecenasP2 << ']';
+      }
+      s << ']';
+    }
+    {
+      auto& s = r.Campo("Mensaje");
+      Ventana* caja = CajaMensaje();
+      if (!caja) {
+        s << "null";
+      } else {
+        s << '{';
+        bool primero = true;
+        for (const Control* k : caja->Controles()) {
+          if (const auto* t = dynamic_cast<const CajaTexto*>(k)) {
+            s << (primero ? "" : ",") << Cadena(t->Nombre) << ':' << Cadena(t->Texto);
+            primero = false;
+          }
+        }
+        s << (primero ? "" : ",") << "\"alto\":" << caja->Alto << '}';
+      }
+    }
+    Controles(r.Campo("Controles"));
+  }
+  return o.str();
+}
+
+bool VuelcaEstado(const std::string& fichero) {
+  std::ofstream f(fichero, std::ios::binary | std::ios::trunc);
+  if (!f) return false;
+  f << VolcadoJson() << '\n';
+  return static_cast<bool>(f);
+}

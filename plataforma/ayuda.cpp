@@ -1,0 +1,3 @@
+#include "plataforma/plataforma.h"
+
+void AbreAyuda(const std::string&, int, int) {}

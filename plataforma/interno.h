@@ -1,0 +1,54 @@
+// Piezas internas de la plataforma, compartidas entre sus ficheros. Nadie
+// fuera de plataforma/ las incluye.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plataforma/plataforma.h"
+
+namespace plataforma_interno {
+
+// Fuente abierta para una cara, tamaño y estilo; nullptr si no hay letra.
+TTF_Font* FuenteTtf(const Fuente& f);
+
+// Imagen con canal alfa (0xAARRGGBB), para punteros.
+struct ImagenAlfa {
+  int Ancho = 0, Alto = 0;
+  std::vector<std::uint32_t> Px;
+};
+bool DecodificaImagen(const void* datos, std::size_t tam, ImagenAlfa& img,
+                      const char* tipo = nullptr);
+
+// Mezcla un píxel ARGB sobre un color de la superficie.
+inline Color Mezcla(Color fondo, std::uint32_t argb) {
+  unsigned a = argb >> 24;
+  if (a == 255) return argb & 0xFFFFFF;
+  if (a == 0) return fondo;
+  auto canal = [&](int s) {
+    unsigned f = (fondo >> s) & 255, c = (argb >> s) & 255;
+    return ((c * a + f * (255 - a) + 127) / 255) << s;
+  };
+  return canal(16) | canal(8) | canal(0);
+}
+
+// Motor: lo que comparten ventanas, controles y sistema.
+struct Estado;
+Estado& E();
+
+std::vector<Ventana*>& TodasVentanas();
+bool PlataformaIniciada();
+void RegistraVentana(Ventana* v);
+void OlvidaVentana(Ventana* v);
+void RegistraTemporizador(Temporizador* t);
+void OlvidaTemporizador(Temporizador* t);
+void OlvidaControl(Control* c);
+void VentanaMostrada(Ventana* v);
+void VentanaOcultada(Ventana* v);
+void MinimizaEscritorio();
+
+}  // namespace plataforma_interno

@@ -1,0 +1,423 @@
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include "plataforma/interno.h"
+
+using namespace plataforma_interno;
+
+namespace {
+
+const char* const kCarpetaLetras = "/usr/share/fonts/truetype/liberation/";
+
+// Las caras de Windows se sustituyen por sus gemelas métricas Liberation.
+std::string FicheroLetra(const Fuente& f) {
+  std::string cara = f.Cara;
+  for (char& c : cara) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string base =
+      (cara.find("courier") != std::string::npos) ? "LiberationMono" : "LiberationSans";
+  const char* estilo = f.Negrita ? (f.Cursiva ? "-BoldItalic" : "-Bold")
+                                 : (f.Cursiva ? "-Italic" : "-Regular");
+  return std::string(kCarpetaLetras) + base + estilo + ".ttf";
+}
+
+int PixelesLetra(double puntos) {
+  return std::max(1, static_cast<int>(std::lround(puntos * 96.0 / 72.0)));
+}
+
+}  // namespace
+
+namespace plataforma_interno {
+
+TTF_Font* FuenteTtf(const Fuente& f) {
+  // Nunca se libera: las letras abiertas viven lo que el programa.
+  static auto* cache = new std::map<std::tuple<std::string, int>, TTF_Font*>;
+  static bool iniciado = false, fallo = false;
+  if (!iniciado) {
+    iniciado = true;
+    fallo = TTF_Init() != 0;
+  }
+  if (fallo) return nullptr;
+  std::string fichero = FicheroLetra(f);
+  int px = PixelesLetra(f.Puntos);
+  auto clave = std::make_tuple(fichero, px);
+  auto it = cache->find(clave);
+  if (it != cache->end()) return it->second;
+  TTF_Font* t = TTF_OpenFont(fichero.c_str(), px);
+  if (t) TTF_SetFontHinting(t, TTF_HINTING_NORMAL);
+  (*cache)[clave] = t;
+  return t;
+}
+
+bool DecodificaImagen(const void* datos, std::size_t tam, ImagenAlfa& img,
+                      const char* tipo) {
+  if (!datos || tam == 0 || tam > 0x7fffffff) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(datos, static_cast<int>(tam));
+  if (!rw) return false;
+  SDL_Surface* s = tipo ? IMG_LoadTyped_RW(rw, 1, tipo) : IMG_Load_RW(rw, 1);
+  if (!s) return false;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  if (!c) return false;
+  img.Ancho = c->w;
+  img.Alto = c->h;
+  img.Px.assign(static_cast<std::size_t>(c->w) * c->h, 0);
+  SDL_LockSurface(c);
+  for (int y = 0; y < c->h; ++y)
+    std::memcpy(&img.Px[static_cast<std::size_t>(y) * c->w],
+                static_cast<const char*>(c->pixels) + static_cast<std::size_t>(y) * c->pitch,
+                static_cast<std::size_t>(c->w) * 4);
+  SDL_UnlockSurface(c);
+  SDL_FreeSurface(c);
+  return true;
+}
+
+}  // namespace plataforma_interno
+
+// --------------------------------------------------------------------------
+
+namespace {
+std::uint64_t generacion = 0;
+}
+
+MarcaCambios::MarcaCambios(const MarcaCambios&) { ++generacion; }
+MarcaCambios& MarcaCambios::operator=(const MarcaCambios&) {
+  ++generacion;
+  return *this;
+}
+std::uint64_t Superficie::Generacion() { return generacion; }
+
+std::vector<Color>& Superficie::Pixeles() {
+  ++generacion;
+  return px_;
+}
+
+Superficie::Superficie(int ancho, int alto, Color fondo) : colorFondo_(fondo) {
+  Redimensiona(ancho, alto);
+}
+
+Color Superficie::FondoEn(int x, int y) const {
+  if (!imagenFondo_.empty() && x < anchoFondo_ && y < altoFondo_)
+    return imagenFondo_[static_cast<std::size_t>(y) * anchoFondo_ + x];
+  return colorFondo_;
+}
+
+void Superficie::Redimensiona(int ancho, int alto) {
+  ++generacion;
+  ancho = std::max(0, ancho);
+  alto = std::max(0, alto);
+  if (ancho == ancho_ && alto == alto_) return;
+  std::vector<Color> nuevo(static_cast<std::size_t>(ancho) * alto);
+  for (int y = 0; y < alto; ++y)
+    for (int x = 0; x < ancho; ++x)
+      nuevo[static_cast<std::size_t>(y) * ancho + x] =
+          (x < ancho_ && y < alto_) ? px_[static_cast<std::size_t>(y) * ancho_ + x]
+                                    : FondoEn(x, y);
+  px_.swap(nuevo);
+  ancho_ = ancho;
+  alto_ = alto;
+}
+
+Color Superficie::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= ancho_ || y >= alto_) return 0;
+  return px_[static_cast<std::size_t>(y) * ancho_ + x];
+}
+
+void Superficie::PonPixel(int x, int y, Color c) {
+  ++generacion;
+  int w = 1, h = 1;
+  if (!Recorta(x, y, w, h)) return;
+  px_[static_cast<std::size_t>(y) * ancho_ + x] = c & 0xFFFFFF;
+}
+
+void Superficie::PonRecorte(int x, int y, int w, int h) {
+  conRecorte_ = true;
+  rx0_ = x;
+  ry0_ = y;
+  rx1_ = x + std::max(0, w);
+  ry1_ = y + std::max(0, h);
+}
+
+void Superficie::QuitaRecorte() { conRecorte_ = false; }
+
+void Superficie::Recorte(int& x, int& y, int& w, int& h) const {
+  x = 0, y = 0, w = ancho_, h = alto_;
+  if (!conRecorte_) return;
+  if (!Recorta(x, y, w, h)) w = h = 0;
+}
+
+// Ajusta el rectángulo a la imagen y al recorte; falso si queda vacío.
+bool Superficie::Recorta(int& x, int& y, int& w, int& h) const {
+  long x0 = x, y0 = y, x1 = static_cast<long>(x) + w, y1 = static_cast<long>(y) + h;
+  long cx0 = 0, cy0 = 0, cx1 = ancho_, cy1 = alto_;
+  if (conRecorte_) {
+    cx0 = std::max<long>(cx0, rx0_);
+    cy0 = std::max<long>(cy0, ry0_);
+    cx1 = std::min<long>(cx1, rx1_);
+    cy1 = std::min<long>(cy1, ry1_);
+  }
+  x0 = std::max(x0, cx0);
+  y0 = std::max(y0, cy0);
+  x1 = std::min(x1, cx1);
+  y1 = std::min(y1, cy1);
+  if (x1 <= x0 || y1 <= y0) return false;
+  x = static_cast<int>(x0);
+  y = static_cast<int>(y0);
+  w = static_cast<int>(x1 - x0);
+  h = static_cast<int>(y1 - y0);
+  return true;
+}
+
+void Superficie::Copia(int dx, int dy, int w, int h, const Superficie& origen,
+                       int sx, int sy, Rop rop) {
+  ++generacion;
+  if (w <= 0 || h <= 0) return;
+  if (rop == Rop::DSTINVERT) {
+    Invierte(dx, dy, w, h);
+    return;
+  }
+  // Primero al origen: lo que cae fuera de él no se copia.
+  long ox0 = std::max(0, sx), oy0 = std::max(0, sy);
+  long ox1 = std::min<long>(origen.ancho_, static_cast<long>(sx) + w);
+  long oy1 = std::min<long>(origen.alto_, static_cast<long>(sy) + h);
+  if (ox1 <= ox0 || oy1 <= oy0) return;
+  int nx = static_cast<int>(dx + (ox0 - sx)), ny = static_cast<int>(dy + (oy0 - sy));
+  int nw = static_cast<int>(ox1 - ox0), nh = static_cast<int>(oy1 - oy0);
+  int cx = nx, cy = ny, cw = nw, ch = nh;
+  if (!Recorta(cx, cy, cw, ch)) return;
+  int ax = static_cast<int>(ox0) + (cx - nx), ay = static_cast<int>(oy0) + (cy - ny);
+  // Origen y destino pueden solaparse en la misma imagen: se copia aparte.
+  std::vector<Color> tmp;
+  const Color* src = origen.px_.data();
+  int pitch = origen.ancho_;
+  if (&origen == this) {
+    tmp.resize(static_cast<std::size_t>(cw) * ch);
+    for (int y = 0; y < ch; ++y)
+      std::memcpy(&tmp[static_cast<std::size_t>(y) * cw],
+                  &px_[static_cast<std::size_t>(ay + y) * ancho_ + ax],
+                  static_cast<std::size_t>(cw) * sizeof(Color));
+    src = tmp.data();
+    pitch = cw;
+    ax = ay = 0;
+  }
+  for (int y = 0; y < ch; ++y) {
+    Color* d = &px_[static_cast<std::size_t>(cy + y) * ancho_ + cx];
+    const Color* s = &src[static_cast<std::size_t>(ay + y) * pitch + ax];
+    switch (rop) {
+      case Rop::SRCCOPY:
+        std::memcpy(d, s, static_cast<std::size_t>(cw) * sizeof(Color));
+        break;
+      case Rop::SRCAND:
+        for (int i = 0; i < cw; ++i) d[i] &= s[i];
+        break;
+      case Rop::SRCINVERT:
+        for (int i = 0; i < cw; ++i) d[i] ^= s[i];
+        break;
+      case Rop::DSTINVERT:
+        break;
+    }
+  }
+}
+
+void Superficie::Invierte(int x, int y, int w, int h) {
+  ++generacion;
+  if (!Recorta(x, y, w, h)) return;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i)
+      px_[static_cast<std::size_t>(j) * ancho_ + i] ^= 0xFFFFFF;
+}
+
+void Superficie::Caja(int x, int y, int w, int h, Color c) {
+  ++generacion;
+  if (!Recorta(x, y, w, h)) return;
+  c &= 0xFFFFFF;
+  for (int j = y; j < y + h; ++j)
+    std::fill_n(&px_[static_cast<std::size_t>(j) * ancho_ + x], w, c);
+}
+
+void Superficie::Rectangulo(int x, int y, int w, int h, Color c, int grosor) {
+  if (w <= 0 || h <= 0) return;
+  int g = std::max(1, grosor);
+  if (2 * g >= w || 2 * g >= h) {
+    Caja(x, y, w, h, c);
+    return;
+  }
+  Caja(x, y, w, g, c);
+  Caja(x, y + h - g, w, g, c);
+  Caja(x, y + g, g, h - 2 * g, c);
+  Caja(x + w - g, y + g, g, h - 2 * g, c);
+}
+
+// Línea con sus dos extremos; con grosor, una pluma redonda centrada en ella.
+void Superficie::Linea(int x1, int y1, int x2, int y2, Color c, int grosor) {
+  int g = std::max(1, grosor);
+  auto pluma = [&](int x, int y) {
+    if (g == 1) {
+      PonPixel(x, y, c);
+    } else if (g <= 3) {
+      Caja(x - g / 2, y - g / 2, g, g, c);
+    } else {
+      double centro = (g % 2) ? 0.0 : 0.5, r = g / 2.0;
+      for (int j = -g / 2; j < g - g / 2; ++j)
+        for (int i = -g / 2; i < g - g / 2; ++i) {
+          double di = i + centro, dj = j + centro;
+          if (di * di + dj * dj <= r * r) PonPixel(x + i, y + j, c);
+        }
+    }
+  };
+  // Extremos muy lejanos: se recorta el segmento al marco de la imagen para no
+  // recorrer millones de puntos invisibles. Cerca, se recorre tal cual.
+  long lx1 = x1, ly1 = y1, lx2 = x2, ly2 = y2;
+  const long margen = 8192;
+  auto lejos = [&](long v, long tam) { return v < -margen || v > tam + margen; };
+  if (lejos(lx1, ancho_) || lejos(lx2, ancho_) || lejos(ly1, alto_) || lejos(ly2, alto_)) {
+    double t0 = 0, t1 = 1, ddx = double(lx2 - lx1), ddy = double(ly2 - ly1);
+    double xmin = -g - 1, xmax = ancho_ + g, ymin = -g - 1, ymax = alto_ + g;
+    auto prueba = [&](double p, double q) {
+      if (p == 0) return q >= 0;
+      double r = q / p;
+      if (p < 0) {
+        if (r > t1) return false;
+        if (r > t0) t0 = r;
+      } else {
+        if (r < t0) return false;
+        if (r < t1) t1 = r;
+      }
+      return true;
+    };
+    if (!prueba(-ddx, lx1 - xmin) || !prueba(ddx, xmax - lx1) ||
+        !prueba(-ddy, ly1 - ymin) || !prueba(ddy, ymax - ly1))
+      return;
+    long nx1 = std::lround(lx1 + t0 * ddx), ny1 = std::lround(ly1 + t0 * ddy);
+    long nx2 = std::lround(lx1 + t1 * ddx), ny2 = std::lround(ly1 + t1 * ddy);
+    lx1 = nx1, ly1 = ny1, lx2 = nx2, ly2 = ny2;
+  }
+  long dx = std::labs(lx2 - lx1), dy = -std::labs(ly2 - ly1);
+  int sx = lx1 < lx2 ? 1 : -1, sy = ly1 < ly2 ? 1 : -1;
+  long err = dx + dy;
+  long x = lx1, y = ly1;
+  for (;;) {
+    if (x >= -g && y >= -g && x < ancho_ + g && y < alto_ + g)
+      pluma(static_cast<int>(x), static_cast<int>(y));
+    if (x == lx2 && y == ly2) break;
+    long e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+int Superficie::AnchoTexto(std::string_view texto, const Fuente& f) {
+  if (texto.empty()) return 0;
+  TTF_Font* t = FuenteTtf(f);
+  std::string s(texto);
+  int w = 0, h = 0;
+  if (!t || TTF_SizeUTF8(t, s.c_str(), &w, &h) != 0)
+    return static_cast<int>(texto.size()) * PixelesLetra(f.Puntos) / 2;
+  return w;
+}
+
+int Superficie::AltoTexto(const Fuente& f) {
+  TTF_Font* t = FuenteTtf(f);
+  if (!t) return PixelesLetra(f.Puntos) + PixelesLetra(f.Puntos) / 4;
+  return TTF_FontHeight(t);
+}
+
+void Superficie::Texto(int x, int y, std::string_view texto, const Fuente& f,
+                       Color c, bool opaco, Color fondo) {
+  ++generacion;
+  if (texto.empty()) return;
+  if (opaco) Caja(x, y, AnchoTexto(texto, f), AltoTexto(f), fondo);
+  TTF_Font* t = FuenteTtf(f);
+  if (!t) return;
+  std::string s(texto);
+  SDL_Color col{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
+                static_cast<Uint8>(c), 255};
+  SDL_Surface* r = TTF_RenderUTF8_Blended(t, s.c_str(), col);
+  if (!r) return;
+  SDL_Surface* a = SDL_ConvertSurfaceFormat(r, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(r);
+  if (!a) return;
+  int cx = x, cy = y, cw = a->w, ch = a->h;
+  if (Recorta(cx, cy, cw, ch)) {
+    SDL_LockSurface(a);
+    for (int j = 0; j < ch; ++j) {
+      const auto* fila = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const char*>(a->pixels) +
+          static_cast<std::size_t>(cy - y + j) * a->pitch);
+      Color* d = &px_[static_cast<std::size_t>(cy + j) * ancho_ + cx];
+      for (int i = 0; i < cw; ++i) d[i] = Mezcla(d[i], fila[cx - x + i]);
+    }
+    SDL_UnlockSurface(a);
+  }
+  SDL_FreeSurface(a);
+}
+
+void Superficie::PonColorFondo(Color c) { colorFondo_ = c & 0xFFFFFF; }
+
+void Superficie::PonImagenFondo(const Superficie& imagen) {
+  imagenFondo_ = imagen.px_;
+  anchoFondo_ = imagen.ancho_;
+  altoFondo_ = imagen.alto_;
+}
+
+void Superficie::Limpia() {
+  ++generacion;
+  for (int y = 0; y < alto_; ++y)
+    for (int x = 0; x < ancho_; ++x)
+      px_[static_cast<std::size_t>(y) * ancho_ + x] = FondoEn(x, y);
+}
+
+bool Superficie::CargaPng(const void* datos, std::size_t tam) {
+  ++generacion;
+  ImagenAlfa img;
+  if (!DecodificaImagen(datos, tam, img)) return false;
+  ancho_ = img.Ancho;
+  alto_ = img.Alto;
+  px_.resize(img.Px.size());
+  // Lo transparente de un PNG queda sobre el color de fondo.
+  for (std::size_t i = 0; i < px_.size(); ++i) px_[i] = Mezcla(colorFondo_, img.Px[i]);
+  return true;
+}
+
+bool Superficie::CargaPngFichero(const std::string& ruta) {
+  SDL_RWops* rw = SDL_RWFromFile(ruta.c_str(), "rb");
+  if (!rw) return false;
+  Sint64 tam = SDL_RWsize(rw);
+  if (tam <= 0 || tam > (1 << 28)) {
+    SDL_RWclose(rw);
+    return false;
+  }
+  std::vector<unsigned char> datos(static_cast<std::size_t>(tam));
+  std::size_t leidos = SDL_RWread(rw, datos.data(), 1, datos.size());
+  SDL_RWclose(rw);
+  if (leidos != datos.size()) return false;
+  return CargaPng(datos.data(), datos.size());
+}
+
+bool Superficie::GuardaPng(const std::string& ruta) const {
+  if (ancho_ <= 0 || alto_ <= 0) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ancho_, alto_, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  SDL_LockSurface(s);
+  for (int y = 0; y < alto_; ++y) {
+    auto* fila = reinterpret_cast<std::uint32_t*>(static_cast<char*>(s->pixels) +
+                                                  static_cast<std::size_t>(y) * s->pitch);
+    for (int x = 0; x < ancho_; ++x)
+      fila[x] = 0xFF000000u | px_[static_cast<std::size_t>(y) * ancho_ + x];
+  }
+  SDL_UnlockSurface(s);
+  bool ok = IMG_SavePNG(s, ruta.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}

@@ -1,0 +1,523 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plataforma/plataforma.h"
+
+namespace {
+
+void Arranca(const std::string& guion, int ancho = 800, int alto = 600) {
+  auto error = IniciaGuion(guion, ancho, alto);
+  ASSERT_FALSE(error.has_value()) << *error;
+}
+
+std::string Temporal(const std::string& nombre) {
+  return (std::filesystem::temp_directory_path() /
+          (nombre + "-" + std::to_string(::getpid())))
+      .string();
+}
+
+// Una ventana con dos cajas que se solapan (B encima) y un registro de lo
+// que le llega a cada una.
+struct Escena {
+  Ventana v;
+  CajaDibujo a{v}, b{v};
+  std::vector<std::string> log;
+
+  Escena() {
+    v.Mueve(100, 50, 300, 200);
+    a.Mueve(10, 10, 50, 50);
+    b.Mueve(40, 40, 50, 50);
+    Engancha("A", a.AlPulsar, a.AlMover, a.AlSoltar, a.AlClic, a.AlDobleClic);
+    Engancha("B", b.AlPulsar, b.AlMover, b.AlSoltar, b.AlClic, b.AlDobleClic);
+    Engancha("V", v.AlPulsar, v.AlMover, v.AlSoltar, v.AlClic, v.AlDobleClic);
+    v.AlCerrarSistema = [this] { log.push_back("cierre"); };
+    v.Muestra();
+  }
+  void Engancha(const std::string& n, AlRaton& p, AlRaton& m, AlRaton& s,
+                std::function<void()>& c, std::function<void()>& d) {
+    auto raton = [this, n](const char* que) {
+      return [this, n, que](int bt, int x, int y) {
+        log.push_back(n + " " + que + " " + std::to_string(bt) + " " + std::to_string(x) +
+                      "," + std::to_string(y));
+      };
+    };
+    p = raton("pulsa");
+    m = raton("mueve");
+    s = raton("suelta");
+    c = [this, n] { log.push_back(n + " clic"); };
+    d = [this, n] { log.push_back(n + " dobleclic"); };
+  }
+};
+
+using Log = std::vector<std::string>;
+
+struct CasoClic {
+  const char* guion;
+  bool ocultaB;
+  Log esperado;
+};
+
+TEST(Eventos, LleganAlControlDeEncimaEnSusCoordenadas) {
+  const CasoClic casos[] = {
+      {"clic 115 65", false, {"A mueve 0 5,5", "A pulsa 1 5,5", "A suelta 1 5,5", "A clic"}},
+      {"clic 145 95 2", false, {"B mueve 0 5,5", "B pulsa 2 5,5", "B suelta 2 5,5", "B clic"}},
+      {"clic 145 95", true, {"A mueve 0 35,35", "A pulsa 1 35,35", "A suelta 1 35,35", "A clic"}},
+      {"clic 250 200", false, {"V mueve 0 150,150", "V pulsa 1 150,150", "V suelta 1 150,150", "V clic"}},
+      {"clic 50 20", false, {}},
+      {"mueve 115 65\npulsa 115 65", false, {"A mueve 0 5,5", "A pulsa 1 5,5"}},
+      {"dobleclic 115 65", false,
+       {"A mueve 0 5,5", "A pulsa 1 5,5", "A suelta 1 5,5", "A clic", "A pulsa 1 5,5",
+        "A suelta 1 5,5", "A clic", "A dobleclic"}},
+      {"clic 115 65\nespera 600\nclic 115 65", false,
+       {"A mueve 0 5,5", "A pulsa 1 5,5", "A suelta 1 5,5", "A clic", "A pulsa 1 5,5",
+        "A suelta 1 5,5", "A clic"}},
+      // Captura: lo que sigue a la pulsación va al control pulsado, aunque el
+      // ratón salga; soltar fuera no es clic.
+      {"pulsa 115 65\nmueve 300 200\nsuelta 300 200", false,
+       {"A mueve 0 5,5", "A pulsa 1 5,5", "A mueve 1 190,140", "A suelta 1 190,140"}},
+      {"pulsa 115 65\nsuelta 145 95", false,
+       {"A mueve 0 5,5", "A pulsa 1 5,5", "A mueve 1 35,35", "A suelta 1 35,35"}},
+  };
+  for (const CasoClic& c : casos) {
+    Arranca(std::string(c.guion) + "\nespera 100000");
+    Escena e;
+    e.b.Visible = !c.ocultaB;
+    for (int i = 0; i < 5; ++i) EsperaEventos(1000);
+    EXPECT_EQ(e.log, c.esperado) << c.guion;
+  }
+}
+
+TEST(Eventos, OrdenesLleganASuTiempoVirtual) {
+  Arranca("espera 500\nclic 115 65\nespera 250\nclic 115 65\nespera 100000");
+  Escena e;
+  std::vector<double> tiempos;
+  e.a.AlClic = [&] { tiempos.push_back(Reloj()); };
+  // La espera salta al momento de la orden, sin pasar de su límite.
+  EsperaEventos(100);
+  EXPECT_DOUBLE_EQ(Reloj(), 0.1);
+  EXPECT_TRUE(tiempos.empty());
+  EsperaEventos(10000);
+  EsperaEventos(10000);
+  ASSERT_EQ(tiempos.size(), 2u);
+  EXPECT_DOUBLE_EQ(tiempos[0], 0.5);
+  EXPECT_DOUBLE_EQ(tiempos[1], 0.75);
+  // Duerme no entrega nada: lo pendiente espera a que se procesen eventos.
+  Arranca("clic 115 65\nespera 100000");
+  Escena f;
+  int clics = 0;
+  f.a.AlClic = [&] { ++clics; };
+  Duerme(3000);
+  EXPECT_EQ(clics, 0);
+  EXPECT_DOUBLE_EQ(Reloj(), 3.0);
+  ProcesaEventos();
+  EXPECT_EQ(clics, 1);
+}
+
+TEST(Eventos, TeclasPasanPrimeroPorLaVentana) {
+  Arranca("texto \"a+ñ\"\ntecla 8\ntecla 27\nespera 100000");
+  Ventana v;
+  v.Mueve(0, 0, 200, 100);
+  CajaTexto t(v);
+  t.Mueve(10, 10, 100, 20);
+  v.Foco = &t;
+  std::vector<int> vistas;
+  int cambios = 0;
+  t.AlCambiar = [&] { ++cambios; };
+  v.AlTecla = [&](int c) {
+    vistas.push_back(c);
+    return c == '+' || c == 27;
+  };
+  v.Muestra();
+  EsperaEventos(1000);
+  EXPECT_EQ(vistas, (std::vector<int>{'a', '+', 241, 8, 27}));
+  EXPECT_EQ(t.Texto, "a");
+  EXPECT_EQ(t.PosicionCursor, 1);
+  EXPECT_EQ(cambios, 3);
+}
+
+struct CasoCaja {
+  const char* guion;
+  int maximo;
+  bool soloLectura;
+  const char* inicial;
+  int cursor;
+  const char* esperado;
+};
+
+TEST(Eventos, CajaDeTextoRespetaLongitudCursorYSoloLectura) {
+  const CasoCaja casos[] = {
+      {"texto \"abcd\"", 3, false, "", 0, "abc"},
+      {"texto \"xy\"", 0, false, "ab", 1, "axyb"},
+      {"tecla 8\ntecla 8\ntecla 8", 0, false, "ñandú", 5, "ña"},
+      {"tecla 8", 0, false, "abc", 0, "abc"},
+      {"texto \"zz\"\ntecla 8", 0, true, "abc", 3, "abc"},
+      {"tecla 13\ntecla 9", 0, false, "abc", 3, "abc"},
+  };
+  for (const CasoCaja& c : casos) {
+    Arranca(std::string(c.guion) + "\nespera 100000");
+    Ventana v;
+    v.Mueve(0, 0, 200, 100);
+    CajaTexto t(v);
+    t.Mueve(10, 10, 100, 20);
+    t.Texto = c.inicial;
+    t.PosicionCursor = c.cursor;
+    t.LongitudMaxima = c.maximo;
+    t.SoloLectura = c.soloLectura;
+    v.Foco = &t;
+    v.Muestra();
+    EsperaEventos(1000);
+    EXPECT_EQ(t.Texto, c.esperado) << c.guion;
+  }
+}
+
+TEST(Eventos, ModalesAnidadasVuelvenEnOrden) {
+  // La exterior abre la interior con su botón; la interior se cierra con el
+  // suyo; luego la exterior. Entre medias, la exterior no recibe el ratón.
+  Arranca(
+      "clic 110 110\n"   // botón de la exterior: abre la interior
+      "clic 110 110\n"   // cae en la interior (encima): nada para la exterior
+      "clic 310 310\n"   // botón de la interior: la cierra
+      "clic 110 110\n"   // la exterior, de nuevo: cuenta
+      "clic 150 150\n"   // cierre de la exterior
+      "espera 100000");
+  std::vector<std::string> log;
+  Ventana fondo;
+  fondo.Mueve(0, 0, 800, 600);
+  CajaDibujo enFondo(fondo);
+  enFondo.Mueve(0, 0, 50, 50);
+  enFondo.AlPulsar = [&](int, int, int) { log.push_back("fondo"); };
+  fondo.Muestra();
+  Ventana ext, inte;
+  ext.Mueve(100, 100, 100, 100);
+  inte.Mueve(100, 100, 300, 300);
+  CajaDibujo abre(ext), cierra(ext), cierraInt(inte);
+  abre.Mueve(0, 0, 20, 20);
+  cierra.Mueve(40, 40, 20, 20);
+  cierraInt.Mueve(200, 200, 20, 20);
+  int veces = 0;
+  abre.AlClic = [&] {
+    log.push_back("abre " + std::to_string(++veces));
+    if (veces == 1) {
+      inte.MuestraModal();
+      log.push_back("vuelve interior");
+    }
+  };
+  cierra.AlClic = [&] { ext.Cierra(); };
+  cierraInt.AlClic = [&] { inte.Cierra(); };
+  Temporizador t;
+  t.Intervalo = 10;
+  t.Activo = true;
+  int ticks = 0;
+  t.AlVencer = [&] { ++ticks; };
+  ext.MuestraModal();
+  log.push_back("vuelve exterior");
+  EXPECT_EQ(log, (std::vector<std::string>{"abre 1", "vuelve interior", "abre 2", "vuelve exterior"}));
+  EXPECT_FALSE(ext.EsVisible());
+  EXPECT_FALSE(inte.EsVisible());
+  EXPECT_GE(ticks, 0);
+}
+
+TEST(Eventos, TemporizadoresConElRelojVirtual) {
+  Arranca("espera 100000");
+  Temporizador t, quieto;
+  t.Intervalo = 1000;
+  quieto.Intervalo = 300;
+  std::vector<double> vencen;
+  int quietos = 0;
+  t.AlVencer = [&] { vencen.push_back(Reloj()); };
+  quieto.AlVencer = [&] { ++quietos; };
+  t.Activo = true;
+  EsperaEventos(0);  // se arma
+  double inicio = Reloj();
+  while (Reloj() < inicio + 3.5) EsperaEventos(250);
+  ASSERT_EQ(vencen.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(vencen[i], inicio + i + 1, 1e-9) << i;
+  EXPECT_EQ(quietos, 0);
+  // Dormido no vence; al despertar, uno solo, sin ráfaga.
+  Duerme(5000);
+  ProcesaEventos();
+  EXPECT_EQ(vencen.size(), 4u);
+  // Desactivado no vence; reactivado cuenta el intervalo desde entonces.
+  t.Activo = false;
+  EsperaEventos(3000);
+  EXPECT_EQ(vencen.size(), 4u);
+  t.Activo = true;
+  EsperaEventos(0);
+  double armado = Reloj();
+  EsperaEventos(5000);
+  ASSERT_EQ(vencen.size(), 5u);
+  EXPECT_NEAR(vencen.back(), armado + 1, 1e-9);
+}
+
+TEST(Eventos, TemporizadorQueEsperaNoSeReentra) {
+  Arranca("espera 100000");
+  Temporizador t;
+  t.Intervalo = 100;
+  int dentro = 0, maximo = 0, veces = 0;
+  t.AlVencer = [&] {
+    ++veces;
+    maximo = std::max(maximo, ++dentro);
+    for (int i = 0; i < 5; ++i) EsperaEventos(100);
+    --dentro;
+  };
+  t.Activo = true;
+  for (int i = 0; i < 20; ++i) EsperaEventos(100);
+  EXPECT_GT(veces, 1);
+  EXPECT_EQ(maximo, 1);
+}
+
+TEST(Eventos, PunteroSeLeeDeVuelta) {
+  EXPECT_EQ(Puntero::DeRecurso("ManoVerde").Nombre, "MANOVERDE");
+  EXPECT_EQ(Puntero::DeRecurso("ManoVerde"), Puntero::DeRecurso("MANOVERDE"));
+  EXPECT_NE(Puntero::DeRecurso("ManoVerde"), Puntero::DeRecurso("ManoRoja"));
+  Arranca(
+      "mueve 115 65\nespera 1\nmueve 250 200\nespera 1\npulsa 145 95\nespera 1\n"
+      "mueve 10 10\nespera 1\nsuelta 10 10\nespera 100000");
+  Escena e;
+  e.a.Cursor = Puntero::DeRecurso("ManoIndice");
+  e.b.Cursor = Puntero::Estandar(TipoPuntero::Prohibido);
+  e.v.Cursor = Puntero::Estandar(TipoPuntero::RelojArena);
+  EXPECT_EQ(e.a.Cursor.Tipo, TipoPuntero::Propio);
+  EXPECT_EQ(e.a.Cursor.Nombre, "MANOINDICE");
+  std::vector<Puntero> vistos;
+  for (int i = 0; i < 5; ++i) {
+    EsperaEventos(1);
+    vistos.push_back(PunteroVisible());
+  }
+  const std::vector<Puntero> esperados = {
+      Puntero::DeRecurso("MANOINDICE"),
+      Puntero::Estandar(TipoPuntero::RelojArena),
+      Puntero::Estandar(TipoPuntero::Prohibido),
+      Puntero::Estandar(TipoPuntero::Prohibido),  // capturado por B, aun fuera
+      Puntero::Estandar(TipoPuntero::Flecha),     // fuera de toda ventana
+  };
+  ASSERT_EQ(vistos.size(), esperados.size());
+  for (std::size_t i = 0; i < vistos.size(); ++i)
+    EXPECT_TRUE(vistos[i] == esperados[i]) << i << " " << vistos[i].Nombre;
+  // Defecto en el control: el de su ventana.
+  e.a.Cursor = Puntero{};
+  Arranca("mueve 115 65\nespera 100000");
+  EsperaEventos(0);
+  EXPECT_TRUE(PunteroVisible() == Puntero::Estandar(TipoPuntero::RelojArena));
+}
+
+TEST(Eventos, CapturaEsLaPantallaConElPuntero) {
+  std::string ruta = Temporal("captura.png");
+  Arranca("mueve 60 50\ncaptura " + ruta + "\nespera 100000", 320, 240);
+  Ventana v;
+  v.Mueve(20, 10, 200, 150);
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x) v.Imagen.PonPixel(x, y, ColorRGB(x, y, (x ^ y) & 255));
+  Etiqueta et(v);
+  et.Mueve(100, 100, 80, 20);
+  et.Texto = "Hola";
+  CajaDibujo c(v);
+  c.Mueve(190, 140, 50, 50);  // sale de la ventana: se recorta en ella
+  c.Imagen.PonColorFondo(0x00FF00);
+  c.Imagen.Limpia();
+  c.Cursor = Puntero::DeRecurso("NOEXISTE");  // sin recurso: la flecha
+  v.Muestra();
+  EsperaEventos(0);
+  Superficie leida;
+  ASSERT_TRUE(leida.CargaPngFichero(ruta));
+  std::remove(ruta.c_str());
+  EXPECT_EQ(leida.Ancho(), 320);
+  EXPECT_EQ(leida.Alto(), 240);
+  Superficie conPuntero, sinPuntero;
+  ComponePantalla(conPuntero, true);
+  ComponePantalla(sinPuntero, false);
+  EXPECT_EQ(leida.Pixeles(), conPuntero.Pixeles());
+  EXPECT_NE(conPuntero.Pixeles(), sinPuntero.Pixeles());
+  EXPECT_EQ(conPuntero.Pixel(60, 50), 0u) << "la punta de la flecha";
+  EXPECT_EQ(sinPuntero.Pixel(30, 20), ColorRGB(10, 10, 0));
+  EXPECT_EQ(sinPuntero.Pixel(215, 155), 0x00FF00u);
+  EXPECT_EQ(sinPuntero.Pixel(225, 155), 0u) << "fuera de la ventana, negro";
+  EXPECT_EQ(sinPuntero.Pixel(5, 5), 0u);
+}
+
+TEST(Eventos, VuelcaYCierraLlamanASusEnganches) {
+  Arranca("vuelca estado.txt\ncierra\nespera 100000");
+  Escena e;
+  std::vector<std::string> volcados;
+  AlVolcarEstado = [&](const std::string& f) { volcados.push_back(f); };
+  EsperaEventos(0);
+  AlVolcarEstado = nullptr;
+  EXPECT_EQ(volcados, std::vector<std::string>{"estado.txt"});
+  EXPECT_EQ(e.log, Log{"cierre"});
+}
+
+TEST(Eventos, FinDelGuionCierraYLuegoTermina) {
+  int cierres = 0, finales = 0;
+  AlCerrarPrograma = [&] { ++finales; };
+  {
+    // Con manejador de cierre: se le llama; si el programa sigue esperando,
+    // termina.
+    Arranca("espera 200");
+    Escena e;
+    e.v.AlCerrarSistema = [&] { ++cierres; };
+    EsperaEventos(100);
+    EXPECT_EQ(cierres, 0);
+    EsperaEventos(1000);
+    EXPECT_EQ(cierres, 1);
+    EXPECT_EQ(finales, 0);
+    try {
+      EsperaEventos(1000);
+      ADD_FAILURE() << "debía terminar";
+    } catch (const FinDelPrograma& f) {
+      EXPECT_EQ(f.Estado, 0);
+    }
+    EXPECT_EQ(finales, 1);
+  }
+  {
+    // Sin él: AlCerrarPrograma y fin.
+    Arranca("");
+    Ventana v;
+    v.Mueve(0, 0, 10, 10);
+    v.Muestra();
+    EXPECT_THROW(EsperaEventos(10), FinDelPrograma);
+    EXPECT_EQ(finales, 2);
+  }
+  AlCerrarPrograma = nullptr;
+}
+
+struct CasoGuion {
+  const char* guion;
+  int linea;
+};
+
+TEST(Guion, LineasMalFormadasSeNombran) {
+  const CasoGuion casos[] = {
+      {"salta 1 2", 1},
+      {"# comentario\n\nmueve 1", 3},
+      {"mueve 1 2 3", 1},
+      {"clic a b", 1},
+      {"clic 1 2 3", 1},
+      {"pulsa 1 2 0", 1},
+      {"espera -5", 1},
+      {"espera", 1},
+      {"texto \"sin cierre", 1},
+      {"texto sin comillas", 1},
+      {"texto \"a\" b", 1},
+      {"tecla", 1},
+      {"tecla 0", 1},
+      {"captura", 1},
+      {"cierra ya", 1},
+      {"mueve 1 2\ndobleclic 1 2 2", 2},
+  };
+  for (const CasoGuion& c : casos) {
+    auto error = IniciaGuion(c.guion);
+    ASSERT_TRUE(error.has_value()) << c.guion;
+    EXPECT_NE(error->find("línea " + std::to_string(c.linea) + ":"), std::string::npos)
+        << *error;
+  }
+  EXPECT_FALSE(IniciaGuion(
+                   "# prueba\n  mueve 1 2   # al centro\nPULSA 3 4 2\nsuelta -1 5\n"
+                   "texto \"a # \\\"b\\\"\"  # comentario\ntecla 43\ncaptura c.png\n"
+                   "vuelca e.txt\nespera 0\ncierra\r\n")
+                   .has_value());
+  TerminaPlataforma();
+}
+
+TEST(Guion, MalFormadoTerminaElProgramaConEstado2) {
+  std::string ruta = Temporal("malo.guion");
+  {
+    std::ofstream f(ruta);
+    f << "mueve 1 2\nvuela 3\n";
+  }
+  EXPECT_EXIT(
+      {
+        setenv("ZELORINA_GUION", ruta.c_str(), 1);
+        IniciaPlataforma();
+      },
+      ::testing::ExitedWithCode(2), "línea 2");
+  std::remove(ruta.c_str());
+}
+
+TEST(Eventos, ListaSeleccionaAlPulsarYSeDesplaza) {
+  Arranca("clic 15 32\nespera 100000");
+  Ventana v;
+  v.Mueve(0, 0, 200, 200);
+  Lista l(v);
+  l.Mueve(10, 10, 150, 72);  // cinco líneas de 14
+  for (int i = 0; i < 8; ++i) l.AgregaLinea("linea " + std::to_string(i));
+  EXPECT_EQ(l.LineasVisibles(), 5);
+  int enClic = -2;
+  l.AlClic = [&] { enClic = l.Seleccionada(); };
+  v.Muestra();
+  EsperaEventos(0);
+  EXPECT_EQ(enClic, 1);
+  l.Selecciona(7);
+  EXPECT_EQ(l.LineaSuperior, 3);
+  l.Selecciona(0);
+  EXPECT_EQ(l.LineaSuperior, 0);
+  l.Selecciona(99);
+  EXPECT_EQ(l.Seleccionada(), -1);
+  l.Vacia();
+  EXPECT_EQ(l.NumLineas(), 0);
+}
+
+TEST(Eventos, ManejadorQueDestruyeSuVentana) {
+  Arranca("clic 5 5\nclic 5 5\nespera 100000");
+  auto v = std::make_unique<Ventana>();
+  v->Mueve(0, 0, 100, 100);
+  auto c = std::make_unique<CajaDibujo>(*v);
+  c->Mueve(0, 0, 10, 10);
+  c->AlPulsar = [&](int, int, int) {
+    c.reset();
+    v.reset();
+  };
+  v->Muestra();
+  EsperaEventos(0);
+  EXPECT_FALSE(v);
+}
+
+// WAV PCM de 8 bits, mono, con n muestras.
+std::vector<unsigned char> Wav(int n) {
+  std::vector<unsigned char> w;
+  auto u32 = [&](unsigned v) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  };
+  auto u16 = [&](unsigned v) {
+    w.push_back(static_cast<unsigned char>(v));
+    w.push_back(static_cast<unsigned char>(v >> 8));
+  };
+  w.insert(w.end(), {'R', 'I', 'F', 'F'});
+  u32(36 + n);
+  w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(22050);
+  u32(22050);
+  u16(1);
+  u16(8);
+  w.insert(w.end(), {'d', 'a', 't', 'a'});
+  u32(n);
+  for (int i = 0; i < n; ++i) w.push_back(static_cast<unsigned char>(128 + (i % 20) * 4));
+  return w;
+}
+
+TEST(Sonido, ImagenQueNoSePuedeReproducirEsSilencio) {
+  Arranca("espera 100000");
+  auto bueno = Wav(2205);
+  ReproduceWav(bueno.data(), bueno.size());
+  EXPECT_EQ(UltimoSonido(), bueno.data());
+  std::vector<unsigned char> malo = bueno;
+  malo[8] = 'X';  // ya no es WAVE
+  ReproduceWav(malo.data(), malo.size());
+  EXPECT_EQ(UltimoSonido(), nullptr);
+  ReproduceWav(bueno.data(), 20);
+  EXPECT_EQ(UltimoSonido(), nullptr);
+  ReproduceWav(nullptr, 0);
+  EXPECT_EQ(UltimoSonido(), nullptr);
+  TerminaPlataforma();
+}
+
+}  // namespace
