@@ -77,7 +77,7 @@ void HazMuestras(const std::string& carpeta, const Imagenes& im, const std::map<
 
   // Hoja de contacto: hojas a 2× con sus celdas, luego el resto de dibujos y
   // los cursores con su punto activo.
-  Imagen hoja(1240, 1500, Col(70, 70, 78));
+  Imagen hoja(1240, 2600, Col(70, 70, 78));
   int y = 10;
   int x = 10, alto_fila = 0;
   auto pon = [&](const Imagen& a) {
@@ -111,6 +111,59 @@ void HazMuestras(const std::string& carpeta, const Imagenes& im, const std::map<
     a.Rellena(12 * 4 - 6, 1 * 4 + 1, 16, 2, Col(255, 0, 0));
     a.Rellena(12 * 4 + 1, 1 * 4 - 4, 2, 16, Col(255, 0, 0));
     pon(a);
+  }
+  // Montajes tal como los hacen las ventanas con estas piezas.
+  x = 10, y += alto_fila + 12, alto_fila = 0;
+  {
+    const Imagen& p = im.at("Pic_Puntos");
+    Imagen m(290, 385, Paleta::Gris);
+    m.Copia(p, 0, 0, 290, 100, 0, 0);
+    m.Copia(p, 0, 76, 290, 24, 0, 361);
+    for (int yy = 91; yy <= 346; yy += 15) m.Copia(p, 0, 76, 290, 15, 0, yy);
+    pon(m);
+  }
+  {
+    const Imagen& p = im.at("Pic_Carpeta");
+    Imagen c(330, 289, Paleta::Blanco);
+    c.Copia(p, 0, 0, 51, 42, 0, 0);
+    c.Copia(c, 0, 25, 51, 17, 0, 272);
+    for (int yy = 25; yy <= 232; yy += 23) c.Copia(c, 0, 2, 51, 23, 0, yy);
+    c.Copia(c, 0, 2, 51, 17, 0, 255);
+    c.Copia(c, 26, 0, 25, 289, 305, 0);
+    c.Rellena(26, 0, 25, 289, Paleta::Blanco);
+    c.Rellena(26, 0, 280, 1, Paleta::Negro);
+    c.Rellena(26, 288, 280, 1, Paleta::Negro);
+    Rgba rojo = Col(255, 0, 0), verde = Col(0, 255, 0);
+    Marco(c, 15, 5, 311, 268, rojo);
+    c.Rellena(15, 20, 311, 1, rojo);
+    for (int xx : {84, 122, 282}) c.Rellena(xx, 5, 1, 268, rojo);
+    for (int yy = 50; yy <= 242; yy += 32) c.Rellena(15, yy, 311, 1, verde);
+    pon(c);
+  }
+  {
+    Imagen c(287, 250, Paleta::Negro);
+    int yy = 10;
+    c.Copia(im.at("Pic_Logo"), 0, 0, 96, 44, 27, yy);
+    c.Copia(im.at("Pic_Icono"), 0, 0, 36, 37, 210, yy + 4);
+    c.Copia(im.at("Pic_Bmp"), 0, 0, 235, 43, 27, yy + 80);
+    c.Copia(im.at("Pic_Bmp"), 0, 43, 209, 15, 43, yy + 145);
+    c.Copia(im.at("Pic_Bmp"), 0, 58, 233, 15, 29, yy + 186);
+    pon(c);
+  }
+  {
+    // Fragmento de la ventana de opciones: regla, selector y tanteo.
+    const Imagen& v = im.at("Pic_BmpVario");
+    Imagen o(330, 180, Paleta::Gris);
+    o.Copia(v, 102, 102, 126, 43, 9, 17);
+    o.Copia(v, 229, 102, 12, 18, 50 + 16, 39);
+    Marco(o, 0, 5, 143, 58, Paleta::Blanco);
+    o.Copia(v, 242, 102, 29, 20, 4, 94);
+    o.Copia(v, 242, 123, 29, 20, 40, 94);
+    o.Copia(v, 102, 146, 69, 29, 37 + 150, 30);
+    o.Copia(v, 172, 146, 24, 14, 82 + 150, 30 + 60);
+    o.Copia(v, 197, 146, 83, 24, 180, 140);
+    o.Copia(im.at("Pic_BmpSalir"), 0, 0, 50, 50, 100, 120);
+    pon(o);
   }
   Imagen recorte(hoja.Ancho, y + alto_fila + 10);
   recorte.Copia(hoja, 0, 0, recorte.Ancho, recorte.Alto, 0, 0);
