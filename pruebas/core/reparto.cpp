@@ -311,7 +311,8 @@ TEST_F(Reparto, Salidor) {
   using M = std::vector<std::pair<int, int>>;
   const M j1 = {{6, 0}, {5, 0}, {4, 0}, {3, 1}, {2, 1}, {6, 1}, {5, 1}};
   const M j3 = {{6, 2}, {5, 2}, {4, 2}, {3, 2}, {6, 3}, {5, 3}, {4, 3}};
-  // Jugador 2: fuerza 4 (pinta 6), 1 doble. Jugador 4: fuerza 3, 2 dobles.
+  // Jugador 2: fuerza 3 (pinta 6). Jugador 4: fuerza 2. Jugadores 1 y 3:
+  // fuerza 4, sin dobles.
   const M fuerte2 = {{6, 6}, {6, 5}, {6, 4}, {4, 1}, {1, 0}, {5, 4}, {3, 0}};
   const M flojo4 = {{5, 5}, {4, 4}, {3, 3}, {2, 2}, {1, 1}, {0, 0}, {2, 0}};
   std::vector<std::vector<std::pair<int, int>>> fuerza = {j1, fuerte2, j3, flojo4};
@@ -321,6 +322,8 @@ TEST_F(Reparto, Salidor) {
       {"turno rotatorio inverso", 1, 1, 1, -1, 1, 0, {}, 4},
       {"pareja ganadora 1: más fuerza", 1, 1, 2, 1, 0, 1, fuerza, 2},
       {"pareja perdedora tras ganar la 1: entre 1 y 3", 1, 1, 3, 1, 0, 1, fuerza, 3},
+      {"pareja ganadora 2: entre 1 y 3", 1, 1, 2, 1, 0, 2, fuerza, 3},
+      {"pareja perdedora tras ganar la 2: entre 2 y 4", 1, 1, 3, 1, 0, 2, fuerza, 2},
       {"pareja ganadora tras empate: entre 1 y 3", 1, 1, 2, 1, 0, 0, fuerza, 3},
       {"pareja perdedora tras empate: entre 2 y 4", 1, 1, 3, 1, 0, 0, fuerza, 2},
   };
