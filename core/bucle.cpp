@@ -1,22 +1,175 @@
 #include "core/bucle.h"
 
+#include "core/azar.h"
 #include "core/estado.h"
+#include "core/final.h"
 #include "core/presentacion.h"
+#include "core/reparto.h"
+#include "ia/eleccion.h"
+#include "mesa/logica/jugadas.h"
 
-// Provisional: el bucle de juego llega con su rama.
+namespace {
 
-void ComienzaPartida() {}
-bool BucleEnMarcha() { return false; }
-void AtiendeEventos() { Pres->ProcesaEventos(); }
-void EsperaMientras(const bool& bandera) {
-  while (bandera) Pres->EsperaEventos();
+// Partidas en marcha: 0 o 1. La partida nueva no se anida en la espera de la
+// vieja: la espera sale con PartidaAbandonada hasta el marco de Conduce, que
+// empieza la nueva en el mismo nivel de la pila.
+int Conductores = 0;
+
+enum class Arranque { Nueva, Continuada, SoloBucle };
+
+void PreparaPartidaNueva() {
+  Pres->PonCursorMesa(PunteroMesa::RelojArena);
+  Juego.PartidaPendiente = true;
+  Pres->LimpiaMesa();
+  Pres->MuestraFlechas(false);
+  OcultaContinuar();
+  Juego.NumMano = 0;
+  Juego.Salidor = 0;
+  Juego.DuenoSeisDoble = 0;
+  Juego.ManoEnCurso = false;
+  for (RegistroMano& r : Juego.HistorialManos) r = RegistroMano{};
+  Juego.ModoOrdenar = Juego.ModoGirar = false;
+  SiembraAzarReloj();
 }
+
+void CompruebaAbandono() {
+  if (Juego.NuevaPartidaPedida && Conductores > 0) throw PartidaAbandonada{};
+}
+
+// Pasos 11.1 a 11.4: la ficha de la persona sustituye a la elegida.
+void TomaFichaPersona(int j) {
+  Pres->DisponibleBoton(4, false);
+  const int s = Juego.FichaRaton;
+  Juego.JugadaA = Juego.Fichas[1][s][j];
+  Juego.JugadaB = Juego.Fichas[2][s][j];
+  Juego.JugadaLado = 1;
+  const int e1 = Juego.Extremos[1], e2 = Juego.Extremos[2];
+  const int a = Juego.JugadaA, b = Juego.JugadaB;
+  if (e1 == e2) {
+    if (a != e1) GiraJugada();
+  } else if (((a == e1 && b == e2) || (a == e2 && b == e1)) && Juego.NumFichas[j] > 1) {
+    Pres->PonCursorMesa(PunteroMesa::Flecha);
+    Pres->MuestraFlechas(true);
+    Juego.EsperaLado = true;
+    EsperaMientras(Juego.EsperaLado);
+    Pres->PonCursorMesa(PunteroMesa::RelojArena);
+    Pres->MuestraFlechas(false);
+    if (Juego.JugadaLado != 2) Juego.JugadaLado = 1;
+  } else if (a == e2 || b == e2) {
+    Juego.JugadaLado = 2;
+  }
+}
+
+void BuclePartida() {
+  for (;;) {
+    Juego.JugadaA = Juego.JugadaB = Juego.JugadaLado = SinPinta;
+    TurnoSiguiente();
+    AtiendeEventos();
+    AseguraJugadas(Juego.NumJugada > 39 ? std::max<int>(80, Juego.NumJugada) : 40);
+    Pres->PonCursorMesa(PunteroMesa::Flecha);
+    Pres->SenalaTurno();
+    Juego.ModoOrdenar = Juego.ModoGirar = Juego.JugadaManual = false;
+    const int j = Juego.JugadorActual;
+    const bool manual = Juego.TipoJuego[j] == 2;
+    Pres->DisponibleBoton(4, false);
+    if (manual) Pres->DisponibleBoton(4, true);
+    if (Juego.RevisionFinal || Juego.PausaJugadas == 1 || manual) {
+      MuestraContinuar(Juego.Nombres[j]);
+      EsperaMientras(Juego.EsperaContinuar);
+    }
+    bool fin;
+    if (Juego.RevisionFinal && Juego.NumJugada == Juego.FinGrabacion) {
+      TurnoAnterior();
+      fin = true;
+    } else {
+      // La grabadora puede haber restaurado otra posición durante la espera.
+      const int actual = Juego.JugadorActual;
+      Pres->PonCursorMesa(PunteroMesa::RelojArena);
+      Pres->OcultaIndiTuto();
+      EligeJugada();
+      if (Juego.JugadaManual) TomaFichaPersona(actual);
+      AplicaJugada();
+      Pres->JugadaHecha();
+      const bool iguales = Juego.Extremos[1] == Juego.Extremos[2];
+      if (iguales) AnalizaPalo(Juego.Extremos[1]);
+      fin = Juego.NumFichas[actual] == 0 || (iguales && Juego.PuestasPalo == 7);
+    }
+    if (!fin) continue;
+    switch (TerminaMano()) {
+      case TrasMano::Revision:
+      case TrasMano::Siguiente:
+        break;
+      case TrasMano::Fin:
+        return;
+    }
+  }
+}
+
+void Conduce(Arranque arranque) {
+  struct Marca {
+    Marca() { ++Conductores; }
+    ~Marca() { --Conductores; }
+  } marca;
+  Juego.NuevaPartidaPedida = false;
+  for (;;) {
+    try {
+      if (arranque == Arranque::Nueva) PreparaPartidaNueva();
+      if (arranque != Arranque::SoloBucle) RepartoMano();
+      if (arranque == Arranque::Nueva) Juego.PistasPermitidas = true;
+      BuclePartida();
+      return;
+    } catch (const PartidaAbandonada&) {
+      Juego.NuevaPartidaPedida = false;
+      arranque = Arranque::Nueva;
+    }
+  }
+}
+
+}  // namespace
+
+void ComienzaPartida() {
+  if (Conductores > 0) {
+    Juego.NuevaPartidaPedida = true;
+    return;
+  }
+  Conduce(Arranque::Nueva);
+}
+
+void ContinuaPartida() {
+  if (Conductores > 0) return;
+  Conduce(Arranque::Continuada);
+}
+
+bool BucleEnMarcha() { return Conductores > 0; }
+
+void AtiendeEventos() {
+  CompruebaAbandono();
+  Pres->ProcesaEventos();
+  CompruebaAbandono();
+}
+
+void EsperaMientras(const bool& bandera) {
+  CompruebaAbandono();
+  while (bandera) {
+    Pres->EsperaEventos();
+    CompruebaAbandono();
+  }
+}
+
 void MuestraContinuar(const std::string& texto) {
   Pres->MuestraContinuar(texto);
   Juego.EsperaContinuar = true;
 }
+
 void OcultaContinuar() {
   Pres->OcultaContinuar();
   Juego.EsperaContinuar = false;
 }
-void JuegaPartida() {}
+
+void JuegaPartida() {
+  if (Conductores == 0) {
+    Conduce(Arranque::SoloBucle);
+    return;
+  }
+  BuclePartida();
+}

@@ -12,7 +12,10 @@ struct PartidaAbandonada {};
 // su abandono y vuelve: la espera en curso sale con PartidaAbandonada y la
 // partida nueva empieza en el mismo nivel de la pila.
 void ComienzaPartida();
-// Verdadero mientras hay un bucle de partida en marcha.
+// La partida guardada al arrancar: RepartoMano y JuegaPartida, con el mismo
+// abandono limpio que una nueva (Main la llama tras su mensaje).
+void ContinuaPartida();
+// Verdadero mientras hay una partida en marcha, reparto incluido.
 bool BucleEnMarcha();
 
 // Atiende los eventos pendientes desde la lógica; sale con
@@ -24,4 +27,5 @@ void EsperaMientras(const bool& bandera);
 void MuestraContinuar(const std::string& texto);
 void OcultaContinuar();
 
+// Bucle de la partida tras su primer reparto; vuelve cuando termina.
 void JuegaPartida();

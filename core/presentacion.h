@@ -74,6 +74,10 @@ class Presentacion {
   // Revisión de una mano terminada (Cancelar en el resultado).
   virtual void EnciendeGrabadora() {}
   virtual void RetrocedeJugada() {}
+
+  // --- Avisos del bucle (el simulador los usa para comprobar el estado)
+  virtual void JugadaHecha() {}   // tras aplicar cada jugada o pase
+  virtual void ManoDecidida() {}  // dominó o cierre, antes de anotar
 };
 
 // La presentación en uso. Sin ventana apunta a una que no hace nada.

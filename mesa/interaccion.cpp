@@ -1,5 +1,13 @@
+#include "mesa/interaccion.h"
+
+#include "core/estado.h"
 #include "mesa/mesa.h"
 
-// Provisional: los manejadores de ratón, botones, teclas, pistas y grabadora
-// llegan con su rama, que sustituye este fichero.
-void ConectaInteraccion(Mesa&) {}
+void ConectaInteraccion(Mesa& mesa) {
+  Juego.RetrocesoAuto = false;
+  Juego.AvanceAuto = false;
+  ConectaRaton(mesa);
+  ConectaBotones(mesa);
+  ConectaPistas(mesa);
+  ConectaGrabadora(mesa);
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/estado.h"
+#include "core/final.h"
 #include "core/inicio.h"
 #include "dialogos/cursor.h"
 #include "dialogos/sonido.h"
@@ -11,8 +12,6 @@
 #include "mesa/logica/posiciones.h"
 #include "mesa/mesa.h"
 
-// Los totales vienen del histórico de la partida; el tanteo lo calcula.
-void SumaTotales() __attribute__((weak));
 
 namespace {
 
@@ -127,7 +126,7 @@ void DibujaBotones() {
     CopiaEnmascarada(b.Imagen, 0, 0, Iconos[i].w, Iconos[i].h, m.Pic_BmpVario,
                      Iconos[i].x, 0, Iconos[i].x, 51);
   }
-  if (SumaTotales) SumaTotales();
+  SumaTotales();
   const int t1 = std::clamp<int>(Juego.TotalPareja1, 0, 999);
   const int t2 = std::clamp<int>(Juego.TotalPareja2, 0, 999);
   Superficie& s = m.Pic_Boton[6].Imagen;

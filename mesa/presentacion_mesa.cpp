@@ -3,6 +3,7 @@
 #include "dialogos/cursor.h"
 #include "dialogos/mensaje.h"
 #include "dialogos/sonido.h"
+#include "mesa/interaccion.h"
 #include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 
@@ -99,6 +100,8 @@ void PresentacionMesa::MuestraGrabadora() {
 
 void PresentacionMesa::MuestraCajaSalidor() { ::MuestraCajaSalidor(); }
 void PresentacionMesa::BorraCajaSalidor() { ::BorraCajaSalidor(); }
+void PresentacionMesa::EnciendeGrabadora() { EnciendeGrabadoraMesa(); }
+void PresentacionMesa::RetrocedeJugada() { RetrocedeJugadaMesa(); }
 
 PresentacionMesa& LaPresentacionMesa() {
   static PresentacionMesa p;

@@ -40,6 +40,8 @@ class PresentacionMesa : public Presentacion {
   void MuestraGrabadora() override;
   void MuestraCajaSalidor() override;
   void BorraCajaSalidor() override;
+  void EnciendeGrabadora() override;
+  void RetrocedeJugada() override;
 };
 
 PresentacionMesa& LaPresentacionMesa();

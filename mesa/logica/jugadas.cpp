@@ -139,6 +139,7 @@ void AplicaJugada() {
   Pres->SenalaFicha();
 
   if (J.NumJugada == 1) {
+    J.JugadaLado = 1;  // la salida abre siempre por el extremo 1
     J.Extremos[2] = J.JugadaA;
     if (EsPinta(J.JugadaA)) J.SaberPalo[J.JugadaA][J.JugadorActual] = 4;
     if (EsPinta(J.JugadaB)) J.SaberPalo[J.JugadaB][J.JugadorActual] = 4;

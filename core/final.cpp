@@ -1,0 +1,231 @@
+#include "core/final.h"
+
+#include <ctime>
+
+#include "core/bucle.h"
+#include "core/estado.h"
+#include "core/historico.h"
+#include "core/presentacion.h"
+#include "core/reparto.h"
+
+ResultadoMano UltimoResultado;
+
+namespace {
+
+const char* const Retroceder = "(Pulse el botón Cancelar si desea retroceder)";
+
+std::string NombresPareja(int pareja) {
+  return pareja == 1 ? Juego.Nombres[2] + " y " + Juego.Nombres[4]
+                     : Juego.Nombres[1] + " y " + Juego.Nombres[3];
+}
+
+long Suma(int a, int b) {
+  return static_cast<long>(Juego.SumaPuntos[a] + Juego.SumaPuntos[b]);
+}
+
+void DescubreManos() {
+  for (int p = 1; p <= 4; ++p) {
+    const Entero antes = Juego.FichasJugador[p];
+    Juego.FichasJugador[p] = 2;
+    Pres->DibujaMano(p);
+    Juego.FichasJugador[p] = antes;
+  }
+}
+
+void AnotaHistorico() {
+  const int ganadora = Juego.UltimaParejaGanadora != 0
+                           ? Juego.UltimaParejaGanadora
+                           : (Juego.TotalPareja1 >= Juego.TotalPareja2 ? 1 : 2);
+  EntradaHistorico e;
+  const std::time_t ahora = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&ahora, &t);
+  e.Anno = t.tm_year + 1900;
+  e.Mes = t.tm_mon + 1;
+  e.Dia = t.tm_mday;
+  e.Hora = t.tm_hour;
+  e.Minuto = t.tm_min;
+  const int a = ganadora == 1 ? 2 : 1, b = ganadora == 1 ? 4 : 3;
+  const int c = ganadora == 1 ? 1 : 2, d = ganadora == 1 ? 3 : 4;
+  e.Ganadores[0] = Juego.Nombres[a];
+  e.Ganadores[1] = Juego.Nombres[b];
+  e.Perdedores[0] = Juego.Nombres[c];
+  e.Perdedores[1] = Juego.Nombres[d];
+  e.ParejaGanadora = ganadora;
+  e.PuntosGanadores = ganadora == 1 ? Juego.TotalPareja1 : Juego.TotalPareja2;
+  e.PuntosPerdedores = ganadora == 1 ? Juego.TotalPareja2 : Juego.TotalPareja1;
+  e.SistemaAnotacion = Juego.SistemaAnotacion;
+  e.PuntosPartida = Juego.PuntosPartida;
+  e.Manos = Juego.NumMano;
+  if (!AnadeHistorico(e, RutaHistorico()))
+    Pres->Mensaje("Histórico de partidas jugadas",
+                  "No se ha podido escribir en el fichero " + std::string(NombreHistorico) +
+                      "; la partida no queda en el Histórico.",
+                  2, 1);
+}
+
+void TerminaPartida() {
+  const int ganadora = Juego.UltimaParejaGanadora != 0
+                           ? Juego.UltimaParejaGanadora
+                           : (Juego.TotalPareja1 >= Juego.TotalPareja2 ? 1 : 2);
+  Juego.TextoMensaje = (ganadora == 1 ? "Habeis ganado la partida " : "Han ganado la partida ") +
+                       Juego.SaltoLinea + NombresPareja(ganadora);
+  Pres->TocaSonido(14);
+  Pres->Mensaje("Final de Partida", Juego.TextoMensaje, 2, 1);
+  Pres->Mensaje("Histórico de partidas jugadas", "¿Se actualiza el Histórico de partidas?", 1, 2);
+  if (Juego.RespuestaSi) AnotaHistorico();
+  Pres->LimpiaMesa();
+  Juego.PartidaPendiente = false;
+  Juego.NumJugada = 0;
+}
+
+}  // namespace
+
+std::string TextoNumero(long n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+
+int DecenasDe(int puntos) { return puntos <= 0 ? 0 : (puntos - 1) / 10 + 1; }
+
+void SumaTotales() {
+  long t1 = 0, t2 = 0;
+  const int ultima = std::min<int>(Juego.NumMano, static_cast<int>(Juego.HistorialManos.size()) - 1);
+  for (int m = 1; m <= ultima; ++m) {
+    const RegistroMano& r = Juego.HistorialManos[static_cast<std::size_t>(m)];
+    if (Juego.SistemaAnotacion == 2) {
+      t1 += r.PuntosP1;
+      t2 += r.PuntosP2;
+    } else {
+      t1 += r.DecenasP1;
+      t2 += r.DecenasP2;
+    }
+  }
+  Juego.TotalPareja1 = static_cast<Entero>(t1 >= 1000 ? 999 : t1);
+  Juego.TotalPareja2 = static_cast<Entero>(t2 >= 1000 ? 999 : t2);
+}
+
+void RetrocedeFinal() {
+  Juego.ManoEnCurso = true;
+  Juego.RevisionFinal = true;
+  for (int p = 1; p <= 4; ++p) Pres->DibujaMano(p);
+  TurnoSiguiente();
+  // La grabadora lo fija también; así el bucle reconoce el final aunque la
+  // presentación no tenga grabadora.
+  Juego.FinGrabacion = Juego.NumJugada;
+  Pres->EnciendeGrabadora();
+  Pres->RetrocedeJugada();
+  TurnoAnterior();
+}
+
+TrasMano TerminaMano() {
+  const int j = Juego.JugadorActual;
+  Pres->ManoDecidida();
+  Juego.ManoEnCurso = false;
+  Pres->PonCursorMesa(PunteroMesa::Flecha);
+  Juego.ModoRaton = 0;
+  Juego.RevisionFinal = false;
+  const bool domino = Juego.NumFichas[j] == 0;
+  if (domino) {
+    Pres->TocaSonido(14);
+    Pres->AvisaDomino();
+  }
+  DescubreManos();
+  for (int p = 1; p <= 4; ++p) {
+    int s = 0;
+    for (int k = 1; k <= 7; ++k)
+      if (Juego.Fichas[3][k][p] == 0 && Juego.Fichas[1][k][p] != SinPinta)
+        s += Juego.Fichas[1][k][p] + Juego.Fichas[2][k][p];
+    Juego.SumaPuntos[p] = static_cast<float>(s);
+  }
+  Juego.UltimaParejaGanadora = 0;
+  bool repetir = false;
+  bool decidida = false;
+  UltimoResultado = ResultadoMano{};
+  UltimoResultado.Domino = domino;
+
+  const long s1 = Suma(2, 4), s2 = Suma(1, 3);
+  if (!domino) {
+    const std::string& sl = Juego.SaltoLinea;
+    Juego.TextoMensaje = NombresPareja(1) + " : " + TextoNumero(s1) + sl + NombresPareja(2) +
+                         " : " + TextoNumero(s2);
+    int lineas = 3;
+    if (s1 == s2) {
+      lineas = 4;
+      const int salio = ParejaDe(Juego.Salidor);
+      switch (Juego.EmpateGana) {
+        case 2:
+          Juego.TextoMensaje += sl + "EMPATE -> Gana la pareja que salió.";
+          Juego.UltimaParejaGanadora = static_cast<Entero>(salio);
+          decidida = true;
+          break;
+        case 3:
+          Juego.TextoMensaje += sl + "EMPATE -> Gana la pareja que no salió.";
+          Juego.UltimaParejaGanadora = static_cast<Entero>(3 - salio);
+          decidida = true;
+          break;
+        default:
+          Juego.TextoMensaje += sl + "EMPATE -> Se repite la mano" +
+                                (Juego.EmpateSale == 2 ? " y se corre el turno de salida."
+                                                       : " y sale el mismo jugador.");
+          repetir = true;
+      }
+    }
+    Juego.TextoMensaje += sl + Retroceder;
+    Pres->Mensaje("C i e r r e", Juego.TextoMensaje, lineas, 2);
+    if (!Juego.RespuestaSi) {
+      RetrocedeFinal();
+      return TrasMano::Revision;
+    }
+  }
+
+  if (!repetir) {
+    int ganadora;
+    if (domino) {
+      ganadora = ParejaDe(j);
+    } else if (decidida) {
+      ganadora = Juego.UltimaParejaGanadora;
+    } else {
+      ganadora = s1 < s2 ? 1 : 2;
+      if (ParejaDe(j) != ganadora) Pres->TocaSonido(17);
+    }
+    Juego.UltimaParejaGanadora = static_cast<Entero>(ganadora);
+    long puntos = Suma(1, 3) + Suma(2, 4);
+    if (domino && Juego.PuntosGanador == 2) puntos = ganadora == 1 ? s2 : s1;
+    const int decenas = DecenasDe(static_cast<int>(puntos));
+    Juego.TextoMensaje = "Puntos : " + TextoNumero(puntos);
+    if (Juego.SistemaAnotacion != 2) Juego.TextoMensaje += "       Decenas : " + TextoNumero(decenas);
+    Juego.TextoMensaje += Juego.SaltoLinea +
+                          (ganadora == 1 ? "Habeis ganado la mano " : "Han ganado la mano ") +
+                          NombresPareja(ganadora) + Juego.SaltoLinea + Retroceder;
+    Pres->Mensaje("Final de la Mano", Juego.TextoMensaje, 3, 2);
+    if (!Juego.RespuestaSi) {
+      RetrocedeFinal();
+      return TrasMano::Revision;
+    }
+    const std::size_t m = static_cast<std::size_t>(Juego.NumMano < 1 ? 1 : Juego.NumMano);
+    if (Juego.HistorialManos.size() <= m) Juego.HistorialManos.resize(m + 1);
+    RegistroMano& r = Juego.HistorialManos[m];
+    r = RegistroMano{};
+    r.NombreSalidor = Juego.Nombres[Juego.Salidor >= 1 && Juego.Salidor <= 4 ? Juego.Salidor : 0];
+    (ganadora == 1 ? r.PuntosP1 : r.PuntosP2) = static_cast<Entero>(puntos);
+    (ganadora == 1 ? r.DecenasP1 : r.DecenasP2) = static_cast<Entero>(decenas);
+    UltimoResultado.Pareja = ganadora;
+    UltimoResultado.Puntos = static_cast<int>(puntos);
+    UltimoResultado.Decenas = decenas;
+  }
+  UltimoResultado.Repetida = repetir;
+
+  Pres->DibujaBotones();
+  MuestraContinuar("Continuar");
+  EsperaMientras(Juego.EsperaContinuar);
+
+  SumaTotales();
+  if (Juego.TotalPareja1 >= Juego.PuntosPartida || Juego.TotalPareja2 >= Juego.PuntosPartida) {
+    TerminaPartida();
+    return TrasMano::Fin;
+  }
+  if (repetir) {
+    if (Juego.EmpateSale != 2) Juego.Salidor = static_cast<Entero>(Juego.Salidor - Juego.Sentido);
+    --Juego.NumMano;
+  }
+  RepartoMano();
+  return TrasMano::Siguiente;
+}

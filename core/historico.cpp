@@ -1,0 +1,132 @@
+#include "core/historico.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+
+#include "core/estado.h"
+
+namespace {
+
+std::string Limpio(const std::string& nombre) {
+  std::string s = nombre;
+  for (char& c : s)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return s;
+}
+
+bool LeeEntero(const std::string& t, int minimo, int maximo, int& v) {
+  if (t.empty()) return false;
+  const char* fin = t.data() + t.size();
+  auto [p, ec] = std::from_chars(t.data(), fin, v);
+  return ec == std::errc{} && p == fin && v >= minimo && v <= maximo;
+}
+
+std::vector<std::string> Parte(const std::string& linea) {
+  std::vector<std::string> campos;
+  std::size_t desde = 0;
+  for (;;) {
+    const std::size_t tab = linea.find('\t', desde);
+    campos.push_back(linea.substr(desde, tab - desde));
+    if (tab == std::string::npos) return campos;
+    desde = tab + 1;
+  }
+}
+
+// Escribe todo, reintentando si el sistema corta la escritura.
+bool EscribeTodo(int fd, const std::string& s) {
+  std::size_t hecho = 0;
+  while (hecho < s.size()) {
+    const ssize_t n = ::write(fd, s.data() + hecho, s.size() - hecho);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    hecho += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string RutaHistorico() {
+  const std::string dir = Juego.DirPrograma.empty() ? "." : Juego.DirPrograma;
+  return dir + "/" + NombreHistorico;
+}
+
+std::string LineaHistorico(const EntradaHistorico& e) {
+  char fecha[32];
+  std::snprintf(fecha, sizeof fecha, "%04d-%02d-%02d\t%02d:%02d", e.Anno, e.Mes, e.Dia, e.Hora,
+                e.Minuto);
+  std::string l = "H1\t";
+  l += fecha;
+  for (const std::string& n : {e.Ganadores[0], e.Ganadores[1], e.Perdedores[0], e.Perdedores[1]})
+    l += "\t" + Limpio(n);
+  for (int v : {e.PuntosGanadores, e.PuntosPerdedores, e.ParejaGanadora, e.SistemaAnotacion,
+                e.PuntosPartida, e.Manos})
+    l += "\t" + std::to_string(v);
+  return l + "\n";
+}
+
+bool LeeLineaHistorico(const std::string& linea0, EntradaHistorico& e) {
+  std::string linea = linea0;
+  if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+  const std::vector<std::string> c = Parte(linea);
+  if (c.size() != 13 || c[0] != "H1") return false;
+  EntradaHistorico r;
+  const std::string& f = c[1];
+  const std::string& h = c[2];
+  if (f.size() != 10 || f[4] != '-' || f[7] != '-' || h.size() != 5 || h[2] != ':') return false;
+  if (!LeeEntero(f.substr(0, 4), 1, 9999, r.Anno) || !LeeEntero(f.substr(5, 2), 1, 12, r.Mes) ||
+      !LeeEntero(f.substr(8, 2), 1, 31, r.Dia) || !LeeEntero(h.substr(0, 2), 0, 23, r.Hora) ||
+      !LeeEntero(h.substr(3, 2), 0, 59, r.Minuto))
+    return false;
+  r.Ganadores[0] = c[3];
+  r.Ganadores[1] = c[4];
+  r.Perdedores[0] = c[5];
+  r.Perdedores[1] = c[6];
+  if (!LeeEntero(c[7], 0, 999, r.PuntosGanadores) || !LeeEntero(c[8], 0, 999, r.PuntosPerdedores) ||
+      !LeeEntero(c[9], 1, 2, r.ParejaGanadora) || !LeeEntero(c[10], 1, 2, r.SistemaAnotacion) ||
+      !LeeEntero(c[11], 1, 32767, r.PuntosPartida) || !LeeEntero(c[12], 0, 32767, r.Manos))
+    return false;
+  e = r;
+  return true;
+}
+
+bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta) {
+  const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::string linea = LineaHistorico(e);
+  // Si la última línea quedó a medias (un corte al escribirla), la nueva
+  // empieza en su propia línea y la dañada se saltará al leer.
+  const off_t tam = ::lseek(fd, 0, SEEK_END);
+  if (tam > 0) {
+    char ultimo = '\n';
+    if (::pread(fd, &ultimo, 1, tam - 1) == 1 && ultimo != '\n') linea.insert(0, "\n");
+  }
+  bool bien = EscribeTodo(fd, linea);
+  bien = (::fsync(fd) == 0) && bien;
+  bien = (::close(fd) == 0) && bien;
+  return bien;
+}
+
+std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas) {
+  std::vector<EntradaHistorico> v;
+  int malas = 0;
+  std::ifstream f(ruta, std::ios::binary);
+  std::string linea;
+  while (std::getline(f, linea)) {
+    if (linea.empty() || linea == "\r") continue;
+    EntradaHistorico e;
+    if (LeeLineaHistorico(linea, e))
+      v.push_back(e);
+    else
+      ++malas;
+  }
+  if (danadas) *danadas = malas;
+  return v;
+}

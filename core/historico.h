@@ -1,0 +1,45 @@
+// Histórico de partidas jugadas: el fichero ZELOR31.HIS junto al de ajustes.
+//
+// Texto plano, una línea por partida terminada, campos separados por
+// tabuladores, en este orden:
+//
+//   H1  AAAA-MM-DD  HH:MM  ganador1  ganador2  perdedor1  perdedor2
+//       puntos_ganadores  puntos_perdedores  pareja_ganadora(1|2)
+//       sistema_anotacion(1 decenas|2 unidades)  puntos_partida  manos
+//
+// "H1" marca el formato. Los nombres no llevan tabuladores ni saltos (se
+// cambian por blancos al escribir). Cada partida se añade al final con una
+// sola escritura; las líneas ya escritas no se tocan nunca. Al leer, una
+// línea que no cumple el formato se salta y se cuenta, sin más.
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* NombreHistorico = "ZELOR31.HIS";
+
+struct EntradaHistorico {
+  int Anno = 0, Mes = 0, Dia = 0, Hora = 0, Minuto = 0;
+  std::string Ganadores[2];
+  std::string Perdedores[2];
+  int PuntosGanadores = 0;
+  int PuntosPerdedores = 0;
+  int ParejaGanadora = 0;
+  int SistemaAnotacion = 1;
+  int PuntosPartida = 0;
+  int Manos = 0;
+  bool operator==(const EntradaHistorico&) const = default;
+};
+
+// Ruta del histórico: DirPrograma (o el directorio actual) + NombreHistorico.
+std::string RutaHistorico();
+// Línea del fichero para una entrada, con su salto final.
+std::string LineaHistorico(const EntradaHistorico& e);
+// Interpreta una línea (sin el salto); falso si no cumple el formato.
+bool LeeLineaHistorico(const std::string& linea, EntradaHistorico& e);
+// Añade la entrada al final del fichero, que se crea si falta. Falso si no
+// se pudo escribir entera.
+bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta);
+// Todas las entradas válidas en el orden del fichero (la más antigua
+// primero); sin fichero, ninguna. Las líneas dañadas se saltan y se cuentan.
+std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas = nullptr);

@@ -1,0 +1,559 @@
+#include "core/ini.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <vector>
+
+#include "core/estado.h"
+#include "core/presentacion.h"
+
+namespace {
+
+const char* const NombreFichero = "ZELOR31.INI";
+// Un fichero de ajustes sano ocupa unos kilobytes; más allá no se lee.
+constexpr std::size_t TopeLectura = 16u << 20;
+// NumMano + 1 debe seguir cabiendo en 16 bits al repartir la mano siguiente.
+constexpr int TopeManos = 32766;
+
+// Números de error que ve la persona (los de siempre de este programa).
+enum : int {
+  ErrDesbordamiento = 6,
+  ErrMemoria = 7,
+  ErrTipo = 13,
+  ErrNoExiste = 53,
+  ErrEscritura = 57,
+  ErrDiscoLleno = 61,
+  ErrFinFichero = 62,
+  ErrAcceso = 75,
+  ErrCarpeta = 76,
+};
+
+std::string TextoError(int n) {
+  switch (n) {
+    case ErrNoExiste:
+      return "No se encuentra el fichero de inicialización ZELOR31.INI. Se ha "
+             " procedido  a  crearlo automáticamente  con  los  valores "
+             "establecidos por defecto.";
+    case 68:
+      return "RUD ERROR 68: Unidad 0: no preparada";
+    case ErrCarpeta:
+      return "RUD ERROR 76: No existe el fichero de inicialización ZELOR31.INI";
+    case ErrMemoria:
+      return "RUD ERROR 7 : Insuficiente memoria";
+  }
+  return "RUD ERROR " + std::to_string(n);
+}
+
+void Fallo(int n) {
+  Juego.ErrorIni = static_cast<Entero>(n);
+  if (n == ErrDesbordamiento) return;
+  Pres->Mensaje("Error en la carga de datos iniciales", TextoError(n), 3, 1);
+}
+
+std::string Ruta() {
+  const std::string dir = Juego.DirPrograma.empty() ? "." : Juego.DirPrograma;
+  return dir + "/" + NombreFichero;
+}
+
+// --- Lectura de campos
+
+// Un campo tal como viene en la línea: texto entre comillas o en bruto.
+struct Campo {
+  std::string texto;
+  bool entrecomillado = false;
+};
+
+std::vector<std::string> PartelLineas(const std::string& s) {
+  std::vector<std::string> lineas;
+  std::string actual;
+  bool algo = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '\r' || c == '\n') {
+      lineas.push_back(actual);
+      actual.clear();
+      algo = false;
+      if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      actual += c;
+      algo = true;
+    }
+  }
+  if (algo) lineas.push_back(actual);
+  return lineas;
+}
+
+std::vector<Campo> PartelCampos(const std::string& linea) {
+  std::vector<Campo> campos;
+  std::size_t i = 0;
+  const std::size_t n = linea.size();
+  if (n == 0) return campos;
+  for (;;) {
+    Campo c;
+    while (i < n && (linea[i] == ' ' || linea[i] == '\t')) ++i;
+    if (i < n && linea[i] == '"') {
+      // El texto termina en la comilla siguiente: el formato no admite otra.
+      c.entrecomillado = true;
+      const std::size_t fin = linea.find('"', i + 1);
+      const std::size_t hasta = (fin == std::string::npos) ? n : fin;
+      c.texto = linea.substr(i + 1, hasta - i - 1);
+      i = (fin == std::string::npos) ? n : fin + 1;
+      const std::size_t coma = linea.find(',', i);
+      i = (coma == std::string::npos) ? n + 1 : coma + 1;
+    } else {
+      const std::size_t coma = linea.find(',', i);
+      const std::size_t hasta = (coma == std::string::npos) ? n : coma;
+      std::string t = linea.substr(i, hasta - i);
+      while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+      c.texto = t;
+      i = (coma == std::string::npos) ? n + 1 : coma + 1;
+    }
+    campos.push_back(c);
+    if (i > n) break;
+  }
+  return campos;
+}
+
+// Lector de una línea: cada lectura que falla avisa y deja el campo como
+// estaba.
+class Lector {
+ public:
+  explicit Lector(const std::string& linea) : campos_(PartelCampos(linea)) {}
+  explicit Lector(std::vector<Campo> campos) : campos_(std::move(campos)) {}
+
+  void Texto(std::string& destino) {
+    const Campo* c = Siguiente();
+    if (c) destino = c->texto;
+  }
+
+  void Numero(Entero& destino) {
+    const Campo* c = Siguiente();
+    if (!c) return;
+    long v = 0;
+    const int e = ANumero(c->texto, v);
+    if (e) return Fallo(e);
+    destino = static_cast<Entero>(v);
+  }
+
+  void Logico(bool& destino) {
+    const Campo* c = Siguiente();
+    if (!c) return;
+    std::string t = c->texto;
+    for (char& ch : t)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (t == "#TRUE#") {
+      destino = true;
+    } else if (t == "#FALSE#") {
+      destino = false;
+    } else {
+      long v = 0;
+      const int e = ANumero(c->texto, v);
+      if (e) return Fallo(e == ErrDesbordamiento ? ErrTipo : e);
+      destino = v != 0;
+    }
+  }
+
+ private:
+  const Campo* Siguiente() {
+    if (pos_ >= campos_.size()) {
+      Fallo(ErrFinFichero);
+      return nullptr;
+    }
+    return &campos_[pos_++];
+  }
+
+  // Entero con signo, opcionalmente con decimales (redondeo al par);
+  // vacío vale 0. 13 si no es un número, 6 si no cabe en 16 bits.
+  static int ANumero(const std::string& t, long& v) {
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    if (i == t.size()) {
+      v = 0;
+      return 0;
+    }
+    bool negativo = false;
+    if (t[i] == '-' || t[i] == '+') negativo = t[i++] == '-';
+    long entero = 0;
+    bool digitos = false, grande = false;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+      digitos = true;
+      if (entero < 1000000) entero = entero * 10 + (t[i] - '0');
+      else grande = true;
+      ++i;
+    }
+    int decimas = -1;
+    bool resto = false;
+    if (i < t.size() && t[i] == '.') {
+      ++i;
+      while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+        digitos = true;
+        if (decimas < 0) decimas = t[i] - '0';
+        else if (t[i] != '0') resto = true;
+        ++i;
+      }
+    }
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    if (!digitos || i != t.size()) return ErrTipo;
+    if (decimas > 5 || (decimas == 5 && (resto || entero % 2 == 1))) ++entero;
+    if (negativo) entero = -entero;
+    if (grande || entero < -32768 || entero > 32767) return ErrDesbordamiento;
+    v = entero;
+    return 0;
+  }
+
+  std::vector<Campo> campos_;
+  std::size_t pos_ = 0;
+};
+
+// --- Nombres
+
+// Decodifica UTF-8; un byte suelto que no lo es se toma como Latin-1, que es
+// como escribían los ficheros antiguos los acentos.
+std::vector<char32_t> Caracteres(const std::string& s) {
+  std::vector<char32_t> r;
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int largo = 0;
+    char32_t cp = 0;
+    if (c < 0x80) { largo = 1; cp = c; }
+    else if ((c & 0xE0) == 0xC0) { largo = 2; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { largo = 3; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { largo = 4; cp = c & 0x07; }
+    bool valido = largo > 0 && i + static_cast<std::size_t>(largo) <= s.size();
+    for (int k = 1; valido && k < largo; ++k) {
+      const unsigned char d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      if ((d & 0xC0) != 0x80) valido = false;
+      else cp = (cp << 6) | (d & 0x3F);
+    }
+    if (valido && ((largo == 2 && cp < 0x80) || (largo == 3 && cp < 0x800) ||
+                   (largo == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                   (cp >= 0xD800 && cp <= 0xDFFF)))
+      valido = false;
+    if (!valido) {
+      r.push_back(c);
+      ++i;
+    } else {
+      r.push_back(cp);
+      i += static_cast<std::size_t>(largo);
+    }
+  }
+  return r;
+}
+
+void AnadeUtf8(std::string& s, char32_t cp) {
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (cp >> 18));
+    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+char32_t Minuscula(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // ÁÉÍÑÓÚÜ...
+  return c;
+}
+
+bool Imprimible(char32_t c) {
+  return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c != '"';
+}
+
+// Texto limpio: sin comillas ni controles y con 9 caracteres como mucho.
+std::string Limpia(const std::string& s, bool minusculas) {
+  std::string r;
+  int n = 0;
+  bool inicio = true;
+  for (char32_t c : Caracteres(s)) {
+    if (!Imprimible(c)) continue;
+    if (inicio && c == ' ') continue;
+    if (minusculas && !inicio) c = Minuscula(c);
+    inicio = false;
+    AnadeUtf8(r, c);
+    if (++n == 9) break;
+  }
+  return r;
+}
+
+// --- Escritura
+
+std::string Comillas(const std::string& s) {
+  std::string r = "\"";
+  for (char c : s)
+    if (c != '"' && c != '\r' && c != '\n') r += c;
+  return r + "\"";
+}
+
+bool EnRango(int v, int desde, int hasta) { return v >= desde && v <= hasta; }
+
+void Repara() {
+  RegistroJuego& J = Juego;
+  for (int i = 1; i <= 4; ++i) J.Nombres[i] = NormalizaNombre(J.Nombres[i]);
+  for (int i = 1; i <= 4; ++i) {
+    if (!EnRango(J.FichasJugador[i], 1, 2)) J.FichasJugador[i] = 1;
+    if (!EnRango(J.TipoJuego[i], 1, 2)) J.TipoJuego[i] = 1;
+  }
+  for (int i = 1; i <= 4; ++i)
+    if (!EnRango(J.Nivel[i], 0, 100)) J.Nivel[i] = 50;
+  if (!EnRango(J.PausaJugadas, 1, 2)) J.PausaJugadas = 1;
+  if (!EnRango(J.FichasPuestas, 1, 2)) J.FichasPuestas = 2;
+  for (Entero* v : {&J.SentidoJuego, &J.Sonido, &J.InfoBotones,
+                    &J.SistemaReparto, &J.CincoDobles, &J.PrimeraMano,
+                    &J.SistemaAnotacion, &J.EmpateSale, &J.PuntosGanador})
+    if (!EnRango(*v, 1, 2)) *v = 1;
+  if (!EnRango(J.EmpateGana, 1, 3)) J.EmpateGana = 1;
+  if (!EnRango(J.TurnoSalida, 1, 4)) J.TurnoSalida = 1;
+  // El marcador muestra tres cifras; por debajo de 1 no hay partida.
+  if (J.PuntosPartida < 1) J.PuntosPartida = 30;
+  if (J.PuntosPartida > 999) J.PuntosPartida = 999;
+  if (!EnRango(J.Velocidad, 0, 100)) J.Velocidad = 50;
+  // Una partida pendiente sin ninguna mano terminada no se puede seguir.
+  if (J.PartidaPendiente && J.NumMano < 1) J.PartidaPendiente = false;
+  if (J.NumMano > TopeManos) J.NumMano = TopeManos;
+  if (!EnRango(J.UltimaParejaGanadora, 0, 2)) J.UltimaParejaGanadora = 0;
+  for (RegistroMano& r : J.HistorialManos) {
+    if (J.PartidaPendiente) r.NombreSalidor = Limpia(r.NombreSalidor, false);
+    else r = RegistroMano{};
+  }
+  // Quien anote la mano siguiente escribe en HistorialManos(NumMano).
+  if (J.NumMano >= 0 &&
+      J.HistorialManos.size() < static_cast<std::size_t>(J.NumMano) + 2)
+    J.HistorialManos.resize(static_cast<std::size_t>(J.NumMano) + 2);
+}
+
+// Escribe todo en fd; 0 o el número de error.
+int EscribeTodo(int fd, const std::string& s) {
+  std::size_t hecho = 0;
+  while (hecho < s.size()) {
+    const ssize_t n = ::write(fd, s.data() + hecho, s.size() - hecho);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == ENOSPC ? ErrDiscoLleno : ErrEscritura;
+    }
+    hecho += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int ErrorDeApertura(int e) {
+  switch (e) {
+    case ENOENT: return ErrNoExiste;
+    case ENOTDIR: return ErrCarpeta;
+    case ENOMEM: return ErrMemoria;
+    case ENOSPC: return ErrDiscoLleno;
+  }
+  return ErrAcceso;
+}
+
+}  // namespace
+
+std::string NormalizaNombre(const std::string& nombre) {
+  return Limpia(nombre, true);
+}
+
+void AjustesPorDefecto() {
+  RegistroJuego& J = Juego;
+  for (int i = 1; i <= 4; ++i) J.Nombres[i] = "Jugador" + std::to_string(i);
+  const Entero niveles[5] = {0, 50, 50, 50, 100};
+  for (int i = 1; i <= 4; ++i) {
+    J.Nivel[i] = niveles[i];
+    J.FichasJugador[i] = i == 4 ? 2 : 1;
+    J.TipoJuego[i] = i == 4 ? 2 : 1;
+  }
+  J.PausaJugadas = J.FichasPuestas = J.SentidoJuego = J.Sonido = 1;
+  J.InfoBotones = 1;
+  J.CincoDobles = J.SistemaReparto = J.PrimeraMano = J.SistemaAnotacion = 1;
+  J.EmpateGana = J.EmpateSale = J.TurnoSalida = J.PuntosGanador = 1;
+  J.PuntosPartida = 30;
+  J.Velocidad = 50;
+  J.PartidaPendiente = false;
+}
+
+void InterpretaIni(const std::string& contenido) {
+  RegistroJuego& J = Juego;
+  const std::vector<std::string> lineas = PartelLineas(contenido);
+  auto linea = [&](std::size_t k) {
+    return k < lineas.size() ? lineas[k] : std::string();
+  };
+
+  Lector l1(linea(0));
+  for (int i = 1; i <= 4; ++i) l1.Texto(J.Nombres[i]);
+  for (int i = 1; i <= 4; ++i) l1.Numero(J.Nivel[i]);
+  l1.Numero(J.PausaJugadas);
+  l1.Numero(J.FichasPuestas);
+  l1.Numero(J.SentidoJuego);
+  l1.Numero(J.Sonido);
+  for (int i = 1; i <= 4; ++i) l1.Numero(J.FichasJugador[i]);
+  for (int i = 1; i <= 4; ++i) l1.Numero(J.TipoJuego[i]);
+  l1.Numero(J.SistemaReparto);
+  l1.Numero(J.CincoDobles);
+  l1.Numero(J.PrimeraMano);
+  l1.Numero(J.SistemaAnotacion);
+  l1.Numero(J.PuntosGanador);
+  l1.Numero(J.EmpateGana);
+  l1.Numero(J.EmpateSale);
+  l1.Numero(J.TurnoSalida);
+  l1.Numero(J.InfoBotones);
+
+  Lector l2(linea(1));
+  l2.Numero(J.PuntosPartida);
+  l2.Numero(J.Velocidad);
+  l2.Logico(J.PartidaPendiente);
+  l2.Numero(J.NumMano);
+  l2.Numero(J.Salidor);
+  l2.Numero(J.UltimaParejaGanadora);
+
+  // Se guarda lo que el fichero trae; si faltan líneas, un solo aviso.
+  for (int k = 1; k <= J.NumMano; ++k) {
+    const std::size_t n = static_cast<std::size_t>(k) + 1;
+    if (n >= lineas.size()) {
+      Fallo(ErrFinFichero);
+      break;
+    }
+    if (J.HistorialManos.size() <= static_cast<std::size_t>(k))
+      J.HistorialManos.resize(static_cast<std::size_t>(k) + 1);
+    RegistroMano& r = J.HistorialManos[static_cast<std::size_t>(k)];
+    Lector lr(lineas[n]);
+    lr.Texto(r.NombreSalidor);
+    lr.Numero(r.PuntosP1);
+    lr.Numero(r.DecenasP1);
+    lr.Numero(r.PuntosP2);
+    lr.Numero(r.DecenasP2);
+  }
+  Repara();
+}
+
+std::string TextoIni() {
+  RegistroJuego& J = Juego;
+  const std::string fin = "\r\n";
+  auto n = [](int v) { return std::to_string(v); };
+  std::string s;
+  for (int i = 1; i <= 4; ++i) s += Comillas(J.Nombres[i]) + ",";
+  for (int i = 1; i <= 4; ++i) s += n(J.Nivel[i]) + ",";
+  s += n(J.PausaJugadas) + "," + n(J.FichasPuestas) + "," +
+       n(J.SentidoJuego) + "," + n(J.Sonido) + ",";
+  for (int i = 1; i <= 4; ++i) s += n(J.FichasJugador[i]) + ",";
+  for (int i = 1; i <= 4; ++i) s += n(J.TipoJuego[i]) + ",";
+  s += n(J.SistemaReparto) + "," + n(J.CincoDobles) + "," + n(J.PrimeraMano) +
+       "," + n(J.SistemaAnotacion) + "," + n(J.PuntosGanador) + "," +
+       n(J.EmpateGana) + "," + n(J.EmpateSale) + "," + n(J.TurnoSalida) + "," +
+       n(J.InfoBotones) + fin;
+  // Una partida que no ha terminado su primera mano no se guarda.
+  if (J.NumMano < 2) J.PartidaPendiente = false;
+  s += n(J.PuntosPartida) + "," + n(J.Velocidad) + "," +
+       (J.PartidaPendiente ? "#TRUE#" : "#FALSE#") + "," + n(J.NumMano - 1) +
+       "," + n(J.Salidor - J.Sentido) + "," + n(J.UltimaParejaGanadora) + fin;
+  for (int k = 1; k <= J.NumMano - 1; ++k) {
+    const RegistroMano r = static_cast<std::size_t>(k) < J.HistorialManos.size()
+                               ? J.HistorialManos[static_cast<std::size_t>(k)]
+                               : RegistroMano{};
+    s += Comillas(r.NombreSalidor) + "," + n(r.PuntosP1) + "," +
+         n(r.DecenasP1) + "," + n(r.PuntosP2) + "," + n(r.DecenasP2) + fin;
+  }
+  return s;
+}
+
+int GrabaIni() {
+  std::string contenido;
+  try {
+    contenido = TextoIni();
+  } catch (const std::bad_alloc&) {
+    return ErrMemoria;
+  }
+  // Se escribe al lado y se cambia por el viejo sólo cuando está completo:
+  // un fallo o un corte a medias deja el fichero anterior intacto.
+  const std::string ruta = Ruta();
+  const std::string temporal = ruta + ".tmp";
+  const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return ErrorDeApertura(errno);
+  int error = EscribeTodo(fd, contenido);
+  if (!error && ::fsync(fd) != 0) error = ErrEscritura;
+  if (::close(fd) != 0 && !error) error = ErrEscritura;
+  if (!error && std::rename(temporal.c_str(), ruta.c_str()) != 0)
+    error = ErrorDeApertura(errno);
+  if (error) {
+    ::unlink(temporal.c_str());
+    return error;
+  }
+  // La carpeta también, para que el cambio de nombre sobreviva a un corte.
+  const std::string dir = Juego.DirPrograma.empty() ? "." : Juego.DirPrograma;
+  const int fdDir = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fdDir >= 0) {
+    ::fsync(fdDir);
+    ::close(fdDir);
+  }
+  return 0;
+}
+
+void CargaIni() {
+  RegistroJuego& J = Juego;
+  J.ErrorIni = 0;
+  std::string contenido;
+  int error = 0;
+  try {
+    const std::string dir = J.DirPrograma.empty() ? "." : J.DirPrograma;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      error = ErrCarpeta;
+    } else {
+      const int fd = ::open(Ruta().c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        error = ErrorDeApertura(errno);
+      } else {
+        struct stat sf {};
+        if (::fstat(fd, &sf) != 0 || !S_ISREG(sf.st_mode)) {
+          error = ErrAcceso;
+        } else {
+          char trozo[65536];
+          for (;;) {
+            const ssize_t n = ::read(fd, trozo, sizeof trozo);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+              error = ErrAcceso;
+              break;
+            }
+            if (n == 0) break;
+            contenido.append(trozo, static_cast<std::size_t>(n));
+            if (contenido.size() >= TopeLectura) break;
+          }
+        }
+        ::close(fd);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    error = ErrMemoria;
+  }
+  if (error) {
+    Fallo(error);
+    AjustesPorDefecto();
+    // Sólo se crea el fichero que falta: uno que existe y no se pudo leer
+    // no se pisa con los valores por defecto (se reescribe al salir).
+    if (error == ErrNoExiste) {
+      const int e = GrabaIni();
+      if (e) Fallo(e);
+    }
+    return;
+  }
+  try {
+    InterpretaIni(contenido);
+  } catch (const std::bad_alloc&) {
+    Fallo(ErrMemoria);
+    Repara();
+  }
+}

@@ -1,0 +1,287 @@
+#include "core/reparto.h"
+
+#include <string>
+
+#include "core/azar.h"
+#include "core/bucle.h"
+#include "core/estado.h"
+#include "core/inicio.h"
+#include "core/presentacion.h"
+#include "mesa/logica/linea.h"
+#include "mesa/logica/posiciones.h"
+
+namespace {
+
+Entero E(int v) { return static_cast<Entero>(v); }
+
+// Entero uniforme en 1..n como lo da Int(azar * n + 1).
+int Sorteo(int n) { return static_cast<int>(Azar() * n + 1); }
+
+std::string Recorta(const std::string& s) {
+  const auto a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  const auto b = s.find_last_not_of(' ');
+  return s.substr(a, b - a + 1);
+}
+
+bool ManosCompletas() {
+  for (int i = 1; i <= 4; ++i)
+    if (Juego.NumFichas[i] < 7) return false;
+  return true;
+}
+
+// Deja la mesa usable si la espera sale por una partida nueva.
+struct FinRepartoManual {
+  ~FinRepartoManual() { Juego.RepartoManual = false; }
+};
+struct FinEleccionSalidor {
+  ~FinEleccionSalidor() {
+    Juego.EsperaSalidor = false;
+    Pres->DisponibleBoton(3, true);
+  }
+};
+
+// Reparto a mano desde el triángulo. Falso si entretanto se pasó al reparto
+// aleatorio y hay que empezar la mano de nuevo.
+bool RepartoManualMesa() {
+  RegistroJuego& J = Juego;
+  FinRepartoManual fin;
+  Pres->PonCursorMesa(PunteroMesa::Flecha);
+  J.ModoRaton = 0;
+  Pres->DisponibleBoton(4, false);
+  J.RepartoManual = true;
+  for (int i = 1; i <= 4; ++i)
+    for (int s = 1; s <= 7; ++s) {
+      J.Fichas[1][s][i] = SinPinta;
+      J.Fichas[2][s][i] = SinPinta;
+    }
+  for (auto& columna : J.Rejilla)
+    for (bool& celda : columna) celda = false;
+  CalculaRejilla();
+  for (int p = 0; p <= 6; ++p)
+    for (int q = 0; q <= p; ++q) {
+      J.Rejilla[q][p] = true;
+      Pres->DibujaFichaRejilla(p, q);
+      Pres->Refresca();
+      Pausa(40);
+    }
+  for (int i = 1; i <= 4; ++i) Pres->DibujaMano(i);
+  // La persona reparte con el ratón; los manejadores de la mesa llenan las
+  // manos. Cada vuelta bloquea hasta el siguiente evento.
+  while (!ManosCompletas()) {
+    if (J.SistemaReparto == 1) return false;
+    Pres->EsperaEventos();
+    AtiendeEventos();
+  }
+  J.RepartoManual = false;
+  for (int i = 1; i <= 4; ++i)
+    if (J.FichasJugador[i] == 1) Pres->DibujaMano(i);
+  Pres->PonCursorMesa(PunteroMesa::RelojArena);
+  return true;
+}
+
+void Estadisticas() {
+  RegistroJuego& J = Juego;
+  for (int i = 1; i <= 4; ++i) {
+    J.NumDobles[i] = 0;
+    for (int s = 1; s <= 7; ++s) {
+      const int a = J.Fichas[1][s][i], b = J.Fichas[2][s][i];
+      if (a < 0 || a > 6 || b < 0 || b > 6) continue;
+      ++J.CuentaPalo[a][i];
+      if (b != a) ++J.CuentaPalo[b][i];
+      if (J.PrimeraMano == 1 && a == 6 && b == 6) J.DuenoSeisDoble = E(i);
+      if (a == b) {
+        J.DuenoDoble[a] = E(i);
+        ++J.NumDobles[i];
+      }
+    }
+  }
+}
+
+// Verdadero cuando la mano sigue; falso si hay que repartir de nuevo.
+bool AceptaCincoDobles() {
+  RegistroJuego& J = Juego;
+  if (J.CincoDobles != 2) return true;
+  for (int i = 1; i <= 4; ++i) {
+    if (J.NumDobles[i] <= 4) continue;
+    const std::string inicio = "El jugador " + J.Nombres[i] +
+                               " tiene cinco o más dobles entre sus siete "
+                               "fichas iniciales";
+    if (J.TipoJuego[i] == 2) {
+      Pres->Mensaje("Jugador con cinco dobles",
+                    inicio + ". ¿Desea seguir jugando con ellas (tecla "
+                             "Aceptar) o rechazarlas y repetir la mano "
+                             "(tecla Cancelar)?",
+                    3, 2);
+      return J.RespuestaSi;
+    }
+    Pres->Mensaje("Jugador con cinco dobles",
+                  inicio + " y ha optado por rechazarlas y repetir la mano.",
+                  2, 1);
+    return false;
+  }
+  return true;
+}
+
+void OrdenaPalos() {
+  RegistroJuego& J = Juego;
+  for (int i = 1; i <= 4; ++i) {
+    int rango = 0;
+    for (int cuenta = 7; cuenta >= 0; --cuenta)
+      for (int pinta = 6; pinta >= 0; --pinta)
+        if (J.CuentaPalo[pinta][i] == cuenta && rango < 7)
+          J.OrdenPalos[++rango][i] = E(pinta);
+  }
+}
+
+int Fuerza(int x) { return Juego.CuentaPalo[Juego.OrdenPalos[1][x]][x]; }
+
+void EligeSalidor() {
+  RegistroJuego& J = Juego;
+  switch (J.TurnoSalida) {
+    case 2:
+    case 3: {
+      // Pareja 1 (2 y 4) o pareja 2 (1 y 3); sin ganadora, como si hubiera
+      // ganado la pareja 2.
+      const bool pareja1 = (J.TurnoSalida == 2) == (J.UltimaParejaGanadora == 1);
+      const int a = pareja1 ? 2 : 1, c = pareja1 ? 4 : 3;
+      int salidor;
+      if (Fuerza(a) != Fuerza(c))
+        salidor = Fuerza(a) > Fuerza(c) ? a : c;
+      else
+        salidor = J.NumDobles[a] < J.NumDobles[c] ? a : c;
+      J.Salidor = E(salidor);
+      break;
+    }
+    case 4: {
+      FinEleccionSalidor fin;
+      Pres->MuestraCajaSalidor();
+      Pres->PonCursorMesa(PunteroMesa::Flecha);
+      Pres->DisponibleBoton(3, false);
+      J.EsperaSalidor = true;
+      EsperaMientras(J.EsperaSalidor);
+      J.Salidor = E(JugadorEnMesa(J.JugadorRaton));
+      Pres->BorraCajaSalidor();
+      break;
+    }
+    default:
+      J.Salidor = E(JugadorEnMesa(J.Salidor + J.Sentido));
+      break;
+  }
+}
+
+void PalosDeSalida() {
+  RegistroJuego& J = Juego;
+  const int s = J.Salidor;
+  if (s < 1 || s > 4) return;
+  const int r = Sorteo(3);
+  auto iguales = [&] {
+    return J.CuentaPalo[J.OrdenPalos[1][s]][s] ==
+           J.CuentaPalo[J.OrdenPalos[2][s]][s];
+  };
+  auto cambia = [&] {
+    const Entero t = J.OrdenPalos[1][s];
+    J.OrdenPalos[1][s] = J.OrdenPalos[2][s];
+    J.OrdenPalos[2][s] = t;
+  };
+  if (iguales() && r == 1) cambia();
+  if (iguales() && J.DuenoDoble[J.OrdenPalos[1][s]] != s) cambia();
+}
+
+}  // namespace
+
+int JugadorEnMesa(int p) { return ((p - 1) % 4 + 4) % 4 + 1; }
+
+void RepartoAleatorio() {
+  RegistroJuego& J = Juego;
+  bool ocupada[29] = {};
+  Entero pintaA[29] = {}, pintaB[29] = {};
+  SiembraAzarReloj();
+  for (int p = 0; p <= 6; ++p)
+    for (int q = 0; q <= p; ++q) {
+      int pos;
+      do pos = Sorteo(28);
+      while (ocupada[pos]);
+      ocupada[pos] = true;
+      pintaA[pos] = E(p);
+      pintaB[pos] = E(q);
+    }
+  for (int i = 1; i <= 4; ++i) J.NumFichas[i] = 0;
+  for (int repartidas = 0; repartidas < 28; ++repartidas) {
+    int pos, jugador;
+    do pos = Sorteo(28);
+    while (!ocupada[pos]);
+    do jugador = Sorteo(4);
+    while (J.NumFichas[jugador] >= 7);
+    ocupada[pos] = false;
+    const int s = ++J.NumFichas[jugador];
+    J.Fichas[1][s][jugador] = pintaA[pos];
+    J.Fichas[2][s][jugador] = pintaB[pos];
+  }
+}
+
+void RepartoMano() {
+  RegistroJuego& J = Juego;
+  for (;;) {
+    Pres->LimpiaMesa();
+    Pres->DibujaBotones();
+    if (J.SistemaReparto == 1) {
+      Pres->TocaSonido(15);
+      if (J.Sonido == 1) Pausa(3300);
+    }
+    J.NumJugada = 0;
+    for (int i = 1; i <= 4; ++i) {
+      J.NumFichas[i] = 0;
+      for (int s = 1; s <= 7; ++s) J.Fichas[3][s][i] = 0;
+      for (int p = 0; p <= 6; ++p) {
+        J.CuentaPalo[p][i] = 0;
+        J.SaberPalo[p][i] = 0;
+      }
+    }
+    for (auto& d : J.DuenoDoble) d = 0;
+
+    const bool manual = J.SistemaReparto == 2;
+    if (manual) {
+      if (!RepartoManualMesa()) continue;
+    } else {
+      RepartoAleatorio();
+    }
+
+    Estadisticas();
+    for (int i = 1; i <= 4; ++i) {
+      Pres->DibujaMano(i);
+      if (!manual) Pres->TocaSonido(2);
+      Pausa(200);
+    }
+    Pres->DibujaNombres();
+
+    if (!AceptaCincoDobles()) continue;
+    OrdenaPalos();
+    J.Extremos[1] = J.Extremos[2] = SinPinta;
+    J.FichasExtremo[1] = J.FichasExtremo[2] = 0;
+
+    const bool primera = J.NumMano == 0;
+    ++J.NumMano;
+    if (primera && J.TurnoSalida != 4) {
+      std::string linea;
+      if (J.PrimeraMano == 2) {
+        J.DuenoSeisDoble = E(Sorteo(4));
+        linea = "Se ha sorteado el jugador que comienza la partida.";
+      } else {
+        linea = "Sale el jugador que tiene el seis doble.";
+      }
+      const int d = JugadorEnMesa(J.DuenoSeisDoble);
+      Pres->Mensaje("Comienza la Partida",
+                    linea + J.SaltoLinea + "Sale " + Recorta(J.Nombres[d]) + ".",
+                    2, 1);
+      J.Salidor = E(d);
+    }
+    if (J.NumMano > 1 || J.TurnoSalida == 4) EligeSalidor();
+
+    J.JugadorActual = E(J.Salidor - J.Sentido);
+    EmpiezaLinea();
+    J.ManoEnCurso = true;
+    PalosDeSalida();
+    return;
+  }
+}

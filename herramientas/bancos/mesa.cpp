@@ -1,0 +1,105 @@
+// Lo que cuesta dibujar la mesa: un repintado entero a media mano y el viaje
+// de una ficha, sin pausas (Velocidad 100) y sin pantalla.
+#include <benchmark/benchmark.h>
+
+#include "core/estado.h"
+#include "core/presentacion.h"
+#include "mesa/logica/jugadas.h"
+#include "mesa/logica/posiciones.h"
+#include "mesa/mesa.h"
+#include "mesa/presentacion_mesa.h"
+#include "plataforma/plataforma.h"
+
+namespace {
+
+struct PresentacionBanco : PresentacionMesa {
+  int ancho = 800, alto = 600;
+  void TamanoPantalla(int& a, int& h) override {
+    a = ancho;
+    h = alto;
+  }
+};
+
+// Mesa de 800×600 con manos repartidas y una línea de 16 fichas que dobla
+// esquinas, colocada por la propia lógica de la línea.
+void PreparaPartida(PresentacionBanco& pres) {
+  static bool iniciada = false;
+  if (!iniciada) {
+    IniciaGuion("espera 100000000\n", pres.ancho, pres.alto);
+    iniciada = true;
+  }
+  Pres = &pres;
+  Juego = RegistroJuego{};
+  Juego.Velocidad = 100;
+  Juego.Sonido = 2;
+  Juego.Sentido = 1;
+  Juego.FichasPuestas = 2;
+  for (int p = 1; p <= 4; ++p) {
+    Juego.FichasJugador[p] = 2;
+    Juego.Nombres[p] = "Jugador" + std::to_string(p);
+  }
+  CalculaPosiciones();
+  PreparaMesa();
+  int n = 0;
+  for (int a = 0; a <= 6; ++a)
+    for (int b = 0; b <= a; ++b, ++n) {
+      const int p = n % 4 + 1, s = n / 4 + 1;
+      Juego.Fichas[1][s][p] = static_cast<Entero>(a);
+      Juego.Fichas[2][s][p] = static_cast<Entero>(b);
+    }
+  AseguraJugadas(40);
+  for (int k = 1; k <= 16; ++k) {
+    Jugada& r = Juego.Jugadas[static_cast<std::size_t>(k)];
+    r.Jugador = static_cast<Entero>((k - 1) % 4 + 1);
+    r.FichaA = static_cast<Entero>(k % 7);
+    r.FichaB = static_cast<Entero>((k * 3) % 7);
+    r.Lado = static_cast<Entero>(k % 2 + 1);
+    r.X = static_cast<Entero>(150 + 37 * k);
+    r.Y = static_cast<Entero>(200 + (k % 3) * 40);
+    r.Ancho = 77;
+    r.Alto = 40;
+    r.Dibujo = k % 2 ? 474 : 395;
+    r.PuntoAX = r.X;
+    r.PuntoAY = r.Y;
+    r.PuntoBX = static_cast<Entero>(r.X + 37);
+    r.PuntoBY = r.Y;
+  }
+  Juego.NumJugada = 16;
+  Juego.ManoEnCurso = true;
+}
+
+void RepintadoEntero(benchmark::State& estado) {
+  PresentacionBanco pres;
+  PreparaPartida(pres);
+  Mesa& m = LaMesa();
+  for (auto _ : estado) {
+    m.Imagen.Limpia();
+    DibujaBotones();
+    for (int p = 1; p <= 4; ++p) DibujaMano(p);
+    for (int k = 1; k <= Juego.NumJugada; ++k) DibujaFicha(k);
+    Superficie pantalla;
+    ComponePantalla(pantalla, false);
+    benchmark::DoNotOptimize(pantalla.Pixel(400, 300));
+  }
+}
+BENCHMARK(RepintadoEntero)->Unit(benchmark::kMicrosecond);
+
+void ViajeDeUnaFicha(benchmark::State& estado) {
+  PresentacionBanco pres;
+  PreparaPartida(pres);
+  for (auto _ : estado) {
+    // Del hueco 4 del jugador 4 al centro de la mesa: unas 25 etapas.
+    Juego.MoverX = static_cast<Entero>(Juego.Mano4X + 44 * 3);
+    Juego.MoverY = Juego.Mano4Y;
+    Juego.DestinoX = Juego.Jugadas[8].X;
+    Juego.DestinoY = Juego.Jugadas[8].Y;
+    Juego.NumJugada = 8;
+    MueveFicha(1);
+    LaMesa().Pic_Mover.Oculta();
+  }
+}
+BENCHMARK(ViajeDeUnaFicha)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

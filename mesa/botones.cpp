@@ -1,0 +1,165 @@
+// Barra de botones, botón de continuar y teclas de la mesa.
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/bucle.h"
+#include "core/estado.h"
+#include "core/ini.h"
+#include "core/inicio.h"
+#include "core/presentacion.h"
+#include "dialogos/sonido.h"
+#include "ia/eleccion.h"
+#include "mesa/interaccion.h"
+#include "mesa/logica/jugadas.h"
+#include "mesa/logica/pistas.h"
+#include "mesa/mesa.h"
+
+namespace {
+
+RegistroJuego& J = Juego;
+
+// Un botón está disponible mientras su puntero no es el de prohibido.
+bool Disponible(int i) {
+  return LaMesa().Pic_Boton[i].Cursor.Tipo != TipoPuntero::Prohibido;
+}
+
+void Ayuda() {
+  TocaSonido(9);
+  AbreAyuda("ZELOR31.HLP", 15, 0);
+}
+
+void NuevaPartida() {
+  if (!Disponible(2)) return;
+  TocaSonido(9);
+  OcultaPista();
+  J.PistasPermitidas = false;
+  if (PreguntaAbandonar()) {
+    // Las pistas valen durante la partida nueva, que corre dentro de esta
+    // llamada o sustituye a la que esperaba.
+    J.PistasPermitidas = true;
+    ComienzaPartida();
+  }
+  J.PistasPermitidas = true;
+}
+
+// Ventanas que llegan aparte (personalización, marcador): el botón suena y
+// respeta las pistas.
+void VentanaPendiente(int i) {
+  if (i == 3 && !Disponible(3)) return;
+  TocaSonido(9);
+  OcultaPista();
+  J.PistasPermitidas = false;
+  J.PistasPermitidas = true;
+}
+
+void Tutor() {
+  if (!Disponible(4)) return;
+  Mesa& m = LaMesa();
+  OcultaPista();
+  TocaSonido(9);
+  J.PeticionTutor = true;
+  EligeJugada();
+  const int p = J.JugadorActual;
+  if (J.NumOpciones == 0 || p < 1 || p > 4) {
+    AvisaPaso();
+  } else {
+    BuscaFicha(J.JugadaA, J.JugadaB, p);
+    const int a = J.JugadaA, b = J.JugadaB, s = J.PosFicha;
+    int flecha = 0;
+    if (a != b && ((a == J.Extremos[1] && b == J.Extremos[2]) ||
+                   (a == J.Extremos[2] && b == J.Extremos[1])))
+      flecha = J.JugadaLado;
+    int x = 0, y = 0;
+    switch (p) {
+      case 1: x = 43; y = J.Mano1Y + 39 * s - 36; break;
+      case 2: x = J.Mano2X + 39 * s - 37; y = 43; break;
+      case 3: x = J.AnchoPantalla - 76; y = J.Mano3Y + 39 * s - 36; break;
+      default: x = J.Mano4X + 44 * s - 37; y = J.Mano4Y - 33; break;
+    }
+    CajaImagen& indi = m.Ima_IndiTuto;
+    indi.Mueve(x, y);
+    CajaImagen* lado = flecha == 1 ? &m.Ima_FlechaDer : flecha == 2 ? &m.Ima_FlechaIzq : nullptr;
+    Pausa(275);
+    for (int i = 0; i < 3; ++i) {
+      TocaSonido(12);
+      indi.Muestra();
+      indi.TraeAlFrente();
+      if (lado) {
+        lado->Muestra();
+        lado->TraeAlFrente();
+      }
+      RefrescaMesa();
+      Pausa(500);
+      indi.Oculta();
+      if (lado) lado->Oculta();
+      RefrescaMesa();
+      Pausa(250);
+    }
+  }
+  J.PeticionTutor = false;
+}
+
+void SalirDelPrograma() {
+  TocaSonido(9);
+  OcultaPista();
+  J.PistasPermitidas = false;
+  if (PreguntaSalir()) {
+    GrabaIni();
+    TerminaPrograma();
+  }
+  J.PistasPermitidas = true;
+}
+
+bool AlTecla(int codigo) {
+  switch (codigo) {
+    case 'q':
+    case 'Q':
+    case 27:
+      LaMesa().Minimiza();
+      break;
+    case '+':
+      SacaDatosTeclaMas();
+      break;
+    default:
+      PulsaContinuar();
+      if (!J.PartidaPendiente) PulsaBoton(2);
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void PulsaBoton(int i) {
+  switch (i) {
+    case 1: Ayuda(); break;
+    case 2: NuevaPartida(); break;
+    case 3: VentanaPendiente(3); break;
+    case 4: Tutor(); break;
+    case 5: SalirDelPrograma(); break;
+    case 6: VentanaPendiente(6); break;
+    default: break;
+  }
+}
+
+void PulsaContinuar() {
+  if (!J.EsperaContinuar || J.ListaGrabadoraVisible) return;
+  TocaSonido(9);
+  OcultaContinuar();
+}
+
+void TerminaPrograma() {
+  if (MesaCreada()) LaMesa().Oculta();
+  TerminaPlataforma();
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+void ConectaBotones(Mesa& m) {
+  for (int i = 1; i <= 6; ++i)
+    m.Pic_Boton[i].AlPulsar = [i](int, int, int) { PulsaBoton(i); };
+  m.Pic_BotContinuar.AlPulsar = [](int, int, int) { PulsaContinuar(); };
+  m.AlTecla = AlTecla;
+  // Cuando el sistema cierra la mesa, la plataforma termina el programa sin
+  // pregunta y sin grabar los ajustes: no hace falta manejador propio.
+}

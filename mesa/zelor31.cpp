@@ -1,0 +1,21 @@
+// ZELORINA 3.1: el juego. Arranca la plataforma, pone la mesa como
+// presentación y vive en sus eventos hasta que se sale por la puerta.
+#include <cstdlib>
+
+#include "core/inicio.h"
+#include "core/presentacion.h"
+#include "mesa/presentacion_mesa.h"
+#include "mesa/volcado.h"
+#include "plataforma/plataforma.h"
+
+int main() {
+  IniciaPlataforma();
+  Pres = &LaPresentacionMesa();
+  AlVolcarEstado = [](const std::string& fichero) { VuelcaEstado(fichero); };
+  AlCerrarPrograma = [] {
+    TerminaPlataforma();
+    std::exit(0);
+  };
+  Main();
+  for (;;) EsperaEventos();
+}

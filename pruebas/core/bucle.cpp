@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/azar.h"
+#include "core/bucle.h"
+#include "core/estado.h"
+#include "core/presentacion.h"
+#include "mesa/logica/jugadas.h"
+#include "mesa/logica/posiciones.h"
+
+namespace {
+
+// Simula a la persona y a la grabadora: alEsperar decide qué hace en cada
+// espera; sin él, pulsa Continuar. Apunta lo que le interesa a las pruebas.
+struct PresBucle : Presentacion {
+  std::function<void()> alEsperar;
+  std::vector<std::string> mensajes;  // títulos
+  std::vector<std::string> continuar; // textos del botón Continuar
+  std::vector<const void*> marcos;    // pila al empezar cada partida
+  int esperas = 0, jugadas = 0;
+  bool historico = false;             // respuesta a la pregunta del histórico
+
+  void EsperaEventos() override {
+    ++esperas;
+    if (alEsperar)
+      alEsperar();
+    else
+      Juego.EsperaContinuar = false;
+  }
+  void Mensaje(const std::string& t, const std::string&, int, int k) override {
+    mensajes.push_back(t);
+    if (k == 2) Juego.RespuestaSi = t == "Histórico de partidas jugadas" ? historico : true;
+  }
+  void MuestraContinuar(const std::string& texto) override { continuar.push_back(texto); }
+  // Solo la preparación de una partida nueva esconde las flechas sin persona.
+  void MuestraFlechas(bool visibles) override {
+    if (!visibles) marcos.push_back(__builtin_frame_address(0));
+  }
+  void JugadaHecha() override { ++jugadas; }
+  // La grabadora, sin dibujo.
+  void RetrocedeJugada() override { DeshaceUltimaJugada(); }
+  int Cuenta(const std::string& titulo) const {
+    int n = 0;
+    for (const std::string& t : mensajes) n += t == titulo;
+    return n;
+  }
+};
+
+void AjustesDePrueba() {
+  Juego = RegistroJuego{};
+  const Entero comp[5] = {0, 3, 4, 1, 2};
+  std::memcpy(Juego.Companero, comp, sizeof comp);
+  Juego.Sentido = 1;
+  Juego.SaltoLinea = "\r\n";
+  Juego.PausaJugadas = 2;
+  Juego.FichasPuestas = Juego.SentidoJuego = Juego.Sonido = Juego.InfoBotones = 1;
+  Juego.CincoDobles = Juego.SistemaReparto = Juego.PrimeraMano = Juego.SistemaAnotacion = 1;
+  Juego.PuntosGanador = Juego.EmpateGana = Juego.EmpateSale = Juego.TurnoSalida = 1;
+  for (int i = 1; i <= 4; ++i) {
+    Juego.FichasJugador[i] = 1;
+    Juego.TipoJuego[i] = 1;
+    Juego.Nivel[i] = 50;
+    Juego.Nombres[i] = "Jugador" + std::to_string(i);
+  }
+  Juego.Velocidad = 100;
+  Juego.PuntosPartida = 30;
+  CalculaPosiciones();
+  PonSemillaBase(12345);
+}
+
+struct Presenta {
+  explicit Presenta(Presentacion& p) { Pres = &p; }
+  ~Presenta() { Pres = &PresentacionNula(); }
+};
+
+// Veinte partidas nuevas pedidas desde la espera de un turno: cada una
+// empieza en el mismo nivel de la pila y la abandonada no vuelve nunca.
+TEST(Bucle, PartidaNuevaDesdeUnaEsperaNoCreceLaPila) {
+  AjustesDePrueba();
+  Juego.PausaJugadas = 1;  // espera antes de cada turno
+  PresBucle pres;
+  Presenta usa(pres);
+  int pedidas = 0, turnos = 0;
+  pres.alEsperar = [&] {
+    // La persona pulsa Continuar; en el tercer turno de cada partida pide
+    // otra (la orden del botón ya aceptó abandonar).
+    Juego.EsperaContinuar = false;
+    if (Juego.ManoEnCurso && Juego.NumMano == 1 && Juego.NumJugada == 3 && pedidas < 20) {
+      ++pedidas;
+      ComienzaPartida();
+      EXPECT_TRUE(Juego.NuevaPartidaPedida);
+    }
+    ++turnos;
+  };
+  ComienzaPartida();
+  EXPECT_EQ(pedidas, 20);
+  ASSERT_EQ(pres.marcos.size(), 21u);
+  for (const void* m : pres.marcos) EXPECT_EQ(m, pres.marcos[0]);
+  // Una sola partida llegó a su final: ninguna abandonada siguió jugando.
+  EXPECT_EQ(pres.Cuenta("Final de Partida"), 1);
+  EXPECT_FALSE(Juego.PartidaPendiente);
+  EXPECT_FALSE(BucleEnMarcha());
+  EXPECT_FALSE(Juego.NuevaPartidaPedida);
+}
+
+// Sin pausa entre jugadas y con cuatro automáticos, la mano entera se juega
+// sin esperar a nadie; solo se espera tras el resultado.
+TEST(Bucle, SinPausaLaManoNoEspera) {
+  AjustesDePrueba();
+  PresBucle pres;
+  Presenta usa(pres);
+  pres.alEsperar = [&] {
+    EXPECT_FALSE(Juego.ManoEnCurso) << "espera dentro de la mano";
+    Juego.EsperaContinuar = false;
+  };
+  ComienzaPartida();
+  EXPECT_GT(pres.jugadas, 0);
+  EXPECT_EQ(pres.esperas, Juego.NumMano);  // una por mano: el Continuar final
+  for (const std::string& t : pres.continuar) EXPECT_EQ(t, "Continuar");
+}
+
+// Con pausa, el bucle se para antes de cada turno con el nombre del que juega.
+TEST(Bucle, ConPausaParaAntesDeCadaTurno) {
+  AjustesDePrueba();
+  Juego.PausaJugadas = 1;
+  Juego.PuntosPartida = 1;
+  PresBucle pres;
+  Presenta usa(pres);
+  std::vector<std::string> esperados;
+  pres.alEsperar = [&] {
+    if (Juego.ManoEnCurso) esperados.push_back(Juego.Nombres[Juego.JugadorActual]);
+    else esperados.push_back("Continuar");
+    Juego.EsperaContinuar = false;
+  };
+  ComienzaPartida();
+  EXPECT_EQ(pres.continuar, esperados);
+  EXPECT_EQ(static_cast<int>(esperados.size()), pres.jugadas + Juego.NumMano);
+}
+
+// Cancelar en "Final de la Mano": la grabadora retrocede la última jugada, al
+// apagarla se rehace y el resultado se muestra de nuevo, igual.
+TEST(Bucle, CancelarYApagarLaGrabadoraRepiteElResultado) {
+  AjustesDePrueba();
+  Juego.PuntosPartida = 1;
+  struct PresRevision : PresBucle {
+    int cancelados = 0;
+    std::vector<std::string> finales;
+    void Mensaje(const std::string& t, const std::string& x, int l, int k) override {
+      PresBucle::Mensaje(t, x, l, k);
+      if (t == "Final de la Mano") {
+        finales.push_back(x);
+        if (cancelados == 0) {
+          ++cancelados;
+          Juego.RespuestaSi = false;
+        }
+      }
+    }
+  } pres;
+  Presenta usa(pres);
+  std::vector<Jugada> antes;
+  pres.alEsperar = [&] {
+    if (Juego.RevisionFinal) {
+      // Apagar: se rehace hasta el presente y se oculta Continuar.
+      while (Juego.NumJugada < Juego.FinGrabacion) RehaceSiguienteJugada();
+      Juego.EsperaContinuar = false;
+      return;
+    }
+    Juego.EsperaContinuar = false;
+  };
+  ComienzaPartida();
+  ASSERT_GE(pres.finales.size(), 2u);
+  EXPECT_EQ(pres.finales[0], pres.finales[1]);
+  EXPECT_EQ(pres.cancelados, 1);
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+#include "core/ini.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/estado.h"
+#include "presentacion_prueba.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Linea1 =
+    "\"Jugador1\",\"Jugador2\",\"Jugador3\",\"Jugador4\",50,50,50,100,1,1,1,1,"
+    "1,1,1,2,1,1,1,2,1,1,1,1,1,1,1,1,1";
+const std::string PorDefecto =
+    Linea1 + "\r\n30,50,#FALSE#,-1,0,0\r\n";
+
+// Carpeta temporal propia donde vive el fichero de cada prueba.
+class FicheroIni : public testing::Test {
+ protected:
+  fs::path dir;
+  PresentacionPrueba* pres = nullptr;
+  void SetUp() override {
+    char plantilla[] = "/tmp/zelini.XXXXXX";
+    ASSERT_NE(::mkdtemp(plantilla), nullptr);
+    dir = plantilla;
+    Juego = RegistroJuego{};
+    Juego.DirPrograma = dir.string();
+    pres = &NuevaPresentacion();
+  }
+  void TearDown() override {
+    fs::remove_all(dir);
+    Pres = &PresentacionNula();
+  }
+  fs::path Ruta() const { return dir / "ZELOR31.INI"; }
+  void Escribe(const std::string& s) {
+    std::ofstream(Ruta(), std::ios::binary) << s;
+  }
+  std::string Lee() const {
+    std::ifstream f(Ruta(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+  }
+  std::vector<std::string> Textos() const {
+    std::vector<std::string> r;
+    for (const auto& m : pres->mensajes) r.push_back(m.texto);
+    return r;
+  }
+};
+
+TEST_F(FicheroIni, SinFicheroAvisaYCreaElDeDefecto) {
+  CargaIni();
+  ASSERT_EQ(pres->mensajes.size(), 1u);
+  EXPECT_EQ(pres->mensajes[0].titulo, "Error en la carga de datos iniciales");
+  EXPECT_EQ(pres->mensajes[0].texto,
+            "No se encuentra el fichero de inicialización ZELOR31.INI. Se ha  "
+            "procedido  a  crearlo automáticamente  con  los  valores "
+            "establecidos por defecto.");
+  EXPECT_EQ(pres->mensajes[0].lineas, 3);
+  EXPECT_EQ(pres->mensajes[0].tipo, 1);
+  EXPECT_EQ(Juego.ErrorIni, 53);
+  EXPECT_EQ(Lee(), PorDefecto);
+  EXPECT_FALSE(fs::exists(dir / "ZELOR31.INI.tmp"));
+  EXPECT_EQ(Juego.Nombres[4], "Jugador4");
+  EXPECT_EQ(Juego.Nivel[4], 100);
+  EXPECT_EQ(Juego.PuntosPartida, 30);
+}
+
+TEST_F(FicheroIni, CarpetaInexistenteTomaDefectosSinRomper) {
+  Juego.DirPrograma = (dir / "no-existe").string();
+  CargaIni();
+  ASSERT_GE(pres->mensajes.size(), 1u);
+  EXPECT_EQ(pres->mensajes[0].texto,
+            "RUD ERROR 76: No existe el fichero de inicialización ZELOR31.INI");
+  EXPECT_EQ(Juego.Velocidad, 50);
+}
+
+// Un fichero que existe pero no se puede leer no se pisa al arrancar.
+TEST_F(FicheroIni, FicheroIlegibleNoSePisa) {
+  fs::create_directory(Ruta());
+  CargaIni();
+  EXPECT_EQ(Textos(), std::vector<std::string>{"RUD ERROR 75"});
+  EXPECT_TRUE(fs::is_directory(Ruta()));
+  EXPECT_EQ(Juego.Nombres[1], "Jugador1");
+  EXPECT_EQ(Juego.TipoJuego[4], 2);
+}
+
+// Ficheros dañados: lo que se repara y los avisos que se dan.
+TEST_F(FicheroIni, FicherosDanados) {
+  struct Caso {
+    const char* nombre;
+    std::string contenido;
+    std::vector<std::string> avisos;
+    std::function<void()> comprueba;
+  };
+  const std::string fin62 = "RUD ERROR 62";
+  std::string linea1Rara = Linea1;
+  // FichasPuestas (campo 10) a 7 y EmpateGana (campo 26) a 4.
+  linea1Rara.replace(linea1Rara.find(",50,50,50,100,1,1,"), 18,
+                     ",50,50,50,100,1,7,");
+  {
+    auto p = linea1Rara.rfind(",1,1,1,1,1,1,1,1,1");
+    linea1Rara.replace(p, 18, ",1,1,1,1,1,4,1,1,1");
+  }
+  const Caso casos[] = {
+      {"selectores fuera de rango", linea1Rara + "\r\n30,50,#FALSE#,-1,0,0\r\n",
+       {},
+       [] {
+         EXPECT_EQ(Juego.FichasPuestas, 2);
+         EXPECT_EQ(Juego.EmpateGana, 1);
+       }},
+      {"nombres",
+       "\"  JUAN CARLOS\",\"  mARIA\",\"PEDRO\",\"\",50,50,50,100,1,1,1,1,1,1,"
+       "1,2,1,1,1,2,1,1,1,1,1,1,1,1,1\r\n30,50,#FALSE#,-1,0,0\r\n",
+       {},
+       [] {
+         EXPECT_EQ(Juego.Nombres[1], "Juan carl");
+         EXPECT_EQ(Juego.Nombres[2], "maria");
+         EXPECT_EQ(Juego.Nombres[3], "Pedro");
+         EXPECT_EQ(Juego.Nombres[4], "");
+       }},
+      {"fichero corto: un aviso por lectura fallida",
+       "\"Ana\",\"Luis\",\"Eva\",\"Raul\",10,20,30,40,2,2,2,2,2,2,2,1,2,2,2,"
+       "1,2,2,2\r\n",
+       std::vector<std::string>(6 + 6, fin62),
+       [] {
+         EXPECT_EQ(Juego.Nivel[3], 30);
+         EXPECT_EQ(Juego.PrimeraMano, 2);
+         // Sin leer: quedan a cero y se reparan.
+         EXPECT_EQ(Juego.SistemaAnotacion, 1);
+         EXPECT_EQ(Juego.TurnoSalida, 1);
+         EXPECT_EQ(Juego.PuntosPartida, 30);
+         EXPECT_EQ(Juego.Velocidad, 0);
+       }},
+      {"cortado en medio de un campo",
+       Linea1 + "\r\n30,50,#FAL", {"RUD ERROR 13", fin62, fin62, fin62},
+       [] {
+         EXPECT_EQ(Juego.PuntosPartida, 30);
+         EXPECT_FALSE(Juego.PartidaPendiente);
+       }},
+      {"cortado en medio de un nombre", "\"Jug", std::vector<std::string>(34, fin62),
+       [] { EXPECT_EQ(Juego.Nombres[1], "Jug"); }},
+      {"número que no cabe en 16 bits: sin aviso, campo como estaba",
+       Linea1 + "\r\n70000,50,#FALSE#,-1,0,0\r\n", {},
+       [] {
+         EXPECT_EQ(Juego.ErrorIni, 6);
+         EXPECT_EQ(Juego.PuntosPartida, 30);  // 0 reparado
+       }},
+      {"basura binaria",
+       std::string("\x01\xff\xfe\"\x00\x80,\xc3(,-,#T\x7f\r\r\n\n", 19),
+       std::vector<std::string>(25 + 6, fin62),
+       [] {
+         EXPECT_EQ(Juego.Nombres[1], "\xC3\xBF\xC3\xBE");  // ÿþ, sin controles
+         EXPECT_EQ(Juego.Nombres[3], "-");
+         EXPECT_EQ(Juego.TurnoSalida, 1);
+       }},
+      {"vacío", "", std::vector<std::string>(35, fin62),
+       [] {
+         EXPECT_EQ(Juego.FichasPuestas, 2);
+         EXPECT_EQ(Juego.Nivel[1], 0);
+       }},
+      {"#FALSE# con tres líneas de manos",
+       Linea1 + "\r\n30,50,#FALSE#,3,1,2\r\n\"Ana\",5,0,0,0\r\n\"Luis\",0,0,"
+                "12,1\r\n\"Eva\",25,2,0,0\r\n",
+       {},
+       [] {
+         EXPECT_EQ(Juego.NumMano, 3);
+         for (int k = 1; k <= 3; ++k)
+           EXPECT_EQ(Juego.HistorialManos[k], RegistroMano{});
+       }},
+      {"más manos anunciadas que líneas: un solo aviso",
+       Linea1 + "\r\n30,50,#TRUE#,5,1,2\r\n\"Ana\",5,0,0,0\r\n\"Luis\",0,0,"
+                "12,1\r\n",
+       {fin62},
+       [] {
+         EXPECT_TRUE(Juego.PartidaPendiente);
+         EXPECT_EQ(Juego.NumMano, 5);
+         EXPECT_EQ(Juego.HistorialManos[2].NombreSalidor, "Luis");
+         EXPECT_EQ(Juego.HistorialManos[2].PuntosP2, 12);
+         EXPECT_EQ(Juego.HistorialManos[3], RegistroMano{});
+       }},
+      {"partida pendiente sin manos terminadas no se sigue",
+       Linea1 + "\r\n30,50,#TRUE#,0,1,2\r\n", {},
+       [] { EXPECT_FALSE(Juego.PartidaPendiente); }},
+      {"puntos de partida fuera de rango",
+       Linea1 + "\r\n1500,-7,#FALSE#,-1,0,0\r\n", {},
+       [] {
+         EXPECT_EQ(Juego.PuntosPartida, 999);
+         EXPECT_EQ(Juego.Velocidad, 50);
+       }},
+      {"texto donde va un número", Linea1 + "\r\n30,rapido,#FALSE#,-1,0,0\r\n",
+       {"RUD ERROR 13"}, [] { EXPECT_EQ(Juego.Velocidad, 0); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Juego = RegistroJuego{};
+    Juego.DirPrograma = dir.string();
+    pres->mensajes.clear();
+    Escribe(c.contenido);
+    CargaIni();
+    EXPECT_EQ(Textos(), c.avisos);
+    c.comprueba();
+    // El fichero leído sigue tal cual hasta que se escriba al salir.
+    EXPECT_EQ(Lee(), c.contenido);
+  }
+}
+
+// Más manos de las que caben en el historial: se guardan todas.
+TEST_F(FicheroIni, HistorialCreceConElFichero) {
+  std::string s = Linea1 + "\r\n30,50,#TRUE#,600,1,2\r\n";
+  for (int k = 1; k <= 600; ++k) s += "\"J" + std::to_string(k) + "\",1,0,0,0\r\n";
+  Escribe(s);
+  CargaIni();
+  EXPECT_TRUE(pres->mensajes.empty());
+  ASSERT_GE(Juego.HistorialManos.size(), 602u);
+  EXPECT_EQ(Juego.HistorialManos[600].NombreSalidor, "J600");
+  Juego.NumMano = 601;
+  Juego.Sentido = 0;
+  EXPECT_EQ(GrabaIni(), 0);
+  EXPECT_EQ(Lee(), s);
+}
+
+TEST_F(FicheroIni, IdaYVueltaDeUnaPartidaPendiente) {
+  struct Caso {
+    int numMano, salidor, sentido;
+    const char* linea2;
+    int lineasManos;
+  };
+  const Caso casos[] = {
+      {3, 1, 1, "45,70,#TRUE#,2,0,1", 2},
+      {3, 4, -1, "45,70,#TRUE#,2,5,1", 2},
+      {1, 2, 1, "45,70,#FALSE#,0,1,1", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.linea2);
+    Juego = RegistroJuego{};
+    Juego.DirPrograma = dir.string();
+    AjustesPorDefecto();
+    Juego.Nombres[2] = "Zoë";
+    Juego.Nombres[3] = "Comi\"lla";  // la comilla no cabe en el formato
+    Juego.SistemaReparto = 2;
+    Juego.TurnoSalida = 3;
+    Juego.PuntosPartida = 45;
+    Juego.Velocidad = 70;
+    Juego.PartidaPendiente = true;
+    Juego.NumMano = static_cast<Entero>(c.numMano);
+    Juego.Salidor = static_cast<Entero>(c.salidor);
+    Juego.Sentido = static_cast<Entero>(c.sentido);
+    Juego.UltimaParejaGanadora = 1;
+    Juego.HistorialManos[1] = {"Ana", 12, 1, 0, 0};
+    Juego.HistorialManos[2] = {"Raúl", 0, 0, 35, 3};
+    ASSERT_EQ(GrabaIni(), 0);
+    const std::string escrito = Lee();
+    EXPECT_NE(escrito.find("\r\n" + std::string(c.linea2) + "\r\n"),
+              std::string::npos);
+    EXPECT_EQ(escrito.find('\n'), escrito.find('\r') + 1);
+    EXPECT_NE(escrito.find("\"Comilla\""), std::string::npos);
+    int lineas = 0;
+    for (char ch : escrito) lineas += ch == '\n';
+    EXPECT_EQ(lineas, 2 + c.lineasManos);
+
+    const RegistroJuego antes = Juego;
+    Juego = RegistroJuego{};
+    Juego.DirPrograma = dir.string();
+    CargaIni();
+    EXPECT_TRUE(pres->mensajes.empty());
+    EXPECT_EQ(Juego.PartidaPendiente, c.numMano >= 2);
+    EXPECT_EQ(Juego.NumMano, c.numMano - 1);
+    EXPECT_EQ(Juego.Salidor, c.salidor - c.sentido);
+    EXPECT_EQ(Juego.Nombres[2], "Zoë");
+    EXPECT_EQ(Juego.Nombres[3], "Comilla");
+    EXPECT_EQ(Juego.SistemaReparto, 2);
+    EXPECT_EQ(Juego.TurnoSalida, 3);
+    EXPECT_EQ(Juego.PuntosPartida, 45);
+    EXPECT_EQ(Juego.Velocidad, 70);
+    EXPECT_EQ(Juego.UltimaParejaGanadora, 1);
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(Juego.Nivel[i], antes.Nivel[i]);
+      EXPECT_EQ(Juego.TipoJuego[i], antes.TipoJuego[i]);
+      EXPECT_EQ(Juego.FichasJugador[i], antes.FichasJugador[i]);
+    }
+    if (c.numMano >= 2) {
+      EXPECT_EQ(Juego.HistorialManos[1], antes.HistorialManos[1]);
+      EXPECT_EQ(Juego.HistorialManos[2], antes.HistorialManos[2]);
+    }
+  }
+}
+
+// Si no se puede escribir, el fichero anterior queda entero.
+TEST_F(FicheroIni, EscrituraFallidaConservaElAnterior) {
+  Escribe(PorDefecto);
+  // Un directorio con el nombre del temporal impide crearlo.
+  fs::create_directory(dir / "ZELOR31.INI.tmp");
+  AjustesPorDefecto();
+  Juego.Velocidad = 99;
+  EXPECT_NE(GrabaIni(), 0);
+  EXPECT_EQ(Lee(), PorDefecto);
+  fs::remove(dir / "ZELOR31.INI.tmp");
+  EXPECT_EQ(GrabaIni(), 0);
+  EXPECT_NE(Lee().find("30,99,#FALSE#"), std::string::npos);
+}
+
+TEST(Nombres, Normalizacion) {
+  const std::pair<std::string, std::string> casos[] = {
+      {"  JUAN CARLOS", "Juan carl"}, {"PEDRO", "Pedro"},
+      {"ÁLVARO ÑÚÑEZ", "Álvaro ñú"}, {"a\"b\tc", "abc"},
+      {"\xC1NGEL", "\xC3\x81ngel"},  // Latin-1 suelto pasa a UTF-8
+      {"   ", ""},
+  };
+  for (const auto& [entrada, salida] : casos)
+    EXPECT_EQ(NormalizaNombre(entrada), salida) << entrada;
+}
+
+}  // namespace

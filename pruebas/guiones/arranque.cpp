@@ -1,0 +1,39 @@
+// Arranque del programa entero sin ajustes y con ellos, en varios tamaños.
+#include "guion.h"
+
+TEST(Arranque, SinAjustesCreaElFicheroPorDefecto) {
+  // El aviso del fichero que falta se cierra con una tecla.
+  const Ejecucion r = EjecutaGuion("sin_ajustes",
+                                   "espera 2000\ncaptura aviso.png\ntecla 13\n"
+                                   "espera 1000\nvuelca estado.json\ncaptura mesa.png\n",
+                                   "800x600");
+  EXPECT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  EXPECT_EQ(r.Lee("ZELOR31.INI"),
+            "\"Jugador1\",\"Jugador2\",\"Jugador3\",\"Jugador4\",50,50,50,100,1,1,1,1,1,"
+            "1,1,2,1,1,1,2,1,1,1,1,1,1,1,1,1\r\n30,50,#FALSE#,-1,0,0\r\n");
+  const std::string estado = r.Lee("estado.json");
+  EXPECT_NE(estado.find("\"AnchoPantalla\":800"), std::string::npos) << estado;
+  EXPECT_NE(estado.find("\"Mensaje\":null"), std::string::npos) << estado;
+  EXPECT_TRUE(r.Existe("mesa.png"));
+}
+
+// En pantalla pequeña sale el aviso de la resolución, de 4 líneas.
+TEST(Arranque, AvisoDePantallaPequena) {
+  struct Caso {
+    std::string pantalla;
+    bool aviso;
+  };
+  for (const Caso& c : {Caso{"640x480", true}, Caso{"800x600", false}, Caso{"1366x768", false}}) {
+    SCOPED_TRACE(c.pantalla);
+    const Ejecucion r = EjecutaGuion(
+        "aviso_" + c.pantalla, "espera 3000\nvuelca estado.json\ncaptura mesa.png\n",
+        c.pantalla, AjustesOrdenador(1, "2,2,2,2"));
+    EXPECT_EQ(r.estado, 0) << r.Lee("salida.txt");
+    const std::string estado = r.Lee("estado.json");
+    EXPECT_EQ(estado.find("Resolución de pantalla") != std::string::npos, c.aviso) << estado;
+    if (c.aviso) {
+      EXPECT_NE(estado.find("(640x480)"), std::string::npos) << estado;
+      EXPECT_NE(estado.find("\"alto\":189"), std::string::npos) << estado;  // 16·4 + 125
+    }
+  }
+}

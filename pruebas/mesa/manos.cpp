@@ -1,0 +1,211 @@
+// Manos, nombres, botones y colocación de los controles de la mesa.
+#include "mesa_prueba.h"
+
+namespace {
+
+void DaMano(int p) {
+  const int fichas[8][2] = {{0, 0}, {6, 6}, {5, 3}, {4, 1}, {2, 2}, {3, 0}, {6, 1}, {5, 5}};
+  for (int s = 1; s <= 7; ++s) {
+    Juego.Fichas[1][s][p] = static_cast<Entero>(fichas[s][0]);
+    Juego.Fichas[2][s][p] = static_cast<Entero>(fichas[s][1]);
+    Juego.Fichas[3][s][p] = 0;
+  }
+}
+
+// Rectángulo de la ficha del hueco s en una mano vista.
+struct Rect {
+  int x, y, w, h;
+};
+Rect CaraHueco(int p, int s) {
+  const RegistroJuego& J = Juego;
+  switch (p) {
+    case 1: return {0, J.Mano1Y + 39 * (s - 1) + 8, 42, 21};
+    case 2: return {J.Mano2X + 39 * (s - 1) + 8, 0, 20, 42};
+    case 3: return {J.AnchoPantalla - 42, J.Mano3Y + 39 * (s - 1) + 8, 42, 21};
+    // la inversión deja fuera el borde de 4 píxeles
+    default: return {J.Mano4X + 44 * (s - 1) + 4, J.Mano4Y + 4, 36, 73};
+  }
+}
+Rect DorsoHueco(int p, int s) {
+  const RegistroJuego& J = Juego;
+  switch (p) {
+    case 1: return {23, J.Mano1Y + 39 * (s - 1), 17, 38};
+    case 2: return {J.Mano2X + 39 * (s - 1), 23, 36, 17};
+    case 3: return {J.AnchoPantalla - 39, J.Mano3Y + 39 * (s - 1), 17, 38};
+    default: return {J.Mano4X + 44 * (s - 1), J.Mano4Y, 36, 17};
+  }
+}
+
+std::vector<Color> Invertidos(std::vector<Color> v) {
+  for (Color& c : v) c = ~c & 0xFFFFFF;
+  return v;
+}
+
+}  // namespace
+
+// Fichas ya puestas: una mano oculta las pierde siempre; una vista las
+// invierte con "Cambian de color" y las pierde con "Desaparecen".
+TEST_F(MesaPrueba, FichasPuestasSegunAjustes) {
+  enum Se { Desaparece, Invertida };
+  struct Caso {
+    int jugador, fichasJugador, fichasPuestas;
+    Se puesta;
+  };
+  const Caso casos[] = {
+      {4, 2, 2, Invertida}, {4, 2, 1, Desaparece}, {4, 1, 2, Desaparece},
+      {1, 2, 2, Invertida}, {1, 1, 2, Desaparece}, {2, 2, 1, Desaparece},
+      {3, 2, 2, Invertida}, {3, 1, 1, Desaparece},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE("jugador " + std::to_string(c.jugador) + " vista " +
+                 std::to_string(c.fichasJugador) + " puestas " +
+                 std::to_string(c.fichasPuestas));
+    Prepara(800, 600);
+    const int p = c.jugador;
+    Juego.FichasJugador[p] = static_cast<Entero>(c.fichasJugador);
+    Juego.FichasPuestas = static_cast<Entero>(c.fichasPuestas);
+    DaMano(p);
+    const bool vista = c.fichasJugador == 2;
+    const Rect r = vista ? CaraHueco(p, 2) : DorsoHueco(p, 2);
+    DibujaMano(p);
+    const auto sinPoner = Recorte(LaMesa().Imagen, r.x, r.y, r.w, r.h);
+    ASSERT_FALSE(IgualAlMarmol(r.x, r.y, r.w, r.h)) << "el hueco está vacío";
+    Juego.Fichas[3][2][p] = 1;
+    DibujaMano(p);
+    const auto puesta = Recorte(LaMesa().Imagen, r.x, r.y, r.w, r.h);
+    if (c.puesta == Desaparece)
+      EXPECT_TRUE(IgualAlMarmol(r.x, r.y, r.w, r.h));
+    else
+      EXPECT_EQ(puesta, Invertidos(sinPoner));
+    // Las demás fichas de la mano siguen donde estaban.
+    const Rect otra = vista ? CaraHueco(p, 3) : DorsoHueco(p, 3);
+    EXPECT_FALSE(IgualAlMarmol(otra.x, otra.y, otra.w, otra.h));
+  }
+}
+
+TEST_F(MesaPrueba, HuecoQueSeArrastraQuedaVacio) {
+  DaMano(4);
+  Juego.ArrastreOrden = true;
+  Juego.OrigenArrastre = 3;
+  DibujaMano(4);
+  const Rect r = CaraHueco(4, 3);
+  EXPECT_TRUE(IgualAlMarmol(r.x, r.y, r.w, r.h));
+  const Rect otra = CaraHueco(4, 4);
+  EXPECT_FALSE(IgualAlMarmol(otra.x, otra.y, otra.w, otra.h));
+}
+
+namespace {
+// Columna más a la derecha con tinta negra en la franja dada.
+int UltimaColumnaNegra(int x0, int y0, int w, int h) {
+  int ultima = -1;
+  const Superficie& t = LaMesa().Imagen;
+  for (int x = x0; x < x0 + w; ++x)
+    for (int y = y0; y < y0 + h; ++y)
+      if (t.Pixel(x, y) == 0) ultima = x;
+  return ultima;
+}
+}  // namespace
+
+TEST_F(MesaPrueba, NombresCortadosYDeletreados) {
+  Juego.ManoEnCurso = true;
+  Juego.FichasJugador[1] = 2;
+  Juego.FichasJugador[3] = 2;
+  Juego.Nombres[1] = "Maximiliano";
+  Juego.Nombres[3] = "Maximiliano";
+  Juego.Nombres[2] = "Bartolomé";  // 9 letras, con tilde
+  Juego.Nombres[4] = "Ana";
+  Juego.FichasJugador[4] = 1;
+  DibujaNombres();
+  const Fuente& f = LaMesa().LetraNombres;
+  ASSERT_GT(Superficie::AnchoTexto("Maximiliano", f), 50);
+  // Jugador 1: solo "Maximil"; jugador 3: entero.
+  const int corte = Superficie::AnchoTexto("Maximil", f);
+  EXPECT_LT(UltimaColumnaNegra(0, Juego.Mano1Y - 14, 60, 13), corte + 1);
+  EXPECT_GT(UltimaColumnaNegra(Juego.AnchoPantalla - 47, Juego.Mano3Y - 14, 47, 13),
+            Juego.AnchoPantalla - 47 + corte + 1);
+  // Jugador 2 oculto: la novena letra está; jugador 4: tras la tercera nada.
+  const int x9 = Juego.Mano2X + 16 * 9 - 6;
+  EXPECT_GE(UltimaColumnaNegra(x9, 3, 14, 15), x9);
+  const int x4 = Juego.Mano4X + 16 * 4 - 6;
+  EXPECT_EQ(UltimaColumnaNegra(x4, Juego.Mano4Y + 30, 300 - (x4 - Juego.Mano4X), 16), -1);
+  EXPECT_GE(UltimaColumnaNegra(Juego.Mano4X + 16 * 3 - 6, Juego.Mano4Y + 30, 14, 16),
+            Juego.Mano4X + 16 * 3 - 6);
+}
+
+// Controles colocados por la mesa en los tres tamaños de pantalla.
+TEST_F(MesaPrueba, ControlesEnSuSitio) {
+  struct Caso {
+    int ancho, alto;
+    int grabX, grabY, flechaIzqX, flechaDerX, flechaY, contX, contY;
+    int boton4X, boton6Y;
+  };
+  const Caso casos[] = {
+      {800, 600, 742, 524, 352, 416, 320, 591, 539, 665, 80},
+      {640, 480, 582, 404, 272, 336, 260, 491, 419, 521, 61},
+      {1366, 768, 1308, 692, 635, 699, 404, 874, 707, 1231, 80},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.alto));
+    Prepara(c.ancho, c.alto);
+    Mesa& m = LaMesa();
+    EXPECT_EQ(m.Pic_Marmol.Ancho(), c.ancho + 9);
+    EXPECT_EQ(m.Pic_Marmol.Alto(), c.alto + 2);
+    EXPECT_EQ(m.Pic_Grabadora.X, c.grabX);
+    EXPECT_EQ(m.Pic_Grabadora.Y, c.grabY);
+    EXPECT_EQ(m.Ima_FlechaIzq.X, c.flechaIzqX);
+    EXPECT_EQ(m.Ima_FlechaDer.X, c.flechaDerX);
+    EXPECT_EQ(m.Ima_FlechaDer.Y, c.flechaY);
+    EXPECT_EQ(m.Pic_Boton[4].X, c.boton4X);
+    EXPECT_EQ(m.Pic_Boton[6].Y, c.boton6Y);
+    EXPECT_EQ(m.Pic_Boton[4].Cursor, Puntero::Estandar(TipoPuntero::Prohibido));
+    EXPECT_EQ(m.Pic_Boton[2].Cursor, Puntero::DeRecurso("ManoIndice"));
+    PintaContinuar("Jugador4");
+    EXPECT_EQ(m.Pic_BotContinuar.X, c.contX);
+    EXPECT_EQ(m.Pic_BotContinuar.Y, c.contY);
+    EXPECT_TRUE(m.Pic_BotContinuar.Visible);
+  }
+}
+
+// El mármol cubre la mesa entera sin huecos, también por encima de
+// 1280×768: cada píxel repite el de la baldosa.
+TEST_F(MesaPrueba, MarmolSinHuecosEnCualquierTamano) {
+  for (auto [w, h] : {std::pair{640, 480}, {800, 600}, {1366, 768}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Prepara(w, h);
+    const Mesa& m = LaMesa();
+    for (int y = 0; y < m.Pic_Marmol.Alto(); y += 7)
+      for (int x = 0; x < m.Pic_Marmol.Ancho(); x += 5)
+        ASSERT_EQ(m.Pic_Marmol.Pixel(x, y), m.Marmol.Pixel(x % 320, y % 200))
+            << x << "," << y;
+    EXPECT_EQ(m.Imagen.Pixel(w - 1, h - 1), m.Pic_Marmol.Pixel(w - 1, h - 1));
+  }
+}
+
+// Con algún total de tres cifras ambos pasan a la forma "N:" / "E:".
+TEST_F(MesaPrueba, TotalesEnLasDosFormas) {
+  struct Caso {
+    int t1, t2;
+    bool formaLarga;
+  };
+  const Caso casos[] = {{0, 0, false},   {99, 99, false},   {100, 5, true},
+                        {5, 100, true},  {1200, 999, true}};
+  Mesa& m = LaMesa();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.t1) + "/" + std::to_string(c.t2));
+    m.Pic_BmpVario = Superficie(286, 178, ColorRGB(255, 255, 255));  // sin iconos
+    // Los totales salen del histórico, por unidades.
+    Juego.SistemaAnotacion = 2;
+    Juego.NumMano = 1;
+    Juego.HistorialManos[1].PuntosP1 = static_cast<Entero>(c.t1);
+    Juego.HistorialManos[1].PuntosP2 = static_cast<Entero>(c.t2);
+    DibujaBotones();
+    // "E:" empieza en x 1 a la altura de la segunda cifra; en la forma corta
+    // la cifra de dos caracteres empieza en x 3 como pronto.
+    bool tintaIzquierda = false;
+    const Superficie& b = m.Pic_Boton[6].Imagen;
+    for (int y = 26; y < 40; ++y)
+      for (int x = 0; x < 3; ++x)
+        if (b.Pixel(x, y) == 0) tintaIzquierda = true;
+    EXPECT_EQ(tintaIzquierda, c.formaLarga);
+  }
+}
