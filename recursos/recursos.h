@@ -1,10 +1,22 @@
-// Recursos incrustados en el programa al compilar, como el original los
-// guardaba entre sus recursos: se buscan por tipo y por nombre o número, sin
-// distinguir mayúsculas.
+// Recursos incrustados en el programa al compilar (los genera
+// recursos/generador y se guardan en recursos/datos). Se buscan por tipo y
+// por nombre, sin distinguir mayúsculas.
 //
-// Tipos: "ZEP_SOUND" (imágenes WAV, nombres "1".."17"), "CURSOR" (ficheros
-// .cur con PNG dentro: "MANOINDICE", ...), "IMAGEN" (PNG: "Pic_Dibujos", ...),
-// "AYUDA" ("ZELOR31.HLP", "ZELOR31.CNT").
+// Tipos:
+// - "ZEP_SOUND": imágenes WAV (PCM mono de 8 bits), nombres "1".."12", "14",
+//   "15", "17".
+// - "CURSOR": ficheros .cur de una entrada de 32×32 con PNG dentro y el punto
+//   activo (12, 1): "MANOINDICE", "MANOVERDE", "MANOROJA", "ORDENAR",
+//   "GIRAR", "MANOCERRADA".
+// - "IMAGEN": PNG. Hojas Pic_Dibujos, Pic_PunNeg, Pic_Puntitos, Pic_BmpVario;
+//   Pic_BmpSalir, Marmol (fondo de 320×200 que se repite sin costura),
+//   Pic_Si, Pic_No, Pic_Puntos, Pic_BotHistorico, Pic_Carpeta, Pic_Logo,
+//   Pic_Icono, Pic_Bmp, Direccion1 (directo), Direccion2 (inverso);
+//   imágenes de 32×32 Ima_ManoPensar1..4, Ima_Paso, Ima_Ganoyo,
+//   Ima_IndiTuto, Ima_FlechaDer, Ima_FlechaIzq, cuyo color transparente es
+//   el magenta RGB(255, 0, 255) (ColorTransparente); e Icono48 e Icono256,
+//   con canal alfa, para el escritorio.
+// - "AYUDA": "ZELOR31.HLP" y "ZELOR31.CNT", texto UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +29,9 @@ struct Recurso {
   const unsigned char* Datos;
   std::size_t Tam;
 };
+
+// Color transparente de las imágenes de 32×32 (0xRRGGBB).
+inline constexpr unsigned ColorTransparente = 0xFF00FF;
 
 // nullptr si no existe.
 const Recurso* BuscaRecurso(std::string_view tipo, std::string_view nombre);

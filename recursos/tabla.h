@@ -1,5 +1,6 @@
-// Tabla provisional, sin recursos, hasta que se incrusten los generados.
+// Tabla de los recursos incrustados; la define el fichero que CMake genera
+// a partir de recursos/datos.
 #pragma once
 #include <span>
+
 #include "recursos/recursos.h"
-inline std::span<const Recurso> TodosRecursos() { return {}; }

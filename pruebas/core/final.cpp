@@ -257,3 +257,40 @@ TEST(FinalMano, NumerosConHuecoDeSigno) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cierre empatado con "Se repite la mano": sin "Final de la Mano" ni
+// registro; la mano se reparte con el mismo número y el salidor que manda
+// EmpateSale con el turno rotatorio.
+TEST(FinalMano, EmpateRepiteLaMano) {
+  const char* const restos[4] = {"66", "64", "", "11"};
+  struct Caso {
+    int empateSale, salidorDespues;
+    const char* cola;
+  };
+  const Caso casos[] = {{1, 3, " y sale el mismo jugador."}, {2, 4, " y se corre el turno de salida."}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.empateSale);
+    Prepara(restos, 1);
+    Juego.NumMano = 2;
+    Juego.Salidor = 3;
+    Juego.EmpateSale = static_cast<Entero>(c.empateSale);
+    PresFinal pres;
+    Pres = &pres;
+    EXPECT_EQ(TerminaMano(), TrasMano::Siguiente);
+    Pres = &PresentacionNula();
+    ASSERT_GE(pres.mensajes.size(), 1u);
+    EXPECT_EQ(pres.mensajes[0].texto, "Jugador2 y Jugador4 :  12" + SL + "Jugador1 y Jugador3 :  12" +
+                                          SL + "EMPATE -> Se repite la mano" + c.cola + SL +
+                                          Cancelar);
+    for (const Visto& v : pres.mensajes) EXPECT_NE(v.titulo, "Final de la Mano");
+    EXPECT_EQ(Juego.HistorialManos[2], RegistroMano{});
+    EXPECT_EQ(Juego.UltimaParejaGanadora, 0);
+    EXPECT_EQ(Juego.NumMano, 2);
+    EXPECT_EQ(Juego.Salidor, c.salidorDespues);
+    EXPECT_TRUE(Juego.ManoEnCurso);
+  }
+}
+
+}  // namespace

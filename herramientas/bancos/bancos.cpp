@@ -1,0 +1,156 @@
+// Velocidad del jugador automático y del simulador.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/azar.h"
+#include "core/estado.h"
+#include "core/presentacion.h"
+#include "herramientas/zelsim/simulador.h"
+#include "ia/eleccion.h"
+#include "mesa/logica/jugadas.h"
+
+namespace {
+
+// Posiciones de media mano con varias candidatas, sacadas de partidas
+// simuladas: el estado justo antes de cada elección con dos o más.
+std::vector<RegistroJuego> PosicionesDeMedioJuego() {
+  static std::vector<RegistroJuego> lista;
+  if (!lista.empty()) return lista;
+  // Se juegan manos y se guarda el estado antes de cada turno con elección.
+  OpcionesPartidas o;
+  o.Partidas = 1;
+  for (std::uint64_t semilla = 1; lista.size() < 200 && semilla < 400; ++semilla) {
+    o.Semilla = semilla;
+    JuegaPartidas(o, nullptr);
+    // La última mano jugada queda en Jugadas y en las manos.
+    RegistroJuego fin = Juego;
+    if (fin.Jugadas.size() < 2) continue;
+    // Repite la mano hacia atrás y guarda las posiciones con elección.
+    Juego = fin;
+    int n = 0;
+    for (int k = 1; k < static_cast<int>(fin.Jugadas.size()); ++k)
+      if (fin.Jugadas[static_cast<std::size_t>(k)].Jugador != 0) n = k;
+    Juego.NumJugada = static_cast<Entero>(n + 1);
+    Juego.JugadorActual = JugadorTras(fin.Jugadas[static_cast<std::size_t>(n)].Jugador, Juego.Sentido);
+    while (Juego.NumJugada > 1) {
+      DeshaceUltimaJugada();
+      const Jugada& r = Juego.Jugadas[static_cast<std::size_t>(Juego.NumJugada)];
+      if (r.ConEleccion && Juego.NumJugada > 4) lista.push_back(Juego);
+    }
+  }
+  return lista;
+}
+
+// Lo que EligeJugada lee, para pasar de una posición a otra sin copiar el
+// registro entero (el copiado no debe contar en la medida).
+struct Instantanea {
+  Entero Fichas[4][8][5], NumFichas[5], Extremos[3], SaberPalo[7][5], CuentaPalo[7][5];
+  Entero OrdenPalos[8][5], NumDobles[5];
+  Entero NumJugada, JugadorActual, Salidor, NumMano;
+  Jugada Salida;
+};
+
+Instantanea Toma(const RegistroJuego& r) {
+  Instantanea i;
+  std::memcpy(i.Fichas, r.Fichas, sizeof i.Fichas);
+  std::memcpy(i.NumFichas, r.NumFichas, sizeof i.NumFichas);
+  std::memcpy(i.Extremos, r.Extremos, sizeof i.Extremos);
+  std::memcpy(i.SaberPalo, r.SaberPalo, sizeof i.SaberPalo);
+  std::memcpy(i.CuentaPalo, r.CuentaPalo, sizeof i.CuentaPalo);
+  std::memcpy(i.OrdenPalos, r.OrdenPalos, sizeof i.OrdenPalos);
+  std::memcpy(i.NumDobles, r.NumDobles, sizeof i.NumDobles);
+  i.NumJugada = r.NumJugada;
+  i.JugadorActual = r.JugadorActual;
+  i.Salidor = r.Salidor;
+  i.NumMano = r.NumMano;
+  i.Salida = r.Jugadas[1];
+  return i;
+}
+
+void Pon(const Instantanea& i) {
+  std::memcpy(Juego.Fichas, i.Fichas, sizeof i.Fichas);
+  std::memcpy(Juego.NumFichas, i.NumFichas, sizeof i.NumFichas);
+  std::memcpy(Juego.Extremos, i.Extremos, sizeof i.Extremos);
+  std::memcpy(Juego.SaberPalo, i.SaberPalo, sizeof i.SaberPalo);
+  std::memcpy(Juego.CuentaPalo, i.CuentaPalo, sizeof i.CuentaPalo);
+  std::memcpy(Juego.OrdenPalos, i.OrdenPalos, sizeof i.OrdenPalos);
+  std::memcpy(Juego.NumDobles, i.NumDobles, sizeof i.NumDobles);
+  Juego.NumJugada = i.NumJugada;
+  Juego.JugadorActual = i.JugadorActual;
+  Juego.Salidor = i.Salidor;
+  Juego.NumMano = i.NumMano;
+  Juego.Jugadas[1] = i.Salida;
+}
+
+// Una decisión en una posición distinta cada vez (media mano, dos o más
+// candidatas), con el coste de poner la posición incluido (unos 30 ns).
+void EligeANivel(benchmark::State& estado) {
+  const std::vector<RegistroJuego> lista = PosicionesDeMedioJuego();
+  if (lista.empty()) {
+    estado.SkipWithError("sin posiciones");
+    return;
+  }
+  std::vector<Instantanea> fotos;
+  for (const RegistroJuego& r : lista) fotos.push_back(Toma(r));
+  Juego = lista[0];
+  for (int i = 1; i <= 4; ++i) Juego.Nivel[i] = static_cast<Entero>(estado.range(0));
+  Juego.JugadaManual = true;  // sin animación
+  std::size_t k = 0;
+  for (auto _ : estado) {
+    Pon(fotos[k]);
+    if (++k == fotos.size()) k = 0;
+    EligeJugada();
+    benchmark::DoNotOptimize(Juego.JugadaA);
+  }
+  estado.counters["posiciones"] = static_cast<double>(fotos.size());
+}
+BENCHMARK(EligeANivel)->Arg(0)->Arg(50)->Arg(100)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// La elección sola, sin copiar el registro en cada vuelta: una posición fija.
+void EligeUnaPosicion(benchmark::State& estado) {
+  const std::vector<RegistroJuego> lista = PosicionesDeMedioJuego();
+  if (lista.empty()) {
+    estado.SkipWithError("sin posiciones");
+    return;
+  }
+  const RegistroJuego& p = lista[static_cast<std::size_t>(estado.range(1)) % lista.size()];
+  Juego = p;
+  for (int i = 1; i <= 4; ++i) Juego.Nivel[i] = static_cast<Entero>(estado.range(0));
+  Juego.JugadaManual = true;
+  for (auto _ : estado) {
+    EligeJugada();
+    benchmark::DoNotOptimize(Juego.JugadaA);
+  }
+}
+BENCHMARK(EligeUnaPosicion)->ArgsProduct({{0, 50, 100}, {0, 17, 42, 99}});
+
+void Partidas(benchmark::State& estado) {
+  OpcionesPartidas o;
+  o.Partidas = estado.range(0);
+  long manos = 0;
+  for (auto _ : estado) {
+    const ResumenPartidas r = JuegaPartidas(o, nullptr);
+    manos += r.Manos;
+    ++o.Semilla;
+  }
+  estado.counters["manos/s"] = benchmark::Counter(static_cast<double>(manos), benchmark::Counter::kIsRate);
+}
+BENCHMARK(Partidas)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void PartidasVerificadas(benchmark::State& estado) {
+  OpcionesPartidas o;
+  o.Partidas = estado.range(0);
+  o.Verifica = true;
+  long manos = 0;
+  for (auto _ : estado) {
+    manos += JuegaPartidas(o, nullptr).Manos;
+    ++o.Semilla;
+  }
+  estado.counters["manos/s"] = benchmark::Counter(static_cast<double>(manos), benchmark::Counter::kIsRate);
+}
+BENCHMARK(PartidasVerificadas)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "pruebas/recursos/lectores.h"
+
+namespace {
+// Cada cursor es un .cur de una entrada de 32×32 con su punto activo en
+// (12, 1), sobre el propio dibujo, y un PNG con alfa dentro.
+TEST(Cursores, CurDe32ConPuntoActivoSobreElDibujo) {
+  for (const char* n : {"MANOINDICE", "MANOVERDE", "MANOROJA", "ORDENAR", "GIRAR", "MANOCERRADA"}) {
+    SCOPED_TRACE(n);
+    Bytes d = DeRecurso("CURSOR", n);
+    ASSERT_GE(d.size(), 22u);
+    EXPECT_EQ(Le16(&d[0]), 0u);
+    EXPECT_EQ(Le16(&d[2]), 2u);  // cursor, no icono
+    ASSERT_EQ(Le16(&d[4]), 1u);
+    EXPECT_EQ(d[6], 32);
+    EXPECT_EQ(d[7], 32);
+    unsigned hx = Le16(&d[10]), hy = Le16(&d[12]);
+    EXPECT_EQ(hx, 12u);
+    EXPECT_EQ(hy, 1u);
+    std::uint32_t tam = Le32(&d[14]), ofs = Le32(&d[18]);
+    ASSERT_EQ(ofs + tam, d.size());
+    auto png = LeePng(Bytes(d.begin() + ofs, d.end()));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->Ancho, 32);
+    EXPECT_EQ(png->Alto, 32);
+    ASSERT_TRUE(png->Alfa);
+    // El punto activo cae sobre el dibujo (o a un píxel de él).
+    int alfa = 0;
+    for (int y = 0; y <= 3; ++y)
+      for (int x = 11; x <= 13; ++x) alfa = std::max(alfa, static_cast<int>(png->En(x, y)[3]));
+    EXPECT_GT(alfa, 128);
+    EXPECT_EQ(png->En(0, 31)[3], 0);  // esquina transparente
+  }
+  // Los nombres se buscan sin distinguir mayúsculas.
+  EXPECT_EQ(BuscaRecurso("cursor", "ManoIndice"), BuscaRecurso("CURSOR", "MANOINDICE"));
+  EXPECT_EQ(BuscaRecurso("CURSOR", "MANOAZUL"), nullptr);
+}
+
+struct FichaSonido {
+  int n;
+  double segundos;
+  unsigned frecuencia;
+};
+const FichaSonido Sonidos[] = {{1, 0.10, 22050}, {2, 0.15, 22050}, {3, 0.25, 22050}, {4, 0.22, 22050},
+                               {5, 0.40, 22050}, {6, 0.04, 22050}, {7, 0.05, 22050}, {8, 4.81, 11025},
+                               {9, 0.02, 22050}, {10, 0.46, 11025}, {11, 0.37, 22050}, {12, 0.46, 22050},
+                               {14, 4.26, 11025}, {15, 2.92, 22050}, {17, 1.85, 11025}};
+
+// Energía de la ventana de 20 ms más fuerte.
+double Sonoridad(const Wav& w) {
+  std::size_t v = std::min<std::size_t>(w.Muestras.size(), w.Frecuencia / 50);
+  double mejor = 0, suma = 0;
+  for (std::size_t i = 0; i < w.Muestras.size(); ++i) {
+    double x = (w.Muestras[i] - 128) / 128.0;
+    suma += x * x;
+    if (i >= v) {
+      double y = (w.Muestras[i - v] - 128) / 128.0;
+      suma -= y * y;
+    }
+    if (i + 1 >= v) mejor = std::max(mejor, suma / static_cast<double>(v));
+  }
+  return std::sqrt(mejor);
+}
+
+TEST(Sonidos, FormatoDuracionPicoYSilencioEnLosExtremos) {
+  std::vector<double> niveles;
+  for (const FichaSonido& s : Sonidos) {
+    SCOPED_TRACE(testing::Message() << "sonido " << s.n);
+    auto w = LeeWav(DeRecurso("ZEP_SOUND", std::to_string(s.n)));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Formato, 1);
+    EXPECT_EQ(w->Canales, 1);
+    EXPECT_EQ(w->Bits, 8);
+    EXPECT_EQ(w->Frecuencia, s.frecuencia);
+    double dur = static_cast<double>(w->Muestras.size()) / w->Frecuencia;
+    EXPECT_NEAR(dur, s.segundos, 0.02);
+    int pico = 0;
+    for (std::uint8_t m : w->Muestras) pico = std::max(pico, std::abs(m - 128));
+    EXPECT_LT(pico, 124) << "recorta o roza el tope";
+    EXPECT_GT(pico, 40) << "apenas se oye";
+    // Empieza y acaba en silencio: sin chasquido al cortar.
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_LE(std::abs(w->Muestras[i] - 128), 2);
+      EXPECT_LE(std::abs(w->Muestras[w->Muestras.size() - 1 - i] - 128), 2);
+    }
+    niveles.push_back(Sonoridad(*w));
+  }
+  // Niveles parejos: ninguno el doble que otro.
+  auto [lo, hi] = std::minmax_element(niveles.begin(), niveles.end());
+  EXPECT_LT(*hi / *lo, 2.0) << "niveles desparejos";
+  EXPECT_EQ(BuscaRecurso("ZEP_SOUND", "13"), nullptr);
+  EXPECT_EQ(BuscaRecurso("ZEP_SOUND", "16"), nullptr);
+}
+
+TEST(Sonidos, LectorRechazaImagenesDanadas) {
+  Bytes buena = DeRecurso("ZEP_SOUND", "9");
+  ASSERT_TRUE(LeeWav(buena));
+  Bytes corta(buena.begin(), buena.begin() + 30);
+  EXPECT_FALSE(LeeWav(corta));
+  Bytes sin_riff = buena;
+  sin_riff[0] = 'X';
+  EXPECT_FALSE(LeeWav(sin_riff));
+}
+}  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "recursos/generador/comun.h"
+
+// Hojas de contacto para revisar los dibujos a ojo.
+void HazMuestras(const std::string& carpeta, const Imagenes& im, const std::map<std::string, Imagen>& cursores);
