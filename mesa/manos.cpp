@@ -272,6 +272,7 @@ void DibujaNombres() {
 }
 
 void SenalaTurno() {
+  if (Juego.NumJugada == 1) CapturaMomento("reparto");
   for (int vez = 0; vez < 2; ++vez) {
     SituaMano(Juego.JugadorActual);
     BorraMesa(Juego.PosX, Juego.PosY, Juego.ZonaAncho, Juego.ZonaAlto);
@@ -364,6 +365,7 @@ void AvisaPaso() {
   for (int vez = 0; vez < 2; ++vez) {
     m.Ima_Paso.Muestra();
     RefrescaMesa();
+    if (vez == 0) CapturaMomento("paso");
     TocaSonido(11);
     Pausa(220);
     m.Ima_Paso.Oculta();
@@ -381,6 +383,7 @@ void AvisaDomino() {
   for (int vez = 0; vez < 4; ++vez) {
     m.Ima_Ganoyo.Muestra();
     RefrescaMesa();
+    if (vez == 0) CapturaMomento("domino");
     Pausa(180);
     m.Ima_Ganoyo.Oculta();
     RefrescaMesa();
