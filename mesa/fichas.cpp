@@ -121,6 +121,7 @@ void LlevaFicha() {
   if (n > 1) TocaSonido(1);
   LaMesa().Pic_Mover.Oculta();
   RefrescaMesa();
+  if (n == 18) CapturaMomento("linea");
 }
 
 void DevuelveFicha() {

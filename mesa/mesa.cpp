@@ -1,5 +1,8 @@
 #include "mesa/mesa.h"
 
+#include <cstdlib>
+
+#include "core/estado.h"
 #include "core/presentacion.h"
 #include "recursos/recursos.h"
 
@@ -100,3 +103,13 @@ void BorraMesa(int x, int y, int w, int h) {
 
 // Por la presentación, para que las pruebas vean cada fotograma.
 void RefrescaMesa() { Pres->Refresca(); }
+
+void CapturaMomento(const char* momento) {
+  static const char* carpeta = std::getenv("ZELORINA_CAPTURAS");
+  if (!carpeta || !*carpeta || !SinPantalla()) return;
+  Superficie pantalla;
+  ComponePantalla(pantalla, false);
+  pantalla.GuardaPng(std::string(carpeta) + "/" + momento + "_" +
+                     std::to_string(Juego.NumMano) + "_" +
+                     std::to_string(Juego.NumJugada) + ".png");
+}

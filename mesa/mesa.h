@@ -72,6 +72,10 @@ void CopiaEnmascarada(Superficie& destino, int x, int y, int w, int h,
 // Borra un rectángulo de la mesa con el fondo de Pic_Marmol.
 void BorraMesa(int x, int y, int w, int h);
 void RefrescaMesa();
+// Sin pantalla y con ZELORINA_CAPTURAS=carpeta, guarda lo que se ve en
+// carpeta/<momento>_<mano>_<jugada>.png: los avisos y el reparto duran lo
+// que una pausa y un guion no puede fotografiarlos.
+void CapturaMomento(const char* momento);
 
 // --- Dibujo de fichas
 // Cuadro de pinta grande (Pic_PunNeg) en (x + 3, y + 3) de destino.

@@ -14,9 +14,14 @@ namespace {
 
 struct PresentacionBanco : PresentacionMesa {
   int ancho = 800, alto = 600;
+  bool compone = false;  // cada fotograma se compone como lo vería el escritorio
+  Superficie pantalla;
   void TamanoPantalla(int& a, int& h) override {
     a = ancho;
     h = alto;
+  }
+  void Refresca() override {
+    if (compone) ComponePantalla(pantalla, false);
   }
 };
 
@@ -84,9 +89,11 @@ void RepintadoEntero(benchmark::State& estado) {
 }
 BENCHMARK(RepintadoEntero)->Unit(benchmark::kMicrosecond);
 
+// Con estado.range(0) = 1 cada paso compone además la pantalla entera.
 void ViajeDeUnaFicha(benchmark::State& estado) {
   PresentacionBanco pres;
   PreparaPartida(pres);
+  pres.compone = estado.range(0) == 1;
   for (auto _ : estado) {
     // Del hueco 4 del jugador 4 al centro de la mesa: unas 25 etapas.
     Juego.MoverX = static_cast<Entero>(Juego.Mano4X + 44 * 3);
@@ -98,7 +105,7 @@ void ViajeDeUnaFicha(benchmark::State& estado) {
     LaMesa().Pic_Mover.Oculta();
   }
 }
-BENCHMARK(ViajeDeUnaFicha)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ViajeDeUnaFicha)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -28,12 +28,12 @@ struct Ejecucion {
 
 // ini vacío: sin fichero de ajustes. Las capturas quedan también en
 // build/capturas/<nombre>_<fichero> para mirarlas.
-inline Ejecucion EjecutaGuion(const std::string& nombre, const std::string& guion,
-                              const std::string& pantalla, const std::string& ini = {},
-                              int semilla = 7) {
+inline Ejecucion EjecutaGuionEn(const fs::path& dir, const std::string& guion,
+                                const std::string& pantalla, const std::string& ini = {},
+                                int semilla = 7) {
   Ejecucion r;
-  r.dir = fs::path(ZEL_BINARIOS) / "guiones" / nombre;
-  fs::remove_all(r.dir);
+  r.dir = dir;
+  const std::string nombre = dir.filename().string();
   fs::create_directories(r.dir);
   if (!ini.empty()) std::ofstream(r.dir / "ZELOR31.INI", std::ios::binary) << ini;
   std::ofstream(r.dir / "guion.txt") << guion;
@@ -50,6 +50,14 @@ inline Ejecucion EjecutaGuion(const std::string& nombre, const std::string& guio
                     fs::path(ZEL_BINARIOS) / "capturas" / (nombre + "_" + f.path().filename().string()),
                     fs::copy_options::overwrite_existing);
   return r;
+}
+
+inline Ejecucion EjecutaGuion(const std::string& nombre, const std::string& guion,
+                              const std::string& pantalla, const std::string& ini = {},
+                              int semilla = 7) {
+  const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / nombre;
+  fs::remove_all(dir);
+  return EjecutaGuionEn(dir, guion, pantalla, ini, semilla);
 }
 
 // Ajustes con cuatro jugadores del ordenador, sin pausa entre jugadas ni

@@ -36,9 +36,9 @@ Mano ManoAbierta() {
 
 Mano ManoPuno() {
   std::vector<Sdf> nudillos;
-  for (int k = 0; k < 4; ++k) nudillos.push_back(Capsula(12.0f + k * 4.4f, 3.6f, 12.0f + k * 4.4f, 9, 2.45f));
+  for (int k = 0; k < 4; ++k) nudillos.push_back(Capsula(12.0f + k * 4.4f, 3.8f, 12.0f + k * 4.4f, 6.2f, 2.45f));
   Sdf palma = Caja(9.2f, 6, 27.2f, 26, 4.5f);
-  Sdf pulgar = Capsula(8.4f, 16.5f, 16, 13.5f, 2.5f);
+  Sdf pulgar = Capsula(8.2f, 17.5f, 17.5f, 12.8f, 2.5f);
   std::vector<Sdf> todo = nudillos;
   todo.push_back(palma);
   Sdf s = Union(Union(todo), pulgar);

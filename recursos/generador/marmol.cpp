@@ -45,18 +45,18 @@ Imagen DibujaMarmol() {
       // Vetas diagonales deformadas por el ruido; las frecuencias son enteras
       // en ambos ejes para que casen los bordes.
       double u = 2 * pi * (2.0 * x / W + 1.0 * y / H) + 7.0 * n;
-      double veta = std::pow(1 - std::fabs(std::sin(u)), 6.0);
+      double veta = std::pow(1 - std::fabs(std::sin(u)), 3.5) * (0.45 + 0.55 * Fbm(x, y, 71, 3));
       double u2 = 2 * pi * (1.0 * x / W - 2.0 * y / H) + 9.0 * m;
-      double veta2 = std::pow(1 - std::fabs(std::sin(u2)), 14.0);
+      double veta2 = std::pow(1 - std::fabs(std::sin(u2)), 8.0);
       double nube = Fbm(x, y, 41, 4);
       double grano = Fbm(x, y, 57, 6);
       double r = 206 + 20 * (nube - 0.5) + 10 * (grano - 0.5);
       double g = 184 + 18 * (nube - 0.5) + 9 * (grano - 0.5);
       double b = 184 + 14 * (nube - 0.5) + 9 * (grano - 0.5);
       // Vetas grises oscuras y alguna clara.
-      r += -46 * veta + 26 * veta2;
-      g += -40 * veta + 28 * veta2;
-      b += -30 * veta + 28 * veta2;
+      r += -34 * veta + 16 * veta2;
+      g += -30 * veta + 18 * veta2;
+      b += -22 * veta + 18 * veta2;
       auto c = [](double v) { return static_cast<int>(std::lround(v < 0 ? 0 : v > 255 ? 255 : v)); };
       im.Pon(x, y, c(r), c(g), c(b));
     }

@@ -1,5 +1,6 @@
 #include "recursos/generador/muestras.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,7 @@ void HazMuestras(const std::string& carpeta, const Imagenes& im, const std::map<
 
   // Hoja de contacto: hojas a 2× con sus celdas, luego el resto de dibujos y
   // los cursores con su punto activo.
-  Imagen hoja(1240, 1500, Col(70, 70, 78));
+  Imagen hoja(1240, 2600, Col(70, 70, 78));
   int y = 10;
   int x = 10, alto_fila = 0;
   auto pon = [&](const Imagen& a) {
@@ -111,6 +112,59 @@ void HazMuestras(const std::string& carpeta, const Imagenes& im, const std::map<
     a.Rellena(12 * 4 - 6, 1 * 4 + 1, 16, 2, Col(255, 0, 0));
     a.Rellena(12 * 4 + 1, 1 * 4 - 4, 2, 16, Col(255, 0, 0));
     pon(a);
+  }
+  // Montajes tal como los hacen las ventanas con estas piezas.
+  x = 10, y += alto_fila + 12, alto_fila = 0;
+  {
+    const Imagen& p = im.at("Pic_Puntos");
+    Imagen m(290, 385, Paleta::Gris);
+    m.Copia(p, 0, 0, 290, 100, 0, 0);
+    m.Copia(p, 0, 76, 290, 24, 0, 361);
+    for (int yy = 91; yy <= 346; yy += 15) m.Copia(p, 0, 76, 290, 15, 0, yy);
+    pon(m);
+  }
+  {
+    const Imagen& p = im.at("Pic_Carpeta");
+    Imagen c(330, 289, Paleta::Blanco);
+    c.Copia(p, 0, 0, 51, 42, 0, 0);
+    c.Copia(c, 0, 25, 51, 17, 0, 272);
+    for (int yy = 25; yy <= 232; yy += 23) c.Copia(c, 0, 2, 51, 23, 0, yy);
+    c.Copia(c, 0, 2, 51, 17, 0, 255);
+    c.Copia(c, 26, 0, 25, 289, 305, 0);
+    c.Rellena(26, 0, 25, 289, Paleta::Blanco);
+    c.Rellena(26, 0, 280, 1, Paleta::Negro);
+    c.Rellena(26, 288, 280, 1, Paleta::Negro);
+    Rgba rojo = Col(255, 0, 0), verde = Col(0, 255, 0);
+    Marco(c, 15, 5, 311, 268, rojo);
+    c.Rellena(15, 20, 311, 1, rojo);
+    for (int xx : {84, 122, 282}) c.Rellena(xx, 5, 1, 268, rojo);
+    for (int yy = 50; yy <= 242; yy += 32) c.Rellena(15, yy, 311, 1, verde);
+    pon(c);
+  }
+  {
+    Imagen c(287, 250, Paleta::Negro);
+    int yy = 10;
+    c.Copia(im.at("Pic_Logo"), 0, 0, 96, 44, 27, yy);
+    c.Copia(im.at("Pic_Icono"), 0, 0, 36, 37, 210, yy + 4);
+    c.Copia(im.at("Pic_Bmp"), 0, 0, 235, 43, 27, yy + 80);
+    c.Copia(im.at("Pic_Bmp"), 0, 43, 209, 15, 43, yy + 145);
+    c.Copia(im.at("Pic_Bmp"), 0, 58, 233, 15, 29, yy + 186);
+    pon(c);
+  }
+  {
+    // Fragmento de la ventana de opciones: regla, selector y tanteo.
+    const Imagen& v = im.at("Pic_BmpVario");
+    Imagen o(330, 180, Paleta::Gris);
+    o.Copia(v, 102, 102, 126, 43, 9, 17);
+    o.Copia(v, 229, 102, 12, 18, 50 + 16, 39);
+    Marco(o, 0, 5, 143, 58, Paleta::Blanco);
+    o.Copia(v, 242, 102, 29, 20, 4, 94);
+    o.Copia(v, 242, 123, 29, 20, 40, 94);
+    o.Copia(v, 102, 146, 69, 29, 37 + 150, 30);
+    o.Copia(v, 172, 146, 24, 14, 82 + 150, 30 + 60);
+    o.Copia(v, 197, 146, 83, 24, 180, 140);
+    o.Copia(im.at("Pic_BmpSalir"), 0, 0, 50, 50, 100, 120);
+    pon(o);
   }
   Imagen recorte(hoja.Ancho, y + alto_fila + 10);
   recorte.Copia(hoja, 0, 0, recorte.Ancho, recorte.Alto, 0, 0);
@@ -172,4 +226,46 @@ void HazMuestras(const std::string& carpeta, const Imagenes& im, const std::map<
   Llave(mesa, im.at("Ima_ManoPensar1"), 1, 100);
   Llave(mesa, im.at("Ima_ManoPensar2"), 224, 0);
   Guarda(carpeta + "/mesa.png", mesa);
+}
+
+void HazMuestrasSonido(const std::string& carpeta, const std::map<int, std::vector<std::uint8_t>>& wavs) {
+  const int W = 900, F = 40, E = 96;
+  Imagen im(W, static_cast<int>(wavs.size()) * (F + E + 8) + 8, Col(20, 20, 24));
+  int y0 = 4;
+  for (auto& [n, w] : wavs) {
+    std::uint32_t frec = static_cast<std::uint32_t>(w[24] | w[25] << 8 | w[26] << 16);
+    std::vector<double> x;
+    for (std::size_t i = 44; i < w.size(); ++i) x.push_back((w[i] - 128) / 128.0);
+    // Escala común de 5 s por el ancho, para comparar duraciones.
+    double por_px = 5.0 * frec / W;
+    for (int px = 0; px < W; ++px) {
+      auto a = static_cast<std::size_t>(px * por_px), b = static_cast<std::size_t>((px + 1) * por_px);
+      if (a >= x.size()) break;
+      double lo = 0, hi = 0;
+      for (std::size_t i = a; i < b && i < x.size(); ++i) lo = std::min(lo, x[i]), hi = std::max(hi, x[i]);
+      for (int yy = static_cast<int>(F / 2 - hi * F / 2); yy <= static_cast<int>(F / 2 - lo * F / 2); ++yy)
+        im.Pon(px, y0 + yy, 120, 220, 140);
+      // Espectro de 0 a 5,5 kHz con una DFT de 512 muestras.
+      const int N = 512;
+      std::size_t c = (a + b) / 2;
+      for (int k = 0; k < E; ++k) {
+        double hz = 5500.0 * k / E, re = 0, im_ = 0;
+        for (int i = 0; i < N; i += 2) {
+          long j = static_cast<long>(c) + i - N / 2;
+          if (j < 0 || j >= static_cast<long>(x.size())) continue;
+          double v = x[static_cast<std::size_t>(j)] * (0.5 - 0.5 * std::cos(2 * 3.14159265 * i / N));
+          re += v * std::cos(2 * 3.14159265 * hz * j / frec);
+          im_ += v * std::sin(2 * 3.14159265 * hz * j / frec);
+        }
+        double db = 20 * std::log10(std::hypot(re, im_) + 1e-9) + 10;
+        int g = static_cast<int>(Limita(static_cast<float>((db + 50) / 60)) * 255);
+        im.Pon(px, y0 + F + E - 1 - k, g, g / 2 + g * g / 510, 255 - g / 2);
+      }
+    }
+    y0 += F + E + 8;
+    (void)n;
+  }
+  std::vector<std::uint8_t> d = CodificaPng(im, false);
+  std::ofstream f(carpeta + "/sonidos.png", std::ios::binary);
+  f.write(reinterpret_cast<const char*>(d.data()), static_cast<std::streamsize>(d.size()));
 }

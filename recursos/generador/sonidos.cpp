@@ -113,7 +113,8 @@ void Marimba(Pista& p, double t0, double hz, double amp, double caida) {
 // Nota de metal: armónicos con un brillo que sigue a la envolvente.
 void Metal(Pista& p, double t0, double dur, double hz, double amp) {
   auto i0 = static_cast<std::size_t>(std::lround(t0 * p.Frec));
-  double ataque = 0.035, caida = 0.18;
+  double ataque = 0.035, caida = 0.18, fase = 0;
+  int maxk = static_cast<int>(std::min(12.0, (11025 * 0.45) / hz));
   for (std::size_t i = i0; i < p.N(); ++i) {
     double t = static_cast<double>(i - i0) / p.Frec;
     double env;
@@ -121,13 +122,14 @@ void Metal(Pista& p, double t0, double dur, double hz, double amp) {
     else if (t < dur) env = 0.78 + 0.22 * std::exp(-(t - ataque) / 0.08);
     else env = 0.78 * std::exp(-(t - dur) / caida);
     if (env < 1e-4 && t > dur) break;
+    // La fase se acumula muestra a muestra: el vibrato no crece con el tiempo.
     double vib = 1 + 0.004 * std::sin(2 * Pi * 5.2 * t) * Suavidad(t);
+    fase += 2 * Pi * hz * vib / p.Frec;
     double v = 0;
-    int maxk = static_cast<int>(std::min(12.0, (p.Frec * 0.45) / hz));
     for (int k = 1; k <= maxk; ++k) {
       // Más armónicos altos cuanto más fuerte suena.
       double a = std::pow(static_cast<double>(k), -1.1) * std::exp(-(k - 1) * (1.3 - env) * 0.55);
-      v += a * std::sin(2 * Pi * hz * k * vib * t + k * 0.7);
+      v += a * std::sin(k * fase + k * 0.7);
     }
     p.M[i] += amp * env * v;
   }
@@ -135,6 +137,35 @@ void Metal(Pista& p, double t0, double dur, double hz, double amp) {
 }  // namespace
 
 namespace {
+// Las piezas afinadas a 11025 muestras por segundo se sintetizan a 44100 (la
+// cuerda pulsada necesita retardos finos para quedar afinada) y se reducen
+// con un filtro paso bajo de ventana de Blackman.
+void Diezma(Pista& p, int factor, std::size_t n_final) {
+  const int taps = 95, m = taps / 2;
+  const double fc = 0.45 / factor;
+  std::vector<double> h(taps);
+  double suma = 0;
+  for (int k = 0; k < taps; ++k) {
+    int i = k - m;
+    double sinc = i == 0 ? 2 * fc : std::sin(2 * Pi * fc * i) / (Pi * i);
+    double w = 0.42 - 0.5 * std::cos(2 * Pi * k / (taps - 1)) + 0.08 * std::cos(4 * Pi * k / (taps - 1));
+    h[static_cast<std::size_t>(k)] = sinc * w;
+    suma += sinc * w;
+  }
+  std::vector<double> o(n_final, 0.0);
+  for (std::size_t j = 0; j < n_final; ++j) {
+    long c = static_cast<long>(j) * factor;
+    double v = 0;
+    for (int k = 0; k < taps; ++k) {
+      long i = c + k - m;
+      if (i >= 0 && i < static_cast<long>(p.N())) v += h[static_cast<std::size_t>(k)] * p.M[static_cast<std::size_t>(i)];
+    }
+    o[j] = v / suma;
+  }
+  p.M = std::move(o);
+  p.Frec /= factor;
+}
+
 // Nivel parejo: se mide la energía de la ventana de 20 ms más fuerte y se
 // lleva a un objetivo; luego se limita el pico y se aplican rampas.
 void Acaba(Pista& p, double objetivo = 0.28, double rampa_ini = 0.0015, double rampa_fin = 0.006) {
@@ -225,7 +256,11 @@ const std::vector<FichaSonido>& TablaSonidos() {
 std::map<int, std::vector<std::uint8_t>> SintetizaSonidos() {
   std::map<int, std::vector<std::uint8_t>> out;
   for (const FichaSonido& f : TablaSonidos()) {
-    Pista p(f.Frecuencia, f.Segundos);
+    const int sobre = f.Frecuencia == 11025 ? 4 : 1;
+    Pista p(f.Frecuencia * sobre, f.Segundos);
+    auto Reduce = [&] {
+      if (sobre > 1) Diezma(p, sobre, static_cast<std::size_t>(std::lround(f.Segundos * f.Frecuencia)));
+    };
     switch (f.Numero) {
       case 1:  // ficha que se asienta en la mesa: golpe seco de marfil sobre madera
         Golpe(p, 0.002,
@@ -281,6 +316,7 @@ std::map<int, std::vector<std::uint8_t>> SintetizaSonidos() {
                                               {2.25, 0},  {2.53, -4}, {2.80, -2}, {3.08, 0},
                                               {3.35, -1}, {3.62, -5}};
         for (auto [t, n] : mel) Cuerda(p, t + 0.005, Nota(n + 12), 0.42, 0.7, 900 + static_cast<int>(t * 100), 0.6);
+        Reduce();
         Acaba(p, 0.24, 0.002, 0.35);
         break;
       }
@@ -296,6 +332,7 @@ std::map<int, std::vector<std::uint8_t>> SintetizaSonidos() {
                 return e * e * e * (0.55 + 0.45 * std::sin(2 * Pi * 9 * t) * std::sin(2 * Pi * 9 * t)) * crujido;
               },
               1010);
+        Reduce();
         Acaba(p, 0.22, 0.003, 0.03);
         break;
       case 11:  // paso: dos nudillos sobre la mesa
@@ -320,6 +357,7 @@ std::map<int, std::vector<std::uint8_t>> SintetizaSonidos() {
         Metal(p, 1.44, 0.16, mi5, 0.5);
         for (double hz : {do5 / 2, do5, mi5, sol5}) Metal(p, 1.68, 1.9, hz, 0.36);
         Golpe(p, 1.68, {{70, 1.0, 0.35}, {112, 0.5, 0.25}}, 0.9, 0.2, 300, 1414);
+        Reduce();
         Acaba(p, 0.24, 0.003, 0.5);
         break;
       }
@@ -346,7 +384,8 @@ std::map<int, std::vector<std::uint8_t>> SintetizaSonidos() {
         Marimba(p, 0.00, Nota(7), 1.0, 0.2);
         Marimba(p, 0.14, Nota(10), 1.0, 0.2);
         Marimba(p, 0.28, Nota(14), 1.0, 0.2);
-        for (int n : {7, 10, 14, 19}) Marimba(p, 0.50 + (n - 7) * 0.004, Nota(n), 0.7, 0.45);
+        for (int n : {7, 10, 14, 19}) Marimba(p, 0.50 + (n - 7) * 0.004, Nota(n), 0.7, 0.75);
+        Reduce();
         Acaba(p, 0.24, 0.002, 0.4);
         break;
       }

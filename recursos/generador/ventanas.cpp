@@ -196,8 +196,8 @@ Imagen Logo() {
   PintaFicha(l, 23, 21, 11, -4, 5, 3, 0);
   PintaFicha(l, 32, 22, 11, 22, 2, 1, 0);
   Pintura oro = [](float, float y) { return Mezcla(Col(255, 236, 150), Col(190, 120, 30), Limita((y - 8) / 18)); };
-  l.Texto("Dominó", "Serif-BoldItalic", 17, 69, 6, oro, 1);
-  l.Texto("por parejas", "Sans-Italic", 9.5f, 69, 25, Col(210, 210, 220), 1);
+  l.Texto("Dominó", "Serif-BoldItalic", 14, 70, 8, oro, 1);
+  l.Texto("por parejas", "Sans-Italic", 8.5f, 70, 25, Col(210, 210, 220), 1);
   return l.Reduce();
 }
 

@@ -1,0 +1,75 @@
+// Cuatro jugadores del ordenador juegan una partida sin que nadie toque
+// nada más que una tecla para cada caja de mensajes; se fotografían el
+// reparto, la línea a media mano, los pases y los dominós.
+#include "guion.h"
+
+namespace {
+
+// Una tecla cada 3 s: contesta las cajas; sin caja, la mesa la toma como el
+// botón Continuar, que nada espera con la pausa entre jugadas desactivada.
+std::string GuionPartida(int segundos) {
+  std::string g = "espera 1000\ntecla 32\n";
+  for (int t = 0; t < segundos; t += 3)
+    g += "espera 3000\nvuelca v" + std::to_string(t) + ".json\ntecla 13\n";
+  return g;
+}
+
+int Capturas(const Ejecucion& r, const std::string& momento) {
+  int n = 0;
+  for (const auto& f : fs::directory_iterator(r.dir / "capturas"))
+    if (f.path().filename().string().rfind(momento + "_", 0) == 0) ++n;
+  return n;
+}
+
+Ejecucion Juega(const std::string& nombre, const std::string& pantalla,
+                int fichasPuestas, const std::string& visibles, int segundos) {
+  fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / nombre;
+  fs::remove_all(dir);
+  fs::create_directories(dir / "capturas");
+  setenv("ZELORINA_CAPTURAS", (dir / "capturas").c_str(), 1);
+  Ejecucion r = EjecutaGuionEn(dir, GuionPartida(segundos), pantalla,
+                               AjustesOrdenador(fichasPuestas, visibles));
+  unsetenv("ZELORINA_CAPTURAS");
+  return r;
+}
+
+}  // namespace
+
+TEST(Partida, CuatroOrdenadoresHastaElFinal) {
+  const Ejecucion r = Juega("partida_800", "800x600", 2, "2,2,2,2", 900);
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  // Alguno de los volcados muestra el final de la partida; la tecla que lo
+  // cierra empieza otra, como haría una persona.
+  std::string final;
+  for (int t = 0; t < 900 && final.empty(); t += 3) {
+    const std::string v = r.Lee("v" + std::to_string(t) + ".json");
+    if (v.find("\"Tex_Titulo\":\"Final de Partida\"") != std::string::npos) final = v;
+  }
+  ASSERT_FALSE(final.empty());
+  auto total = [&](const std::string& campo) {
+    const auto i = final.find("\"" + campo + "\":");
+    return i == std::string::npos ? -1 : std::atoi(final.c_str() + i + campo.size() + 3);
+  };
+  EXPECT_GE(std::max(total("TotalPareja1"), total("TotalPareja2")), 30) << final;
+  EXPECT_GE(Capturas(r, "reparto"), 2);
+  EXPECT_GE(Capturas(r, "linea"), 1);
+  EXPECT_GE(Capturas(r, "paso"), 1);
+  EXPECT_GE(Capturas(r, "domino"), 1);
+}
+
+// Las primeras manos en los otros tamaños y con las fichas puestas que
+// desaparecen.
+TEST(Partida, PrimerasManosEnOtrosTamanos) {
+  struct Caso {
+    std::string pantalla;
+    int fichasPuestas;
+    std::string visibles;
+  };
+  for (const Caso& c : {Caso{"640x480", 1, "2,2,2,2"}, Caso{"1366x768", 2, "1,1,1,2"}}) {
+    SCOPED_TRACE(c.pantalla);
+    const Ejecucion r = Juega("manos_" + c.pantalla, c.pantalla, c.fichasPuestas, c.visibles, 150);
+    ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+    EXPECT_GE(Capturas(r, "reparto"), 1);
+    EXPECT_GE(Capturas(r, "linea"), 1);
+  }
+}
