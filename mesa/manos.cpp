@@ -232,7 +232,11 @@ void DibujaNombres() {
   const int x4 = J.Mano4XFin + (J.PantallaPequena ? 16 : 26);
   BorraMesa(0, J.Mano1Y - 14, 50, 13);
   BorraMesa(J.Mano2XFin + 1, 13, 75, 14);
-  BorraMesa(W - 47, J.Mano3Y - 14, 46, 13);
+  // El nombre del jugador 3 no se corta: si no cabe hasta el borde de la
+  // pantalla, la placa se corre a la izquierda lo que haga falta.
+  const int ancho3 = Superficie::AnchoTexto(Recorta(J.Nombres[3]), m.LetraNombres);
+  const int x3 = ManoVista(3) ? std::min(W - 47, W - 1 - ancho3) : W - 47;
+  BorraMesa(x3, J.Mano3Y - 14, W - 1 - x3, 13);
   BorraMesa(x4, J.Mano4Y + 50, 75, 14);
   for (int p = 1; p <= 4; ++p) {
     const std::string nombre = Recorta(J.Nombres[p]);
@@ -246,7 +250,7 @@ void DibujaNombres() {
           y = J.Mano1Y - 14;
           break;
         case 2: x = J.Mano2XFin + 1; y = 13; break;
-        case 3: x = W - 47; y = J.Mano3Y - 14; break;
+        case 3: x = x3; y = J.Mano3Y - 14; break;
         default: x = x4; y = J.Mano4Y + 50; break;
       }
       t.Texto(x, y, texto, m.LetraNombres, Negro);

@@ -334,7 +334,9 @@ double Reloj();
 // Espera ms en el reloj sin atender eventos del juego; el sistema no juzga
 // la ventana colgada. Presenta antes lo dibujado.
 void Duerme(int ms);
-// Atiende lo pendiente y vuelve con la cola vacía.
+// Atiende lo pendiente y vuelve con la cola vacía. Sin pantalla, si no había
+// nada, el reloj virtual avanza 1 ms: un bucle que solo procese eventos
+// también llega a la orden siguiente del guion.
 void ProcesaEventos();
 // Bloquea hasta un evento, un temporizador o ms_max, y atiende lo pendiente.
 void EsperaEventos(int ms_max = 250);

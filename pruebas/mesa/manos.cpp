@@ -121,8 +121,15 @@ TEST_F(MesaPrueba, NombresCortadosYDeletreados) {
   // Jugador 1: solo "Maximil"; jugador 3: entero.
   const int corte = Superficie::AnchoTexto("Maximil", f);
   EXPECT_LT(UltimaColumnaNegra(0, Juego.Mano1Y - 14, 60, 13), corte + 1);
-  EXPECT_GT(UltimaColumnaNegra(Juego.AnchoPantalla - 47, Juego.Mano3Y - 14, 47, 13),
-            Juego.AnchoPantalla - 47 + corte + 1);
+  // El del jugador 3 sale entero, acabando dentro de la pantalla.
+  const int ancho3 = Superficie::AnchoTexto("Maximiliano", f);
+  const int x3 = Juego.AnchoPantalla - 1 - ancho3;
+  EXPECT_GT(UltimaColumnaNegra(x3, Juego.Mano3Y - 14, ancho3 + 1, 13), x3 + corte);
+  EXPECT_LT(UltimaColumnaNegra(x3, Juego.Mano3Y - 14, ancho3 + 1, 13), Juego.AnchoPantalla);
+  bool tintaPrimera = false;
+  for (int y = Juego.Mano3Y - 14; y < Juego.Mano3Y - 1; ++y)
+    for (int x = x3; x < x3 + 4; ++x) tintaPrimera |= LaMesa().Imagen.Pixel(x, y) == 0;
+  EXPECT_TRUE(tintaPrimera) << "falta el principio del nombre";
   // Jugador 2 oculto: la novena letra está; jugador 4: tras la tercera nada.
   const int x9 = Juego.Mano2X + 16 * 9 - 6;
   EXPECT_GE(UltimaColumnaNegra(x9, 3, 14, 15), x9);

@@ -1,5 +1,6 @@
 #include "recursos/generador/muestras.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -225,4 +226,46 @@ void HazMuestras(const std::string& carpeta, const Imagenes& im, const std::map<
   Llave(mesa, im.at("Ima_ManoPensar1"), 1, 100);
   Llave(mesa, im.at("Ima_ManoPensar2"), 224, 0);
   Guarda(carpeta + "/mesa.png", mesa);
+}
+
+void HazMuestrasSonido(const std::string& carpeta, const std::map<int, std::vector<std::uint8_t>>& wavs) {
+  const int W = 900, F = 40, E = 96;
+  Imagen im(W, static_cast<int>(wavs.size()) * (F + E + 8) + 8, Col(20, 20, 24));
+  int y0 = 4;
+  for (auto& [n, w] : wavs) {
+    std::uint32_t frec = static_cast<std::uint32_t>(w[24] | w[25] << 8 | w[26] << 16);
+    std::vector<double> x;
+    for (std::size_t i = 44; i < w.size(); ++i) x.push_back((w[i] - 128) / 128.0);
+    // Escala común de 5 s por el ancho, para comparar duraciones.
+    double por_px = 5.0 * frec / W;
+    for (int px = 0; px < W; ++px) {
+      auto a = static_cast<std::size_t>(px * por_px), b = static_cast<std::size_t>((px + 1) * por_px);
+      if (a >= x.size()) break;
+      double lo = 0, hi = 0;
+      for (std::size_t i = a; i < b && i < x.size(); ++i) lo = std::min(lo, x[i]), hi = std::max(hi, x[i]);
+      for (int yy = static_cast<int>(F / 2 - hi * F / 2); yy <= static_cast<int>(F / 2 - lo * F / 2); ++yy)
+        im.Pon(px, y0 + yy, 120, 220, 140);
+      // Espectro de 0 a 5,5 kHz con una DFT de 512 muestras.
+      const int N = 512;
+      std::size_t c = (a + b) / 2;
+      for (int k = 0; k < E; ++k) {
+        double hz = 5500.0 * k / E, re = 0, im_ = 0;
+        for (int i = 0; i < N; i += 2) {
+          long j = static_cast<long>(c) + i - N / 2;
+          if (j < 0 || j >= static_cast<long>(x.size())) continue;
+          double v = x[static_cast<std::size_t>(j)] * (0.5 - 0.5 * std::cos(2 * 3.14159265 * i / N));
+          re += v * std::cos(2 * 3.14159265 * hz * j / frec);
+          im_ += v * std::sin(2 * 3.14159265 * hz * j / frec);
+        }
+        double db = 20 * std::log10(std::hypot(re, im_) + 1e-9) + 10;
+        int g = static_cast<int>(Limita(static_cast<float>((db + 50) / 60)) * 255);
+        im.Pon(px, y0 + F + E - 1 - k, g, g / 2 + g * g / 510, 255 - g / 2);
+      }
+    }
+    y0 += F + E + 8;
+    (void)n;
+  }
+  std::vector<std::uint8_t> d = CodificaPng(im, false);
+  std::ofstream f(carpeta + "/sonidos.png", std::ios::binary);
+  f.write(reinterpret_cast<const char*>(d.data()), static_cast<std::streamsize>(d.size()));
 }

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   }
   std::map<std::string, Imagen> cursores = DibujaCursores();
   for (auto& [nombre, imagen] : cursores) Escribe(dest / "cursor" / (nombre + ".cur"), Cur(imagen, 12, 1));
-  for (auto& [num, wav] : SintetizaSonidos()) Escribe(dest / "sonido" / (std::to_string(num) + ".wav"), wav);
+  std::map<int, std::vector<std::uint8_t>> wavs = SintetizaSonidos();
+  for (auto& [num, wav] : wavs) Escribe(dest / "sonido" / (std::to_string(num) + ".wav"), wav);
   fs::path textos = fs::path(ZEL_FUENTES_GENERADOR) / "textos";
   for (const char* f : {"ZELOR31.HLP", "ZELOR31.CNT"}) Escribe(dest / "ayuda" / f, Lee(textos / f));
   // Para el menú del escritorio: icono con nombre propio y su lanzador.
@@ -97,7 +98,10 @@ int main(int argc, char** argv) {
       "[Desktop Entry]\nType=Application\nName=Zelorina 3.1\nComment=Dominó español por parejas\n"
       "Exec=zelor31\nIcon=zelorina\nTerminal=false\nCategories=Game;BoardGame;\n";
   Escribe(dest / "escritorio" / "zelorina.desktop", std::vector<std::uint8_t>(lanzador.begin(), lanzador.end()));
-  if (argc >= 3) HazMuestras(argv[2], im, cursores);
+  if (argc >= 3) {
+    HazMuestras(argv[2], im, cursores);
+    HazMuestrasSonido(argv[2], wavs);
+  }
   CierraFuentes();
   return 0;
 }

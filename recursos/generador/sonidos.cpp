@@ -113,7 +113,8 @@ void Marimba(Pista& p, double t0, double hz, double amp, double caida) {
 // Nota de metal: armónicos con un brillo que sigue a la envolvente.
 void Metal(Pista& p, double t0, double dur, double hz, double amp) {
   auto i0 = static_cast<std::size_t>(std::lround(t0 * p.Frec));
-  double ataque = 0.035, caida = 0.18;
+  double ataque = 0.035, caida = 0.18, fase = 0;
+  int maxk = static_cast<int>(std::min(12.0, (11025 * 0.45) / hz));
   for (std::size_t i = i0; i < p.N(); ++i) {
     double t = static_cast<double>(i - i0) / p.Frec;
     double env;
@@ -121,13 +122,14 @@ void Metal(Pista& p, double t0, double dur, double hz, double amp) {
     else if (t < dur) env = 0.78 + 0.22 * std::exp(-(t - ataque) / 0.08);
     else env = 0.78 * std::exp(-(t - dur) / caida);
     if (env < 1e-4 && t > dur) break;
+    // La fase se acumula muestra a muestra: el vibrato no crece con el tiempo.
     double vib = 1 + 0.004 * std::sin(2 * Pi * 5.2 * t) * Suavidad(t);
+    fase += 2 * Pi * hz * vib / p.Frec;
     double v = 0;
-    int maxk = static_cast<int>(std::min(12.0, (p.Frec * 0.45) / hz));
     for (int k = 1; k <= maxk; ++k) {
       // Más armónicos altos cuanto más fuerte suena.
       double a = std::pow(static_cast<double>(k), -1.1) * std::exp(-(k - 1) * (1.3 - env) * 0.55);
-      v += a * std::sin(2 * Pi * hz * k * vib * t + k * 0.7);
+      v += a * std::sin(k * fase + k * 0.7);
     }
     p.M[i] += amp * env * v;
   }
@@ -382,7 +384,7 @@ std::map<int, std::vector<std::uint8_t>> SintetizaSonidos() {
         Marimba(p, 0.00, Nota(7), 1.0, 0.2);
         Marimba(p, 0.14, Nota(10), 1.0, 0.2);
         Marimba(p, 0.28, Nota(14), 1.0, 0.2);
-        for (int n : {7, 10, 14, 19}) Marimba(p, 0.50 + (n - 7) * 0.004, Nota(n), 0.7, 0.45);
+        for (int n : {7, 10, 14, 19}) Marimba(p, 0.50 + (n - 7) * 0.004, Nota(n), 0.7, 0.75);
         Reduce();
         Acaba(p, 0.24, 0.002, 0.4);
         break;
