@@ -156,6 +156,13 @@ void VentanaMostrada(Ventana* v) {
   e.ventanas.push_back(v);
   if (v->EsModal() && std::find(e.modales.begin(), e.modales.end(), v) == e.modales.end())
     e.modales.push_back(v);
+  // Una ventana modal se queda el ratón: la pulsación que la abrió (un botón
+  // cuyo manejador pregunta) no debe seguir capturada por debajo de ella.
+  if (v->EsModal()) {
+    e.capturado = false;
+    e.capVentana = nullptr;
+    e.capControl = nullptr;
+  }
 }
 
 void VentanaOcultada(Ventana* v) {

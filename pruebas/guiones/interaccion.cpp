@@ -280,3 +280,119 @@ TEST(Grabadora, RevisionDeLaManoTerminada) {
   EXPECT_EQ(Valor(s2.V("encender"), "ListaGrabadoraVisible"), "false");
   EXPECT_EQ(Valor(s2.V("encender"), "EsperaContinuar"), "true");
 }
+
+TEST(Interaccion, PartidaNuevaEnTurnoDeLaPersonaVeinteVeces) {
+  // El botón de partida nueva en la espera de la persona: «No» no cambia
+  // nada; «Sí» tira la partida y empieza otra al mismo nivel de la pila.
+  const std::string PartidaNueva = Clic(30, 29);
+  const std::string No = Clic(475, 346);  // «No» de la caja de dos líneas
+  std::string g = Inicio(2148) + "vuelca p0.json\n";
+  for (int i = 1; i <= 20; ++i) {
+    const std::string n = std::to_string(i);
+    g += PartidaNueva + "vuelca q" + n + ".json\n" + No + "vuelca n" + n + ".json\n" +
+         PartidaNueva + "tecla 13\nespera 3000\ntecla 13\nespera 1000\nvuelca p" + n + ".json\n";
+  }
+  Sesion s("nueva_veinte", g, Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const int pila = Num(s.V("p0"), "Pila");
+  for (int i = 1; i <= 20; ++i) {
+    const std::string n = std::to_string(i);
+    SCOPED_TRACE(n);
+    EXPECT_NE(s.V("q" + n).find("\"Tex_Titulo\":\"Abandonar la partida en curso\""),
+              std::string::npos);
+    // Todo igual salvo la respuesta de la caja, que fue «No».
+    auto sinRespuesta = [](std::string v) {
+      for (const char* r : {"\"RespuestaSi\":true", "\"RespuestaSi\":false"})
+        if (auto i = v.find(r); i != std::string::npos) v.erase(i, std::string(r).size());
+      return v;
+    };
+    EXPECT_EQ(sinRespuesta(Partida(s.V("n" + n))),
+              sinRespuesta(Partida(s.V(i == 1 ? "p0" : "p" + std::to_string(i - 1)))));
+    const std::string p = s.V("p" + n);
+    EXPECT_EQ(Num(p, "Pila"), pila) << "la pila no crece";
+    EXPECT_EQ(Num(p, "NumMano"), 1);
+    EXPECT_EQ(Valor(p, "EsperaContinuar"), "true");
+    EXPECT_EQ(Num(p, "JugadorActual"), 4);
+  }
+}
+
+TEST(Interaccion, SalirDelPrograma) {
+  const std::string Salir = Clic(771, 29);
+  struct Caso {
+    const char* nombre;
+    std::string guion;
+    const char* pregunta;  // nullptr: sin pregunta
+    bool continua;         // la siguiente vez sigue la partida
+  };
+  const Caso casos[] = {
+      {"sin_partida", "espera 2000\n" + Salir + "vuelca nunca.json\n", nullptr, false},
+      {"primera_mano", Inicio(2148) + Salir + "vuelca pregunta.json\ntecla 13\nespera 500\n",
+       "Salir del programa", false},
+      {"tercera_mano", Inicio(2148) + Veces(17, "tecla 13\nespera 1000\n") + "vuelca antes.json\n" +
+                           Salir + "vuelca pregunta.json\ntecla 13\nespera 500\n",
+       "Posponer la partida en curso", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Sesion s(std::string("salir_") + c.nombre, c.guion, Persona);
+    ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+    EXPECT_FALSE(s.r().Existe("nunca.json")) << "sin partida sale sin preguntar";
+    if (c.pregunta) {
+      EXPECT_NE(s.V("pregunta").find(std::string("\"Tex_Titulo\":\"") + c.pregunta + "\""),
+                std::string::npos)
+          << Valor(s.V("pregunta"), "Mensaje");
+    }
+    if (c.continua) {
+      ASSERT_EQ(Num(s.V("antes"), "NumMano"), 3);
+    }
+    const std::string ini = s.r().Lee("ZELOR31.INI");
+    EXPECT_NE(ini.find(c.continua ? "#TRUE#" : "#FALSE#"), std::string::npos) << ini;
+
+    // El arranque siguiente con el fichero que quedó.
+    Sesion otra(std::string("salir_") + c.nombre + "_otra",
+                "espera 2000\nvuelca inicio.json\ntecla 13\nespera 3000\nvuelca mano.json\n", ini);
+    ASSERT_EQ(otra.r().estado, 0) << otra.r().Lee("salida.txt");
+    const bool aviso =
+        otra.V("inicio").find("Continuar la partida anterior") != std::string::npos;
+    EXPECT_EQ(aviso, c.continua) << Valor(otra.V("inicio"), "Mensaje");
+    if (c.continua) {
+      EXPECT_EQ(Num(otra.V("mano"), "NumMano"), 3);
+      EXPECT_EQ(Valor(otra.V("mano"), "PartidaPendiente"), "true");
+    }
+  }
+}
+
+TEST(Interaccion, PistaDelBotonDeSalirPegadaAlBorde) {
+  const std::string g = "espera 2000\nmueve 790 20\nespera 1500\nvuelca pista.json\n"
+                        "captura pista.png\nmueve 400 300\nespera 200\nvuelca fuera.json\n";
+  Sesion s("pista_salir", g, Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const std::string r = Control(s.V("pista"), "Pic_RotuloPistas");
+  EXPECT_NE(r.find("\"visible\":true"), std::string::npos) << r;
+  EXPECT_EQ(Num(r, "x") + Num(r, "ancho"), 800) << r;
+  EXPECT_EQ(Num(r, "y"), 58);
+  EXPECT_NE(Control(s.V("fuera"), "Pic_RotuloPistas").find("\"visible\":false"),
+            std::string::npos)
+      << "sobre la mesa se oculta en seguida";
+}
+
+TEST(Interaccion, TotalizadorAlEmpezarYTrasElSeisDoble) {
+  // Con pausa entre jugadas: la persona sale con el 6-6 y el bucle espera
+  // antes de cada jugada.
+  const std::string g = Inicio(2148) + "tecla 43\nespera 500\nvuelca antes.json\n"
+                        "captura totalizador.png\ntecla 13\nespera 500\ntecla 13\nespera 1500\n"
+                        "tecla 43\nespera 500\nvuelca despues.json\n";
+  Sesion s("totalizador", g, ConPausa);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const std::string a = Valor(s.V("antes"), "Tex_Mensaje");
+  EXPECT_NE(a.find("Suma de tantos puestos en la mesa :  0\\u000d\\u000a"), std::string::npos) << a;
+  EXPECT_NE(a.find("Suma de tantos que quedan por poner :  168\\u000d\\u000a"), std::string::npos);
+  EXPECT_NE(a.find("\\u000d\\u000a        0/ 0   \\u000d\\u000a"), std::string::npos);
+  EXPECT_NE(a.find(" 6/ 5    6/ 6   \\u000d\\u000a"), std::string::npos);
+  EXPECT_NE(s.V("antes").find("\"Tex_Titulo\":\"Totalizador de tantos y fichas no puestas\""),
+            std::string::npos);
+  const std::string d = Valor(s.V("despues"), "Tex_Mensaje");
+  EXPECT_NE(d.find("mesa :  12\\u000d\\u000a"), std::string::npos) << d;
+  EXPECT_NE(d.find("poner :  156\\u000d\\u000a"), std::string::npos);
+  EXPECT_NE(d.find(" 6/ 5   \\u000d\\u000a"), std::string::npos) << "el 6-6 ya no está";
+}
