@@ -1062,6 +1062,18 @@ void IniciaEscritorio() {
     std::fprintf(stderr, "No se puede abrir la ventana: %s\n", SDL_GetError());
     std::exit(1);
   }
+  // El icono de la ventana, si está entre los recursos.
+  if (const Recurso* r = BuscaRecurso("IMAGEN", "Icono48")) {
+    ImagenAlfa ic;
+    if (DecodificaImagen(r->Datos, r->Tam, ic)) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(ic.Px.data(), ic.Ancho, ic.Alto, 32,
+                                                          ic.Ancho * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (s) {
+        SDL_SetWindowIcon(e.ventanaSdl, s);
+        SDL_FreeSurface(s);
+      }
+    }
+  }
   e.render = SDL_CreateRenderer(e.ventanaSdl, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!e.render) e.render = SDL_CreateRenderer(e.ventanaSdl, -1, SDL_RENDERER_SOFTWARE);
   if (!e.render) {
