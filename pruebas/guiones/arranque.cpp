@@ -48,3 +48,19 @@ TEST(Arranque, AvisoDePantallaPequena) {
     }
   }
 }
+
+// La semilla decide el reparto: la misma semilla repite la partida, otra
+// semilla reparte otras fichas.
+TEST(Arranque, LaSemillaDecideElReparto) {
+  auto Manos = [](const std::string& nombre, int semilla) {
+    const Ejecucion r = EjecutaGuion(nombre, "espera 500\ntecla 32\nespera 8000\nvuelca estado.json\n",
+                                     "800x600", AjustesOrdenador(1, "2,2,2,2"), semilla);
+    const std::string e = r.Lee("estado.json");
+    const auto i = e.find("\"Fichas\"");
+    EXPECT_NE(i, std::string::npos) << e;
+    return i == std::string::npos ? std::string() : e.substr(i, 400);
+  };
+  const std::string a = Manos("semilla_1a", 1), b = Manos("semilla_1b", 1), c = Manos("semilla_2", 2);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
