@@ -29,6 +29,7 @@ Medida Abre(int lineas, int tipo, const std::function<void(Ventana&)>& accion,
   static bool iniciada = false;
   if (!iniciada) {
     IniciaGuion("espera 100000000\n", 800, 600);
+    LaMesa();  // la puerta de la información sale de sus hojas
     iniciada = true;
   }
   Medida m;

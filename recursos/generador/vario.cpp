@@ -91,26 +91,22 @@ Imagen IconoSalvavidas() {
   return l.Reduce();
 }
 
+// La libreta lleva encima los totales de la partida: hoja limpia, con la
+// espiral arriba del todo para no pisar las cifras.
 Imagen IconoLibreta() {
   Lienzo l(39, 50);
-  Sdf hoja = Caja(5, 8, 35, 47, 2);
+  Sdf hoja = Caja(3.5f, 4.5f, 35.5f, 47.5f, 2);
   l.Sombra(hoja, 1.5f, 1.5f, 1.5f, 0.45f);
   l.Pinta(Engorda(hoja, 0.9f), Perfil);
-  l.Pinta(hoja, Luz(Col(252, 252, 246), 5, 8, 35, 47, 0.12f));
-  for (float y = 18; y < 46; y += 4.5f) l.Pinta(Caja(7, y, 33, y + 0.7f), Col(120, 150, 220));
-  l.Pinta(Caja(11, 9, 11.8f, 46.5f), Col(225, 80, 80));
-  // Espiral.
+  l.Pinta(hoja, Luz(Col(252, 252, 244), 3, 4, 36, 48, 0.10f));
+  for (float y = 15; y < 46; y += 5.0f) l.Pinta(Caja(5, y, 34, y + 0.6f), Col(196, 214, 240));
+  l.Pinta(Caja(8, 8, 8.7f, 47), Col(236, 150, 150));
   for (int k = 0; k < 6; ++k) {
-    float x = 8.5f + k * 4.6f;
-    l.Pinta(Circulo(x, 11.5f, 1.2f), Col(60, 60, 70));
-    l.Pinta(Arco(x, 8.5f, 2.8f, 180, 360, 1.5f), Col(70, 70, 80));
-    l.Pinta(Arco(x - 0.3f, 8.3f, 2.8f, 200, 300, 0.6f), Col(230, 230, 240));
+    float x = 7.5f + k * 4.8f;
+    l.Pinta(Circulo(x, 7.6f, 1.1f), Col(60, 60, 70));
+    l.Pinta(Arco(x, 4.8f, 2.6f, 180, 360, 1.4f), Col(70, 70, 80));
+    l.Pinta(Arco(x - 0.3f, 4.6f, 2.6f, 200, 300, 0.6f), Col(230, 230, 240));
   }
-  // Unas cifras a mano.
-  l.Texto("12", "Serif-Italic", 8.5f, 14, 17.5f, Col(20, 40, 160));
-  l.Texto("7", "Serif-Italic", 8.5f, 27, 17.5f, Col(20, 40, 160));
-  l.Texto("20", "Serif-Italic", 8.5f, 14, 26.5f, Col(20, 40, 160));
-  l.Texto("15", "Serif-Italic", 8.5f, 25, 26.5f, Col(20, 40, 160));
   return l.Reduce();
 }
 
