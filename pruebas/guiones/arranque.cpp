@@ -1,5 +1,6 @@
 // Arranque del programa entero sin ajustes y con ellos, en varios tamaños.
 #include "guion.h"
+#include "plataforma/plataforma.h"
 
 TEST(Arranque, SinAjustesCreaElFicheroPorDefecto) {
   // El aviso del fichero que falta se cierra con una tecla.
@@ -15,6 +16,16 @@ TEST(Arranque, SinAjustesCreaElFicheroPorDefecto) {
   EXPECT_NE(estado.find("\"AnchoPantalla\":800"), std::string::npos) << estado;
   EXPECT_NE(estado.find("\"Mensaje\":null"), std::string::npos) << estado;
   EXPECT_TRUE(r.Existe("mesa.png"));
+
+  // El aviso sale antes de cargar la mesa y su botón muestra ya la puerta,
+  // no un cuadro negro: la caja de 3 líneas, centrada, lo tiene en
+  // (537, 329) con 50 x 50.
+  Superficie aviso;
+  ASSERT_TRUE(aviso.CargaPngFichero((r.dir / "aviso.png").string()));
+  int negros = 0;
+  for (int y = 329; y < 379; ++y)
+    for (int x = 537; x < 587; ++x) negros += aviso.Pixel(x, y) == 0;
+  EXPECT_LT(negros, 50 * 50 / 4);
 }
 
 // En pantalla pequeña sale el aviso de la resolución, de 4 líneas.
@@ -36,4 +47,20 @@ TEST(Arranque, AvisoDePantallaPequena) {
       EXPECT_NE(estado.find("\"alto\":189"), std::string::npos) << estado;  // 16·4 + 125
     }
   }
+}
+
+// La semilla decide el reparto: la misma semilla repite la partida, otra
+// semilla reparte otras fichas.
+TEST(Arranque, LaSemillaDecideElReparto) {
+  auto Manos = [](const std::string& nombre, int semilla) {
+    const Ejecucion r = EjecutaGuion(nombre, "espera 500\ntecla 32\nespera 8000\nvuelca estado.json\n",
+                                     "800x600", AjustesOrdenador(1, "2,2,2,2"), semilla);
+    const std::string e = r.Lee("estado.json");
+    const auto i = e.find("\"Fichas\"");
+    EXPECT_NE(i, std::string::npos) << e;
+    return i == std::string::npos ? std::string() : e.substr(i, 400);
+  };
+  const std::string a = Manos("semilla_1a", 1), b = Manos("semilla_1b", 1), c = Manos("semilla_2", 2);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
 }
