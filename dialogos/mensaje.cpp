@@ -91,8 +91,11 @@ CajaMensajes::CajaMensajes(const std::string& titulo, const std::string& texto,
   Pic_No.Oculta();
   if (tipo == 1) {
     Pic_BotSalir.Mueve(337, yb, 50, 50);
+    // Los avisos de los ajustes salen antes de que exista la mesa.
     if (MesaCreada())
       Pic_BotSalir.Imagen.Copia(0, 0, 50, 50, LaMesa().Pic_BmpSalir, 0, 0);
+    else if (const Recurso* r = BuscaRecurso("IMAGEN", "Pic_BmpSalir"))
+      Pic_BotSalir.Imagen.CargaPng(r->Datos, r->Tam);
     Pic_BotSalir.Muestra();
     PonCursor(Pic_BotSalir, "ManoIndice");
     Pic_BotSalir.AlPulsar = [this](int, int, int) {

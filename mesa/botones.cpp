@@ -7,6 +7,7 @@
 #include "core/ini.h"
 #include "core/inicio.h"
 #include "core/presentacion.h"
+#include "dialogos/marcador.h"
 #include "dialogos/sonido.h"
 #include "ia/eleccion.h"
 #include "mesa/interaccion.h"
@@ -49,6 +50,15 @@ void VentanaPendiente(int i) {
   TocaSonido(9);
   OcultaPista();
   J.PistasPermitidas = false;
+  J.PistasPermitidas = true;
+}
+
+void Marcador() {
+  LaMesa().Cursor = Puntero::Estandar(TipoPuntero::RelojArena);
+  TocaSonido(9);
+  OcultaPista();
+  J.PistasPermitidas = false;
+  MuestraMarcador();
   J.PistasPermitidas = true;
 }
 
@@ -137,7 +147,7 @@ void PulsaBoton(int i) {
     case 3: VentanaPendiente(3); break;
     case 4: Tutor(); break;
     case 5: SalirDelPrograma(); break;
-    case 6: VentanaPendiente(6); break;
+    case 6: Marcador(); break;
     default: break;
   }
 }

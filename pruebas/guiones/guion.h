@@ -26,6 +26,13 @@ struct Ejecucion {
   bool Existe(const std::string& fichero) const { return fs::exists(dir / fichero); }
 };
 
+// La careta de entrada dura unos 15 s de reloj virtual: cada guion la pasa
+// con una tecla a los 30 ms, salvo el que empieza por ConCareta.
+inline const std::string ConCareta = "# con careta\n";
+inline std::string PasaCareta(const std::string& guion) {
+  return guion.rfind(ConCareta, 0) == 0 ? guion : "espera 30\ntecla 32\n" + guion;
+}
+
 // ini vacío: sin fichero de ajustes. Las capturas quedan también en
 // build/capturas/<nombre>_<fichero> para mirarlas.
 inline Ejecucion EjecutaGuionEn(const fs::path& dir, const std::string& guion,
@@ -36,7 +43,7 @@ inline Ejecucion EjecutaGuionEn(const fs::path& dir, const std::string& guion,
   const std::string nombre = dir.filename().string();
   fs::create_directories(r.dir);
   if (!ini.empty()) std::ofstream(r.dir / "ZELOR31.INI", std::ios::binary) << ini;
-  std::ofstream(r.dir / "guion.txt") << guion;
+  std::ofstream(r.dir / "guion.txt") << PasaCareta(guion);
   const std::string orden = "cd '" + r.dir.string() + "' && ZELORINA_GUION=guion.txt " +
                             "ZELORINA_SEMILLA=" + std::to_string(semilla) +
                             " ZELORINA_PANTALLA=" + pantalla + " '" + ZEL_PROGRAMA +
