@@ -91,11 +91,15 @@ CajaMensajes::CajaMensajes(const std::string& titulo, const std::string& texto,
   Pic_No.Oculta();
   if (tipo == 1) {
     Pic_BotSalir.Mueve(337, yb, 50, 50);
-    // Los avisos de los ajustes salen antes de que exista la mesa.
-    if (MesaCreada())
+    // Los errores del fichero de ajustes salen antes de cargar la mesa: la
+    // puerta se toma entonces de los recursos, no de la hoja de la mesa.
+    if (MesaCreada()) {
       Pic_BotSalir.Imagen.Copia(0, 0, 50, 50, LaMesa().Pic_BmpSalir, 0, 0);
-    else if (const Recurso* r = BuscaRecurso("IMAGEN", "Pic_BmpSalir"))
-      Pic_BotSalir.Imagen.CargaPng(r->Datos, r->Tam);
+    } else if (const Recurso* r = BuscaRecurso("IMAGEN", "Pic_BmpSalir")) {
+      Superficie puerta;
+      if (puerta.CargaPng(r->Datos, r->Tam))
+        Pic_BotSalir.Imagen.Copia(0, 0, 50, 50, puerta, 0, 0);
+    }
     Pic_BotSalir.Muestra();
     PonCursor(Pic_BotSalir, "ManoIndice");
     Pic_BotSalir.AlPulsar = [this](int, int, int) {

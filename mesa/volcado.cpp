@@ -1,5 +1,6 @@
 #include "mesa/volcado.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -159,6 +160,28 @@ std::string VolcadoJson() {
         s << (primero ? "" : ",") << "\"alto\":" << caja->Alto << '}';
       }
     }
+    // Ratón, grabadora y pistas.
+    r.Num("ModoRaton", J.ModoRaton);
+    r.Log("ModoOrdenar", J.ModoOrdenar);
+    r.Log("ModoGirar", J.ModoGirar);
+    r.Log("RepartoManual", J.RepartoManual);
+    r.Log("JugadaManual", J.JugadaManual);
+    r.Log("RevisionFinal", J.RevisionFinal);
+    r.Num("FinGrabacion", J.FinGrabacion);
+    r.Log("ListaGrabadoraVisible", J.ListaGrabadoraVisible);
+    r.Num("LineaGrabadora", J.LineaGrabadora);
+    r.Num("PistaMostrada", J.PistaMostrada);
+    if (MesaCreada()) {
+      const Lista& l = LaMesa().Lis_Grabadora;
+      auto& s = r.Campo("LineasGrabadora");
+      s << '[';
+      for (int i = 0; i < l.NumLineas(); ++i) s << (i ? "," : "") << Cadena(l.Linea(i));
+      s << ']';
+      r.Num("LineaSeleccionada", l.Seleccionada());
+    }
+    // Profundidad de la pila en el momento del volcado: una partida nueva
+    // pedida en una espera no debe dejar la anterior debajo.
+    r.Num("Pila", static_cast<long>(reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) & 0xFFFFFFF));
     Controles(r.Campo("Controles"));
   }
   return o.str();

@@ -2,6 +2,7 @@
 // presentación y vive en sus eventos hasta que se sale por la puerta.
 #include <cstdlib>
 
+#include "core/azar.h"
 #include "core/inicio.h"
 #include "core/presentacion.h"
 #include "mesa/presentacion_mesa.h"
@@ -10,6 +11,8 @@
 
 int main() {
   IniciaPlataforma();
+  // ZELORINA_SEMILLA fija el azar de una sesión con guion; sin ella, el reloj.
+  PonSemillaBase(SemillaAzar());
   Pres = &LaPresentacionMesa();
   AlVolcarEstado = [](const std::string& fichero) { VuelcaEstado(fichero); };
   AlCerrarPrograma = [] {

@@ -125,6 +125,7 @@ enum class TipoPuntero {
   RelojArena,
   Prohibido,
   Propio,     // un recurso de cursor, por su nombre
+  Ayuda,      // flecha con interrogación: modo de ayuda contextual
 };
 
 struct Puntero {
@@ -154,6 +155,10 @@ class Control {
   int X = 0, Y = 0, Ancho = 0, Alto = 0;
   bool Visible = true;
   Puntero Cursor;
+  // Temas de ayuda: el del modo de ayuda contextual ("¿Qué es esto?") y el
+  // de la tecla de ayuda con el foco en el control (0: el mismo).
+  int TemaAyuda = 0;
+  int TemaTecla = 0;
 
   void Mueve(int x, int y);
   void Mueve(int x, int y, int ancho, int alto);
@@ -302,6 +307,12 @@ class Ventana {
   std::function<void()> AlCerrarSistema;  // el sistema cierra la ventana
   Control* Foco = nullptr;
 
+  // Modo de ayuda contextual: la siguiente pulsación no llega a nadie; si cae
+  // en un control con TemaAyuda, abre ese tema de FicheroAyuda.
+  std::string FicheroAyuda = "ZELOR31.HLP";
+  void EntraModoAyuda() { modoAyuda_ = true; }
+  bool EnModoAyuda() const { return modoAyuda_; }
+
   const std::vector<Control*>& Controles() const { return controles_; }
   // Compone la ventana con sus controles visibles en el lienzo.
   void Compone(Superficie& lienzo) const;
@@ -313,7 +324,14 @@ class Ventana {
   bool visible_ = false;
   bool modal_ = false;
   bool minimizada_ = false;
+  bool modoAyuda_ = false;
+  friend void SaleModoAyuda(Ventana&);
 };
+
+void SaleModoAyuda(Ventana& v);
+// La tecla de ayuda (F1 en el escritorio): el tema del control con el foco
+// de la ventana que recibe el teclado.
+void PideAyudaTecla();
 
 // --------------------------------------------------------------------------
 // Sistema
@@ -334,7 +352,9 @@ double Reloj();
 // Espera ms en el reloj sin atender eventos del juego; el sistema no juzga
 // la ventana colgada. Presenta antes lo dibujado.
 void Duerme(int ms);
-// Atiende lo pendiente y vuelve con la cola vacía.
+// Atiende lo pendiente y vuelve con la cola vacía. Sin pantalla, si no había
+// nada, el reloj virtual avanza 1 ms: un bucle que solo procese eventos
+// también llega a la orden siguiente del guion.
 void ProcesaEventos();
 // Bloquea hasta un evento, un temporizador o ms_max, y atiende lo pendiente.
 void EsperaEventos(int ms_max = 250);

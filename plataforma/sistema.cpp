@@ -82,6 +82,7 @@ struct Estado {
   Ventana* capVentana = nullptr;
   Control* capControl = nullptr;
   int capBoton = 0;
+  int tragaSoltar = 0;  // botón cuya suelta se traga el modo de ayuda
   // Último clic, para el doble clic.
   long long clicMs = -1000000;
   Ventana* clicVentana = nullptr;
@@ -156,6 +157,13 @@ void VentanaMostrada(Ventana* v) {
   e.ventanas.push_back(v);
   if (v->EsModal() && std::find(e.modales.begin(), e.modales.end(), v) == e.modales.end())
     e.modales.push_back(v);
+  // Una ventana modal se queda el ratón: la pulsación que la abrió (un botón
+  // cuyo manejador pregunta) no debe seguir capturada por debajo de ella.
+  if (v->EsModal()) {
+    e.capturado = false;
+    e.capVentana = nullptr;
+    e.capControl = nullptr;
+  }
 }
 
 void VentanaOcultada(Ventana* v) {
@@ -296,6 +304,17 @@ void RatonPulsa(int x, int y, int b) {
   Estado& e = E();
   e.rx = x;
   e.ry = y;
+  // Modo de ayuda: la pulsación es la pregunta, no llega a nadie.
+  if (Ventana* v = e.capturado ? nullptr : VentanaEn(x, y); v && v->EnModoAyuda()) {
+    Control* c = ControlEn(v, x, y);
+    int tema = c ? c->TemaAyuda : 0;
+    std::string fichero = v->FicheroAyuda;
+    SaleModoAyuda(*v);
+    e.tragaSoltar = b;
+    PonCursorEscritorio();
+    if (tema > 0) AbreAyuda(fichero, 1, tema);
+    return;
+  }
   if (e.capturado && Vive(e.capVentana, e.capControl)) {
     // Otro botón con uno ya pulsado: va al mismo destino.
     Ventana* v = e.capVentana;
@@ -327,6 +346,10 @@ void RatonSuelta(int x, int y, int b) {
   Estado& e = E();
   e.rx = x;
   e.ry = y;
+  if (e.tragaSoltar == b) {
+    e.tragaSoltar = 0;
+    return;
+  }
   if (!e.capturado) return;
   Ventana* v = e.capVentana;
   Control* c = e.capControl;
@@ -459,6 +482,13 @@ const char* const kFlecha[] = {
     "X.....XXXXX", "X..X..X",   "X.X X..X",    "XX  X..X",    "X    X..X",
     "     X..X",  "      X..X", "      X..X",  "       XX",
 };
+const char* const kFlechaAyuda[] = {
+    "X",          "XX",          "X.X",         "X..X",        "X...X",
+    "X....X",     "X.....X",     "X......X",    "X.......X",   "X........X",
+    "X.....XXXXX", "X..X..X      XXXX", "X.X X..X    X....X", "XX  X..X    X.XX.X",
+    "X    X..X      X..X", "     X..X    X..X", "      X..X   X.X",
+    "      X..X   XXX", "       XX    X.X",
+};
 const char* const kReloj[] = {
     "XXXXXXXXXXX", "X.........X", " X.......X", " X.X.X.X.X", "  X.X.X.X",
     "   X.X.X",    "    X.X",     "    X.X",    "   X...X",   "  X..X..X",
@@ -528,6 +558,7 @@ const Puntero32& ImagenPuntero(const Puntero& pt) {
   switch (pt.Tipo) {
     case TipoPuntero::RelojArena: clave = "#reloj"; break;
     case TipoPuntero::Prohibido: clave = "#prohibido"; break;
+    case TipoPuntero::Ayuda: clave = "#ayuda"; break;
     case TipoPuntero::Propio: clave = pt.Nombre; break;
     default: clave = "#flecha"; break;
   }
@@ -538,6 +569,8 @@ const Puntero32& ImagenPuntero(const Puntero& pt) {
     p = DeDibujo(kFlecha, 19, 0, 0);
   } else if (clave == "#reloj") {
     p = DeDibujo(kReloj, 14, 5, 7);
+  } else if (clave == "#ayuda") {
+    p = DeDibujo(kFlechaAyuda, 19, 0, 0);
   } else if (clave == "#prohibido") {
     p = Prohibido();
   } else if (const Recurso* r = BuscaRecurso("CURSOR", clave)) {
@@ -562,6 +595,7 @@ Puntero PunteroVisible() {
     v = VentanaEn(e.rx, e.ry);
     c = v ? ControlEn(v, e.rx, e.ry) : nullptr;
   }
+  if (v && v->EnModoAyuda()) return Puntero::Estandar(TipoPuntero::Ayuda);
   if (c && c->Cursor.Tipo != TipoPuntero::Defecto) return c->Cursor;
   if (v && v->Cursor.Tipo != TipoPuntero::Defecto) return v->Cursor;
   return flecha;
@@ -882,10 +916,11 @@ void PonCursorEscritorio() {
       cur = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     } else if (p.Tipo == TipoPuntero::Prohibido) {
       cur = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_NO);
-    } else if (p.Tipo == TipoPuntero::Propio) {
+    } else if (p.Tipo == TipoPuntero::Propio || p.Tipo == TipoPuntero::Ayuda) {
       const Puntero32& im = ImagenPuntero(p);
       // Un recurso que falta deja la flecha (ImagenPuntero la devuelve).
-      if (im.img.Ancho > 0 && p.Nombre.size() && im.hx >= 0) {
+      const Puntero32& flecha = ImagenPuntero(Puntero::Estandar(TipoPuntero::Flecha));
+      if (&im != &flecha && im.img.Ancho > 0) {
         int k = std::max(1, static_cast<int>(e.escala + 0.5));
         int w = im.img.Ancho * k, h = im.img.Alto * k;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -965,6 +1000,7 @@ void Traduce(const SDL_Event& ev) {
         case SDLK_KP_ENTER: Tecla(13); break;
         case SDLK_BACKSPACE: Tecla(8); break;
         case SDLK_TAB: Tecla(9); break;
+        case SDLK_F1: PideAyudaTecla(); break;
         default: break;
       }
       break;
@@ -1032,6 +1068,18 @@ void IniciaEscritorio() {
   if (!e.ventanaSdl) {
     std::fprintf(stderr, "No se puede abrir la ventana: %s\n", SDL_GetError());
     std::exit(1);
+  }
+  // El icono de la ventana, si está entre los recursos.
+  if (const Recurso* r = BuscaRecurso("IMAGEN", "Icono48")) {
+    ImagenAlfa ic;
+    if (DecodificaImagen(r->Datos, r->Tam, ic)) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(ic.Px.data(), ic.Ancho, ic.Alto, 32,
+                                                          ic.Ancho * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (s) {
+        SDL_SetWindowIcon(e.ventanaSdl, s);
+        SDL_FreeSurface(s);
+      }
+    }
   }
   e.render = SDL_CreateRenderer(e.ventanaSdl, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!e.render) e.render = SDL_CreateRenderer(e.ventanaSdl, -1, SDL_RENDERER_SOFTWARE);
@@ -1151,10 +1199,22 @@ void TerminaPlataforma() {
   e.clicVentana = nullptr;
   e.clicControl = nullptr;
   e.clicMs = -1000000;
+  e.tragaSoltar = 0;
   e.modales.clear();
   e.estadoTemp.clear();
   e.ultimoSonido = nullptr;
   e.cursorPuesto = Puntero{TipoPuntero::Defecto, "?"};
+}
+
+void SaleModoAyuda(Ventana& v) {
+  v.modoAyuda_ = false;
+}
+
+void PideAyudaTecla() {
+  Ventana* v = VentanaTeclado();
+  if (!v || !v->Foco || !Vive(v, v->Foco)) return;
+  int tema = v->Foco->TemaTecla ? v->Foco->TemaTecla : v->Foco->TemaAyuda;
+  if (tema > 0) AbreAyuda(v->FicheroAyuda, 1, tema);
 }
 
 bool SinPantalla() { return E().sinPantalla; }

@@ -114,7 +114,7 @@ int main() {
   };
 
   int pulsaciones = 0;
-  boton.AlClic = [&] { ++pulsaciones; };
+  boton.AlClic = [&] { reloj.Texto = "Pulsado " + std::to_string(++pulsaciones) + " veces"; };
   Temporizador tim;
   tim.Intervalo = 1000;
   tim.Activo = true;

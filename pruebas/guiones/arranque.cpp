@@ -16,6 +16,16 @@ TEST(Arranque, SinAjustesCreaElFicheroPorDefecto) {
   EXPECT_NE(estado.find("\"AnchoPantalla\":800"), std::string::npos) << estado;
   EXPECT_NE(estado.find("\"Mensaje\":null"), std::string::npos) << estado;
   EXPECT_TRUE(r.Existe("mesa.png"));
+
+  // El aviso sale antes de cargar la mesa y su botón muestra ya la puerta,
+  // no un cuadro negro: la caja de 3 líneas, centrada, lo tiene en
+  // (537, 329) con 50 x 50.
+  Superficie aviso;
+  ASSERT_TRUE(aviso.CargaPngFichero((r.dir / "aviso.png").string()));
+  int negros = 0;
+  for (int y = 329; y < 379; ++y)
+    for (int x = 537; x < 587; ++x) negros += aviso.Pixel(x, y) == 0;
+  EXPECT_LT(negros, 50 * 50 / 4);
 }
 
 // En pantalla pequeña sale el aviso de la resolución, de 4 líneas.
@@ -39,19 +49,20 @@ TEST(Arranque, AvisoDePantallaPequena) {
   }
 }
 
-// Sin ajustes el aviso sale antes que la mesa: su puerta se copia igual.
-TEST(Arranque, PuertaDelAvisoSinMesa) {
-  const Ejecucion r = EjecutaGuion("puerta_aviso", "espera 2000\ncaptura aviso.png\ntecla 13\n",
-                                   "800x600");
-  EXPECT_EQ(r.estado, 0) << r.Lee("salida.txt");
-  Superficie s;
-  ASSERT_TRUE(s.CargaPngFichero((r.dir / "aviso.png").string()));
-  // Caja de 3 líneas, 400×173 centrada; la puerta de 50×50 en (337, 116).
-  const int x0 = (800 - 400) / 2 + 337, y0 = (600 - 173) / 2 + 116;
-  int negros = 0;
-  for (int y = y0; y < y0 + 50; ++y)
-    for (int x = x0; x < x0 + 50; ++x) negros += s.Pixel(x, y) == 0;
-  EXPECT_LT(negros, 1250);
+// La semilla decide el reparto: la misma semilla repite la partida, otra
+// semilla reparte otras fichas.
+TEST(Arranque, LaSemillaDecideElReparto) {
+  auto Manos = [](const std::string& nombre, int semilla) {
+    const Ejecucion r = EjecutaGuion(nombre, "espera 500\ntecla 32\nespera 8000\nvuelca estado.json\n",
+                                     "800x600", AjustesOrdenador(1, "2,2,2,2"), semilla);
+    const std::string e = r.Lee("estado.json");
+    const auto i = e.find("\"Fichas\"");
+    EXPECT_NE(i, std::string::npos) << e;
+    return i == std::string::npos ? std::string() : e.substr(i, 400);
+  };
+  const std::string a = Manos("semilla_1a", 1), b = Manos("semilla_1b", 1), c = Manos("semilla_2", 2);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
 }
 
 // La careta sube el título en medio de la pantalla negra; el botón 6 abre

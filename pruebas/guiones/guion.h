@@ -37,7 +37,7 @@ inline std::string PasaCareta(const std::string& guion) {
 // build/capturas/<nombre>_<fichero> para mirarlas.
 inline Ejecucion EjecutaGuionEn(const fs::path& dir, const std::string& guion,
                                 const std::string& pantalla, const std::string& ini = {},
-                                int semilla = 7) {
+                                int semilla = 0) {
   Ejecucion r;
   r.dir = dir;
   const std::string nombre = dir.filename().string();
@@ -61,7 +61,7 @@ inline Ejecucion EjecutaGuionEn(const fs::path& dir, const std::string& guion,
 
 inline Ejecucion EjecutaGuion(const std::string& nombre, const std::string& guion,
                               const std::string& pantalla, const std::string& ini = {},
-                              int semilla = 7) {
+                              int semilla = 0) {
   const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / nombre;
   fs::remove_all(dir);
   return EjecutaGuionEn(dir, guion, pantalla, ini, semilla);

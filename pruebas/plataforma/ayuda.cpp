@@ -190,3 +190,52 @@ TEST(Ayuda, AbreAyudaLeeElFicheroDelDirectorioActual) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Ayuda, ModoDeAyudaContextualYTeclaDeAyuda) {
+  // La pulsación en modo de ayuda no llega al control; si tiene tema, abre
+  // el visor (que se ve mientras llega 'vuelca') y Escape lo cierra.
+  ASSERT_FALSE(IniciaGuion("clic 300 300\nespera 10\nclic 100 100\nespera 10\nvuelca a\n"
+                           "tecla 27\nespera 10\nclic 300 300\nespera 100000")
+                   .has_value());
+  Ventana v;
+  v.Mueve(0, 0, 800, 600);
+  v.Imagen.PonColorFondo(ColorRGB(0, 128, 0));
+  v.Imagen.Limpia();
+  CajaDibujo conTema(v), sinTema(v);
+  conTema.Mueve(80, 80, 40, 40);
+  conTema.TemaAyuda = 1510;
+  sinTema.Mueve(280, 280, 40, 40);
+  std::vector<std::string> log;
+  sinTema.AlPulsar = [&](int, int, int) { log.push_back("pulsa"); };
+  sinTema.AlSoltar = [&](int, int, int) { log.push_back("suelta"); };
+  conTema.AlPulsar = [&](int, int, int) { log.push_back("pulsa con tema"); };
+  AlVolcarEstado = [&](const std::string&) {
+    Superficie s;
+    ComponePantalla(s, false);
+    log.push_back(s.Pixel(108, 500) == ColorRGB(192, 192, 192) ? "visor" : "sin visor");
+  };
+  v.Muestra();
+  v.EntraModoAyuda();
+  EXPECT_TRUE(PunteroVisible() == Puntero::Estandar(TipoPuntero::Flecha));
+  EsperaEventos(5);
+  EXPECT_FALSE(v.EnModoAyuda());
+  EXPECT_TRUE(log.empty()) << log.front();
+  v.EntraModoAyuda();
+  EsperaEventos(1);
+  for (int i = 0; i < 5; ++i) EsperaEventos(5);
+  EXPECT_FALSE(v.EnModoAyuda());
+  EXPECT_EQ(log, (std::vector<std::string>{"visor", "pulsa", "suelta"}));
+  // Tecla de ayuda: el tema de tecla del control con el foco.
+  ASSERT_FALSE(IniciaGuion("vuelca a\ntecla 27\nespera 100000").has_value());
+  log.clear();
+  v.Foco = &conTema;
+  conTema.TemaTecla = 1241;
+  PideAyudaTecla();
+  EXPECT_EQ(log, std::vector<std::string>{"visor"});
+  AlVolcarEstado = nullptr;
+  TerminaPlataforma();
+}
+
+}  // namespace

@@ -521,3 +521,47 @@ TEST(Sonido, ImagenQueNoSePuedeReproducirEsSilencio) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lo que se ve con el ratón sobre una caja que tiene ese puntero.
+Superficie VistaConPuntero(const Puntero& p) {
+  Superficie s;
+  [&] {
+    ASSERT_FALSE(IniciaGuion("mueve 50 50\nespera 100000", 200, 200).has_value());
+  }();
+  Ventana v;
+  v.Mueve(0, 0, 200, 200);
+  v.Imagen.PonColorFondo(ColorRGB(0, 128, 0));
+  v.Imagen.Limpia();
+  CajaDibujo c(v);
+  c.Mueve(0, 0, 200, 200);
+  c.Imagen.PonColorFondo(ColorRGB(0, 128, 0));
+  c.Imagen.Limpia();
+  c.Cursor = p;
+  v.Muestra();
+  EsperaEventos(0);
+  ComponePantalla(s, true);
+  TerminaPlataforma();
+  return s;
+}
+
+TEST(Eventos, PunterosPropiosSalenDeLosRecursos) {
+  Superficie flecha = VistaConPuntero(Puntero::Estandar(TipoPuntero::Flecha));
+  Superficie falta = VistaConPuntero(Puntero::DeRecurso("NoExiste"));
+  EXPECT_EQ(falta.Pixeles(), flecha.Pixeles()) << "sin recurso, la flecha";
+  for (const char* n : {"ManoIndice", "ManoVerde", "ManoRoja", "Ordenar", "Girar", "ManoCerrada"}) {
+    Superficie propio = VistaConPuntero(Puntero::DeRecurso(n));
+    EXPECT_NE(propio.Pixeles(), flecha.Pixeles()) << n;
+    // El dibujo cabe en 32×32 alrededor de su punto caliente.
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (std::abs(x - 50) > 32 || std::abs(y - 50) > 32) {
+          ASSERT_EQ(propio.Pixel(x, y), ColorRGB(0, 128, 0)) << n << " " << x << "," << y;
+        }
+  }
+  for (auto t : {TipoPuntero::RelojArena, TipoPuntero::Prohibido})
+    EXPECT_NE(VistaConPuntero(Puntero::Estandar(t)).Pixeles(), flecha.Pixeles());
+}
+
+}  // namespace

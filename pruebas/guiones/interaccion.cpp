@@ -1,0 +1,398 @@
+// La persona en la mesa: fichas con el ratón, flechas, pase, modos del botón
+// derecho y la grabadora, con el programa entero bajo un guion. Las jugadas
+// dependen del reparto, que sale del reloj virtual: cada guion empieza la
+// partida en un instante fijo.
+#include <string>
+#include <vector>
+
+#include "guion.h"
+
+namespace {
+
+// Persona en el asiento 4, sin pausa entre jugadas, sin sonido y a toda
+// velocidad; con pausa y velocidad 90 para ver pasar la grabadora.
+const std::string Persona =
+    "\"Ana\",\"Bartolome\",\"Maximiliano\",\"Dolores\",50,50,50,50,2,1,1,2,1,1,1,2,1,1,1,2,"
+    "1,1,1,1,1,1,1,1,1\r\n30,100,#FALSE#,-1,0,0\r\n";
+const std::string ConPausa =
+    "\"Ana\",\"Bartolome\",\"Maximiliano\",\"Dolores\",50,50,50,50,1,1,1,2,1,1,1,2,1,1,1,2,"
+    "1,1,1,1,1,1,1,1,1\r\n30,90,#FALSE#,-1,0,0\r\n";
+
+std::string Inicio(int ms) {
+  return "espera " + std::to_string(ms) + "\ntecla 32\nespera 3000\ntecla 13\nespera 1000\n";
+}
+int CentroHueco(int s) { return 246 + 44 * (s - 1) + 22; }
+// La persona pone la ficha del hueco s (el puntero llega antes).
+std::string Ficha(int s) {
+  const std::string x = std::to_string(CentroHueco(s));
+  return "mueve " + x + " 561\nespera 200\nclic " + x + " 561\nespera 500\n";
+}
+std::string Clic(int x, int y, int boton = 1) {
+  return "clic " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(boton) +
+         "\nespera 500\n";
+}
+std::string Veces(int n, const std::string& s) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+const std::string FlechaDer = Clic(432, 336), FlechaIzq = Clic(368, 336);
+const std::string Continuar = Clic(632, 551);
+const std::string Encendido = Clic(767, 536), Atras = Clic(756, 555), Adelante = Clic(778, 555);
+const std::string AtrasAuto = "clic 756 571 1\n", AdelanteAuto = "clic 778 571 1\n";
+const std::string Restaura = Clic(766, 587);
+const std::string Cancelar = Clic(475, 354);  // «No» de la caja de tres líneas
+std::string Teclas(int n) { return Veces(n, "tecla 13\nespera 1500\n"); }
+
+// La mano que la persona juega entera con el ratón: sale con el 6-6, una vez
+// elige extremo y acaba con dominó.
+std::string ManoEntera() {
+  return Inicio(2148) + Ficha(7) + Ficha(3) + Ficha(1) + FlechaDer + Ficha(2) + Ficha(4) +
+         Ficha(6) + Ficha(5);
+}
+
+// Valor en bruto de un campo del volcado (la primera vez que aparece).
+std::string Valor(const std::string& json, const std::string& campo) {
+  const std::string clave = "\"" + campo + "\":";
+  std::size_t i = json.find(clave);
+  if (i == std::string::npos) return "?";
+  i += clave.size();
+  std::size_t j = i;
+  int nivel = 0;
+  bool cadena = false;
+  for (; j < json.size(); ++j) {
+    char c = json[j];
+    if (cadena) {
+      if (c == '\\') ++j;
+      else if (c == '"') cadena = false;
+      continue;
+    }
+    if (c == '"') cadena = true;
+    else if (c == '[' || c == '{') ++nivel;
+    else if (c == ']' || c == '}') {
+      if (nivel == 0) break;
+      --nivel;
+    } else if (c == ',' && nivel == 0) break;
+  }
+  return json.substr(i, j - i);
+}
+int Num(const std::string& json, const std::string& campo) {
+  return std::atoi(Valor(json, campo).c_str());
+}
+std::string Control(const std::string& json, const std::string& nombre) {
+  return Valor(json.substr(json.find("\"Controles\":")), nombre);
+}
+// La parte del volcado que es la partida (sin ratón, grabadora ni controles).
+std::string Partida(const std::string& json) { return json.substr(0, json.find("\"ModoRaton\"")); }
+
+class Sesion {
+ public:
+  Sesion(const std::string& nombre, const std::string& guion, const std::string& ini)
+      : r_(EjecutaGuion(nombre, guion, "800x600", ini)) {}
+  const Ejecucion& r() const { return r_; }
+  std::string V(const std::string& n) const { return r_.Lee(n + ".json"); }
+
+ private:
+  Ejecucion r_;
+};
+
+}  // namespace
+
+TEST(Interaccion, ManoEnteraConElRaton) {
+  // Segundo turno de la persona: extremos 4 y 5; el hueco 3 (4-2) casa, el 1
+  // (2-1) no, y entre los dos huecos no hay nada.
+  const std::string g = Inicio(2148) + Ficha(7) + "mueve 356 561\nespera 200\nvuelca verde\n" +
+                        "captura verde.png\nmueve 268 561\nespera 200\nvuelca roja\n" +
+                        "captura roja.png\nmueve 290 561\nespera 200\nvuelca nada\n" +
+                        "clic 290 561\nespera 500\nvuelca sinjugar\n" + Ficha(3) + Ficha(1) +
+                        "vuelca flechas\ncaptura flechas.png\n" + FlechaDer + Ficha(2) + Ficha(4) +
+                        Ficha(6) + Ficha(5) + "vuelca final\ncaptura final.png\n";
+  std::string guion;
+  for (std::size_t i = 0, f; i < g.size(); i = f + 1) {
+    f = g.find('\n', i);
+    std::string l = g.substr(i, f - i);
+    if (l.rfind("vuelca ", 0) == 0) l += ".json";
+    guion += l + "\n";
+  }
+  Sesion s("mano_raton", guion, Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  EXPECT_EQ(Num(s.V("verde"), "ModoRaton"), 2);
+  EXPECT_EQ(Num(s.V("roja"), "ModoRaton"), 3);
+  EXPECT_EQ(Num(s.V("nada"), "ModoRaton"), 0);
+  EXPECT_EQ(Partida(s.V("sinjugar")), Partida(s.V("nada"))) << "un clic entre fichas no juega";
+  const std::string f = s.V("flechas");
+  EXPECT_EQ(Valor(f, "EsperaLado"), "true");
+  EXPECT_NE(Control(f, "Ima_FlechaDer").find("\"visible\":true"), std::string::npos);
+  const std::string fin = s.V("final");
+  EXPECT_NE(fin.find("\"Tex_Titulo\":\"Final de la Mano\""), std::string::npos) << fin;
+  EXPECT_EQ(Valor(fin, "NumFichas"), "[3,2,1,0]");
+  // La ficha de la flecha derecha (jugada 9, la 2-1) fue al extremo 1.
+  EXPECT_NE(Valor(fin, "Jugadas").find("[4,2,1,1,"), std::string::npos) << Valor(fin, "Jugadas");
+}
+
+TEST(Interaccion, SinFichaQuePonerPasaConContinuar) {
+  // Con este reparto la persona no tiene ficha en su cuarto turno.
+  const std::string g = Inicio(2555) + Ficha(6) + Ficha(1) + Ficha(2) + FlechaDer +
+                        "vuelca antes.json\n" + Continuar + "vuelca despues.json\n";
+  Sesion s("pase", g, Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const std::string a = s.V("antes"), d = s.V("despues");
+  ASSERT_EQ(Num(a, "JugadorActual"), 4) << a;
+  EXPECT_EQ(Valor(a, "EsperaContinuar"), "true");
+  // La jugada de la persona es un pase: lado 9 y la mano intacta.
+  const std::string jugadas = Valor(d, "Jugadas");
+  EXPECT_NE(jugadas.find("[4,"), std::string::npos);
+  EXPECT_EQ(Valor(a, "Fichas").substr(Valor(a, "Fichas").rfind("[[")),
+            Valor(d, "Fichas").substr(Valor(d, "Fichas").rfind("[[")));
+  const int n = Num(a, "NumJugada");
+  std::size_t i = 1;
+  for (int k = 1; k < n; ++k) i = jugadas.find("],[", i) + 2;
+  EXPECT_EQ(jugadas.substr(i, 10), "[4,9,9,9,0") << jugadas;
+}
+
+TEST(Interaccion, OrdenarYVolverFichas) {
+  // Mano en el segundo turno: 2-1, 1-0, 4-2, 6-5, 6-3, 6-0 y la 6-6 ya puesta.
+  const std::string g =
+      Inicio(2148) + Ficha(7) + Clic(268, 561, 2) + "vuelca ordenar.json\n" +
+      "pulsa 268 561 1\nespera 100\nmueve 320 565\nespera 100\nmueve 400 570\nespera 100\n"
+      "captura arrastre.png\nvuelca arrastre.json\nsuelta 400 570 1\nespera 300\nvuelca cambio.json\n"
+      "pulsa 312 561 1\nespera 100\nmueve 315 561\nespera 100\nsuelta 315 561 1\nespera 300\n"
+      "vuelca mismo.json\n" +
+      Clic(312, 561, 2) + "vuelca girar.json\n" + Clic(356, 561) + "vuelca girada.json\n" +
+      Clic(400, 700, 2) + "vuelca tapete.json\n" + Clic(356, 561, 2) + "vuelca normal.json\n";
+  Sesion s("ordenar", g, Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  auto mano4 = [&](const std::string& n) {
+    const std::string f = Valor(s.V(n), "Fichas");
+    return f.substr(f.rfind("[["), f.size() - f.rfind("[[") - 1);
+  };
+  EXPECT_EQ(Valor(s.V("ordenar"), "ModoOrdenar"), "true");
+  EXPECT_EQ(Num(s.V("arrastre"), "ModoRaton"), 6);
+  EXPECT_NE(Control(s.V("arrastre"), "Pic_Mover").find("\"visible\":true"), std::string::npos);
+  EXPECT_EQ(mano4("cambio"), "[[6,5,0],[1,0,0],[4,2,0],[2,1,0],[6,3,0],[6,0,0],[6,6,1]]");
+  EXPECT_EQ(mano4("mismo"), mano4("cambio")) << "soltar en su propio hueco no cambia nada";
+  EXPECT_EQ(Valor(s.V("girar"), "ModoGirar"), "true");
+  EXPECT_EQ(mano4("girada"), "[[6,5,0],[1,0,0],[2,4,0],[2,1,0],[6,3,0],[6,0,0],[6,6,1]]");
+  EXPECT_EQ(Valor(s.V("tapete"), "ModoGirar"), "true") << "sobre el tapete no cambia el modo";
+  EXPECT_EQ(Valor(s.V("normal"), "ModoGirar"), "false");
+  EXPECT_EQ(Num(s.V("normal"), "ModoRaton"), 2);
+}
+
+TEST(Grabadora, DoceJugadasAtrasAdelanteYApagar) {
+  const std::string g = Inicio(2148) + Teclas(12) + "vuelca antes.json\n" + Encendido +
+                        "vuelca on.json\n" + Atras + Atras + "vuelca atras2.json\ncaptura atras2.png\n" +
+                        Adelante + Adelante + Adelante + "vuelca presente.json\n" + Atras + Atras +
+                        Atras + Encendido + "vuelca apagada.json\n" + Encendido + AtrasAuto +
+                        "espera 3000\nvuelca principio.json\n" + Atras + "vuelca principio2.json\n" +
+                        AdelanteAuto + "espera 600\n" + AdelanteAuto + "espera 1000\nvuelca parada.json\n";
+  Sesion s("grabadora", g, ConPausa);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const std::string on = s.V("on");
+  ASSERT_EQ(Num(s.V("antes"), "NumJugada"), 13);
+  EXPECT_EQ(Valor(on, "ListaGrabadoraVisible"), "true");
+  EXPECT_EQ(Num(on, "LineaSeleccionada"), 11);
+  EXPECT_EQ(Num(on, "FinGrabacion"), 13);
+  EXPECT_NE(Valor(on, "LineasGrabadora").find("\"12 Maximilia 1-1 ???\""), std::string::npos)
+      << Valor(on, "LineasGrabadora");
+  for (const char* b : {"Pic_Boton(2)", "Pic_Boton(3)", "Pic_Boton(4)", "Pic_BotContinuar"})
+    EXPECT_NE(Control(on, b).find("\"cursor\":\"3\""), std::string::npos) << b;
+  const std::string a2 = s.V("atras2");
+  EXPECT_EQ(Num(a2, "NumJugada"), 11);
+  EXPECT_EQ(Num(a2, "LineaSeleccionada"), 9);
+  EXPECT_EQ(Num(a2, "JugadorActual"), 2) << "el de la jugada 11, en el botón";
+  EXPECT_EQ(Num(s.V("presente"), "NumJugada"), 13) << "más allá del presente no se avanza";
+  EXPECT_EQ(Partida(s.V("apagada")), Partida(s.V("antes")));
+  EXPECT_EQ(Valor(s.V("apagada"), "ListaGrabadoraVisible"), "false");
+  EXPECT_EQ(Num(s.V("principio"), "NumJugada"), 1);
+  EXPECT_EQ(Num(s.V("principio2"), "NumJugada"), 1) << "antes de la primera no se retrocede";
+  const int parada = Num(s.V("parada"), "NumJugada");
+  EXPECT_GT(parada, 1) << "el segundo clic para el avance automático";
+  EXPECT_LT(parada, 13);
+}
+
+TEST(Grabadora, RestaurarConElOrdenadorATurno) {
+  const std::string g = Inicio(2148) + Teclas(12) + Encendido + Atras + Atras + Atras +
+                        "vuelca atras3.json\n" + Restaura + "espera 300\nvuelca restaurada.json\n";
+  Sesion s("restaurar", g, ConPausa);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const std::string a = s.V("atras3"), r = s.V("restaurada");
+  ASSERT_EQ(Num(a, "NumJugada"), 10);
+  ASSERT_EQ(Num(a, "JugadorActual"), 1);
+  // El jugador 1 juega en seguida y el bucle espera al siguiente.
+  EXPECT_EQ(Num(r, "NumJugada"), 11);
+  EXPECT_EQ(Num(r, "JugadorActual"), 2);
+  EXPECT_EQ(Valor(r, "ListaGrabadoraVisible"), "false");
+  EXPECT_EQ(Num(r, "FinGrabacion"), 10);
+}
+
+TEST(Grabadora, TreintaLineasPasesYDobleClic) {
+  const std::string g = Inicio(2333) + Teclas(30) + Encendido + "vuelca on.json\n" +
+                        "mueve 100 560\nespera 200\ndobleclic 100 560\nespera 500\n"
+                        "vuelca grande.json\ncaptura grande.png\ndobleclic 100 560\nespera 500\n"
+                        "vuelca normal.json\n" + Atras + "vuelca atras.json\n";
+  Sesion s("treinta", g, ConPausa);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const std::string on = s.V("on");
+  ASSERT_EQ(Num(on, "NumJugada"), 31);
+  const std::string lineas = Valor(on, "LineasGrabadora");
+  EXPECT_NE(lineas.find("\"30 Bartolome 0-5\""), std::string::npos) << lineas;
+  EXPECT_NE(lineas.find("\"29 Ana       Pasa\""), std::string::npos) << lineas;
+  EXPECT_NE(Control(s.V("grande"), "Lis_Grabadora").find("\"y\":178,\"ancho\":165,\"alto\":422"),
+            std::string::npos);
+  EXPECT_NE(Control(s.V("normal"), "Lis_Grabadora").find("\"y\":526,\"ancho\":165,\"alto\":72"),
+            std::string::npos);
+  // Atrás sobre la jugada 30 (una ficha) y luego sobre el pase de la 29.
+  const std::string a = s.V("atras");
+  EXPECT_EQ(Num(a, "NumJugada"), 30);
+  const std::string g2 = g + Atras + "vuelca pase.json\n";
+  Sesion s2("treinta_pase", g2, ConPausa);
+  ASSERT_EQ(s2.r().estado, 0);
+  EXPECT_EQ(Valor(s2.V("pase"), "Fichas"), Valor(a, "Fichas")) << "el pase no mueve ficha";
+  EXPECT_EQ(Valor(s2.V("pase"), "Extremos"), Valor(a, "Extremos"));
+  EXPECT_EQ(Num(s2.V("pase"), "NumJugada"), 29);
+}
+
+TEST(Grabadora, RevisionDeLaManoTerminada) {
+  const std::string base = ManoEntera() + "vuelca final1.json\n" + Cancelar + "vuelca revision.json\n";
+  // Cancelar y apagar: el mismo resultado otra vez.
+  Sesion s("revision", base + Encendido + "vuelca otra.json\n", Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const std::string rev = s.V("revision");
+  EXPECT_EQ(Valor(rev, "RevisionFinal"), "true");
+  EXPECT_EQ(Valor(rev, "ListaGrabadoraVisible"), "true");
+  EXPECT_EQ(Valor(rev, "Mensaje"), "null");
+  EXPECT_EQ(Valor(s.V("otra"), "Mensaje"), Valor(s.V("final1"), "Mensaje"));
+
+  // Cancelar, volver a la jugada 9 y restaurar: la persona elige ahora el
+  // otro extremo y la mano acaba con otro resultado, que es el que se anota.
+  const std::string g2 = base + Veces(16, Atras) + "vuelca atras.json\n" + Restaura +
+                         "vuelca restaurada.json\n" + Ficha(1) + FlechaIzq + Ficha(2) + Ficha(4) +
+                         Ficha(5) + Ficha(6) + "vuelca final2.json\ntecla 13\nespera 1000\n"
+                         "vuelca aceptada.json\n" + Encendido + "vuelca encender.json\n";
+  Sesion s2("revision_restaura", g2, Persona);
+  ASSERT_EQ(s2.r().estado, 0) << s2.r().Lee("salida.txt");
+  EXPECT_EQ(Num(s2.V("atras"), "NumJugada"), 9);
+  EXPECT_EQ(Valor(s2.V("restaurada"), "RevisionFinal"), "false");
+  const std::string f2 = s2.V("final2");
+  EXPECT_NE(f2.find("Puntos :  25"), std::string::npos) << Valor(f2, "Mensaje");
+  EXPECT_EQ(Valor(s2.V("aceptada"), "HistorialManos"), "[[\"Dolores\",25,3,0,0]]");
+  // Tras aceptar el resultado, la espera de Continuar no enciende la grabadora.
+  EXPECT_EQ(Valor(s2.V("encender"), "ListaGrabadoraVisible"), "false");
+  EXPECT_EQ(Valor(s2.V("encender"), "EsperaContinuar"), "true");
+}
+
+TEST(Interaccion, PartidaNuevaEnTurnoDeLaPersonaVeinteVeces) {
+  // El botón de partida nueva en la espera de la persona: «No» no cambia
+  // nada; «Sí» tira la partida y empieza otra al mismo nivel de la pila.
+  const std::string PartidaNueva = Clic(30, 29);
+  const std::string No = Clic(475, 346);  // «No» de la caja de dos líneas
+  std::string g = Inicio(2148) + "vuelca p0.json\n";
+  for (int i = 1; i <= 20; ++i) {
+    const std::string n = std::to_string(i);
+    g += PartidaNueva + "vuelca q" + n + ".json\n" + No + "vuelca n" + n + ".json\n" +
+         PartidaNueva + "tecla 13\nespera 3000\ntecla 13\nespera 1000\nvuelca p" + n + ".json\n";
+  }
+  Sesion s("nueva_veinte", g, Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const int pila = Num(s.V("p0"), "Pila");
+  for (int i = 1; i <= 20; ++i) {
+    const std::string n = std::to_string(i);
+    SCOPED_TRACE(n);
+    EXPECT_NE(s.V("q" + n).find("\"Tex_Titulo\":\"Abandonar la partida en curso\""),
+              std::string::npos);
+    // Todo igual salvo la respuesta de la caja, que fue «No».
+    auto sinRespuesta = [](std::string v) {
+      for (const char* r : {"\"RespuestaSi\":true", "\"RespuestaSi\":false"})
+        if (auto i = v.find(r); i != std::string::npos) v.erase(i, std::string(r).size());
+      return v;
+    };
+    EXPECT_EQ(sinRespuesta(Partida(s.V("n" + n))),
+              sinRespuesta(Partida(s.V(i == 1 ? "p0" : "p" + std::to_string(i - 1)))));
+    const std::string p = s.V("p" + n);
+    EXPECT_EQ(Num(p, "Pila"), pila) << "la pila no crece";
+    EXPECT_EQ(Num(p, "NumMano"), 1);
+    EXPECT_EQ(Valor(p, "EsperaContinuar"), "true");
+    EXPECT_EQ(Num(p, "JugadorActual"), 4);
+  }
+}
+
+TEST(Interaccion, SalirDelPrograma) {
+  const std::string Salir = Clic(771, 29);
+  struct Caso {
+    const char* nombre;
+    std::string guion;
+    const char* pregunta;  // nullptr: sin pregunta
+    bool continua;         // la siguiente vez sigue la partida
+  };
+  const Caso casos[] = {
+      {"sin_partida", "espera 2000\n" + Salir + "vuelca nunca.json\n", nullptr, false},
+      {"primera_mano", Inicio(2148) + Salir + "vuelca pregunta.json\ntecla 13\nespera 500\n",
+       "Salir del programa", false},
+      {"tercera_mano", Inicio(2148) + Veces(17, "tecla 13\nespera 1000\n") + "vuelca antes.json\n" +
+                           Salir + "vuelca pregunta.json\ntecla 13\nespera 500\n",
+       "Posponer la partida en curso", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Sesion s(std::string("salir_") + c.nombre, c.guion, Persona);
+    ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+    EXPECT_FALSE(s.r().Existe("nunca.json")) << "sin partida sale sin preguntar";
+    if (c.pregunta) {
+      EXPECT_NE(s.V("pregunta").find(std::string("\"Tex_Titulo\":\"") + c.pregunta + "\""),
+                std::string::npos)
+          << Valor(s.V("pregunta"), "Mensaje");
+    }
+    if (c.continua) {
+      ASSERT_EQ(Num(s.V("antes"), "NumMano"), 3);
+    }
+    const std::string ini = s.r().Lee("ZELOR31.INI");
+    EXPECT_NE(ini.find(c.continua ? "#TRUE#" : "#FALSE#"), std::string::npos) << ini;
+
+    // El arranque siguiente con el fichero que quedó.
+    Sesion otra(std::string("salir_") + c.nombre + "_otra",
+                "espera 2000\nvuelca inicio.json\ntecla 13\nespera 3000\nvuelca mano.json\n", ini);
+    ASSERT_EQ(otra.r().estado, 0) << otra.r().Lee("salida.txt");
+    const bool aviso =
+        otra.V("inicio").find("Continuar la partida anterior") != std::string::npos;
+    EXPECT_EQ(aviso, c.continua) << Valor(otra.V("inicio"), "Mensaje");
+    if (c.continua) {
+      EXPECT_EQ(Num(otra.V("mano"), "NumMano"), 3);
+      EXPECT_EQ(Valor(otra.V("mano"), "PartidaPendiente"), "true");
+    }
+  }
+}
+
+TEST(Interaccion, PistaDelBotonDeSalirPegadaAlBorde) {
+  const std::string g = "espera 2000\nmueve 790 20\nespera 1500\nvuelca pista.json\n"
+                        "captura pista.png\nmueve 400 300\nespera 200\nvuelca fuera.json\n";
+  Sesion s("pista_salir", g, Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const std::string r = Control(s.V("pista"), "Pic_RotuloPistas");
+  EXPECT_NE(r.find("\"visible\":true"), std::string::npos) << r;
+  EXPECT_EQ(Num(r, "x") + Num(r, "ancho"), 800) << r;
+  EXPECT_EQ(Num(r, "y"), 58);
+  EXPECT_NE(Control(s.V("fuera"), "Pic_RotuloPistas").find("\"visible\":false"),
+            std::string::npos)
+      << "sobre la mesa se oculta en seguida";
+}
+
+TEST(Interaccion, TotalizadorAlEmpezarYTrasElSeisDoble) {
+  // Con pausa entre jugadas: la persona sale con el 6-6 y el bucle espera
+  // antes de cada jugada.
+  const std::string g = Inicio(2148) + "tecla 43\nespera 500\nvuelca antes.json\n"
+                        "captura totalizador.png\ntecla 13\nespera 500\ntecla 13\nespera 1500\n"
+                        "tecla 43\nespera 500\nvuelca despues.json\n";
+  Sesion s("totalizador", g, ConPausa);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const std::string a = Valor(s.V("antes"), "Tex_Mensaje");
+  EXPECT_NE(a.find("Suma de tantos puestos en la mesa :  0\\u000d\\u000a"), std::string::npos) << a;
+  EXPECT_NE(a.find("Suma de tantos que quedan por poner :  168\\u000d\\u000a"), std::string::npos);
+  EXPECT_NE(a.find("\\u000d\\u000a        0/ 0   \\u000d\\u000a"), std::string::npos);
+  EXPECT_NE(a.find(" 6/ 5    6/ 6   \\u000d\\u000a"), std::string::npos);
+  EXPECT_NE(s.V("antes").find("\"Tex_Titulo\":\"Totalizador de tantos y fichas no puestas\""),
+            std::string::npos);
+  const std::string d = Valor(s.V("despues"), "Tex_Mensaje");
+  EXPECT_NE(d.find("mesa :  12\\u000d\\u000a"), std::string::npos) << d;
+  EXPECT_NE(d.find("poner :  156\\u000d\\u000a"), std::string::npos);
+  EXPECT_NE(d.find(" 6/ 5   \\u000d\\u000a"), std::string::npos) << "el 6-6 ya no está";
+}
