@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,10 +28,23 @@ struct Ejecucion {
 };
 
 // La careta de entrada dura unos 15 s de reloj virtual: cada guion la pasa
-// con una tecla a los 30 ms, salvo el que empieza por ConCareta.
+// con una tecla, salvo el que empieza por ConCareta. La tecla llega al final
+// del segundo fotograma, a los 43 ms (1 del sonido de entrada, 1 de la
+// activación y dos veces 20 de pausa y 1 de eventos); la primera espera del
+// guion se acorta otro tanto para que sus órdenes lleguen en el mismo
+// instante que sin careta, porque el reparto depende del reloj.
 inline const std::string ConCareta = "# con careta\n";
+inline constexpr int FinCareta = 43;
 inline std::string PasaCareta(const std::string& guion) {
-  return guion.rfind(ConCareta, 0) == 0 ? guion : "espera 30\ntecla 32\n" + guion;
+  if (guion.rfind(ConCareta, 0) == 0) return guion;
+  std::string resto = guion;
+  if (resto.rfind("espera ", 0) == 0) {
+    const std::size_t fin = resto.find('\n');
+    const long ms = std::stol(resto.substr(7, fin - 7));
+    resto = "espera " + std::to_string(std::max(0L, ms - FinCareta)) +
+            (fin == std::string::npos ? "" : resto.substr(fin));
+  }
+  return "espera 30\ntecla 32\n" + resto;
 }
 
 // ini vacío: sin fichero de ajustes. Las capturas quedan también en
