@@ -14,6 +14,7 @@
 #include "mesa/logica/jugadas.h"
 #include "mesa/logica/pistas.h"
 #include "mesa/mesa.h"
+#include "personal/personal.h"
 
 namespace {
 
@@ -43,10 +44,18 @@ void NuevaPartida() {
   J.PistasPermitidas = true;
 }
 
-// Ventanas que llegan aparte (personalización, marcador): el botón suena y
-// respeta las pistas.
-void VentanaPendiente(int i) {
-  if (i == 3 && !Disponible(3)) return;
+void Personaliza() {
+  if (!Disponible(3)) return;
+  Pres->PonCursorMesa(PunteroMesa::RelojArena);
+  TocaSonido(9);
+  OcultaPista();
+  J.PistasPermitidas = false;
+  MuestraPersonal();
+  J.PistasPermitidas = true;
+}
+
+// Ventanas que llegan aparte (marcador): el botón suena y respeta las pistas.
+void VentanaPendiente(int) {
   TocaSonido(9);
   OcultaPista();
   J.PistasPermitidas = false;
@@ -144,7 +153,7 @@ void PulsaBoton(int i) {
   switch (i) {
     case 1: Ayuda(); break;
     case 2: NuevaPartida(); break;
-    case 3: VentanaPendiente(3); break;
+    case 3: Personaliza(); break;
     case 4: Tutor(); break;
     case 5: SalirDelPrograma(); break;
     case 6: Marcador(); break;
