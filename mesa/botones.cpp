@@ -54,16 +54,8 @@ void Personaliza() {
   J.PistasPermitidas = true;
 }
 
-// Ventanas que llegan aparte (marcador): el botón suena y respeta las pistas.
-void VentanaPendiente(int) {
-  TocaSonido(9);
-  OcultaPista();
-  J.PistasPermitidas = false;
-  J.PistasPermitidas = true;
-}
-
 void Marcador() {
-  LaMesa().Cursor = Puntero::Estandar(TipoPuntero::RelojArena);
+  Pres->PonCursorMesa(PunteroMesa::RelojArena);
   TocaSonido(9);
   OcultaPista();
   J.PistasPermitidas = false;
