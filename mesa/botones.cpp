@@ -7,6 +7,7 @@
 #include "core/ini.h"
 #include "core/inicio.h"
 #include "core/presentacion.h"
+#include "dialogos/marcador.h"
 #include "dialogos/sonido.h"
 #include "ia/eleccion.h"
 #include "mesa/interaccion.h"
@@ -53,11 +54,12 @@ void Personaliza() {
   J.PistasPermitidas = true;
 }
 
-// Ventanas que llegan aparte (marcador): el botón suena y respeta las pistas.
-void VentanaPendiente(int) {
+void Marcador() {
+  Pres->PonCursorMesa(PunteroMesa::RelojArena);
   TocaSonido(9);
   OcultaPista();
   J.PistasPermitidas = false;
+  MuestraMarcador();
   J.PistasPermitidas = true;
 }
 
@@ -146,7 +148,7 @@ void PulsaBoton(int i) {
     case 3: Personaliza(); break;
     case 4: Tutor(); break;
     case 5: SalirDelPrograma(); break;
-    case 6: VentanaPendiente(6); break;
+    case 6: Marcador(); break;
     default: break;
   }
 }
