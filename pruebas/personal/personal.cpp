@@ -12,9 +12,11 @@
 #include "core/estado.h"
 #include "core/ini.h"
 #include "core/presentacion.h"
+#include "dialogos/sonido.h"
 #include "mesa/mesa.h"
 #include "personal/personal.h"
 #include "plataforma/plataforma.h"
+#include "recursos/recursos.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ struct PresentacionAnota : Presentacion {
       if (!respuestas.empty()) respuestas.pop_front();
     }
   }
+  void ProcesaEventos() override { ::ProcesaEventos(); }
   void DibujaMano(int p) override { llamadas.push_back("DibujaMano " + std::to_string(p)); }
   void DibujaNombres() override { llamadas.push_back("DibujaNombres"); }
   void DibujaBotones() override { llamadas.push_back("DibujaBotones"); }
@@ -588,4 +591,33 @@ TEST_F(PersonalPrueba, ModoDeAyudaAbreElTemaDelControlPulsado) {
   EXPECT_EQ(Juego.SistemaReparto, 2);
   EXPECT_TRUE(temas.empty());
   AbreTemaPersonal = [](int t) { AbreAyuda("ZELOR31.HLP", 1, t); };
+}
+
+// El valor avanza antes del sonido de la tecla al bajar: apagar el sonido no
+// suena nada y encenderlo solo suena la subida. Cada sonido atiende los
+// eventos, y un temporizador anota entonces lo que suena.
+TEST_F(PersonalPrueba, ElSelectorDeSonidoSuenaSegunElValorNuevo) {
+  auto datos = [](int n) -> const void* { return BuscaRecurso("ZEP_SOUND", std::to_string(n))->Datos; };
+  struct Caso {
+    int antes, despues;
+    std::vector<const void*> sonidos;
+  };
+  for (const Caso& c : {Caso{1, 2, {}}, Caso{2, 1, {datos(7)}}}) {
+    SCOPED_TRACE(c.antes);
+    Juego.Sonido = 1;
+    TocaSonido(9);
+    std::vector<const void*> oidos;
+    Temporizador oye;
+    oye.Intervalo = 1;
+    oye.Activo = true;
+    oye.AlVencer = [&] {
+      if (UltimoSonido() != datos(9) && (oidos.empty() || oidos.back() != UltimoSonido()))
+        oidos.push_back(UltimoSonido());
+    };
+    Juego.Sonido = static_cast<Entero>(c.antes);
+    Pulsa(4);
+    EXPECT_EQ(Juego.Sonido, c.despues);
+    EXPECT_EQ(oidos, c.sonidos);
+  }
+  Juego.Sonido = 2;
 }
