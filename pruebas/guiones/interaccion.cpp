@@ -119,6 +119,11 @@ TEST(Interaccion, ManoEnteraConElRaton) {
   EXPECT_EQ(Num(s.V("verde"), "ModoRaton"), 2);
   EXPECT_EQ(Num(s.V("roja"), "ModoRaton"), 3);
   EXPECT_EQ(Num(s.V("nada"), "ModoRaton"), 0);
+  // El puntero que se ve (y sale en la captura) es el del estado, aunque el
+  // bucle haya puesto la flecha al empezar el turno con el ratón quieto.
+  EXPECT_EQ(Valor(s.V("verde"), "Puntero"), "\"MANOVERDE\"");
+  EXPECT_EQ(Valor(s.V("roja"), "Puntero"), "\"MANOROJA\"");
+  EXPECT_EQ(Valor(s.V("nada"), "Puntero"), "\"1\"") << "la flecha";
   EXPECT_EQ(Partida(s.V("sinjugar")), Partida(s.V("nada"))) << "un clic entre fichas no juega";
   const std::string f = s.V("flechas");
   EXPECT_EQ(Valor(f, "EsperaLado"), "true");
