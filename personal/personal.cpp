@@ -503,6 +503,15 @@ void Personal::CambiaSelector(Entero& valor, int selector) {
 
 namespace {
 
+// Un reparto deja a lo sumo un blanco doble; el registro recién arrancado
+// tiene las 28 casillas a 0-0.
+bool HayManos() {
+  for (int p = 1; p <= 4; ++p)
+    for (int s = 1; s <= 7; ++s)
+      if (J.Fichas[1][s][p] != 0 || J.Fichas[2][s][p] != 0) return true;
+  return false;
+}
+
 bool EnBotonSelector(int x, int y) { return x >= 4 && x <= 33 && y >= 14 && y <= 34; }
 
 const char* const TextoM1 =
@@ -576,7 +585,10 @@ void Personal::PulsaSelector(int i, int x, int y) {
       break;
     case 2:
       CambiaSelector(J.FichasPuestas, 2);
-      for (int p = 1; p <= 4; ++p) Pres->DibujaMano(p);
+      // Con o sin partida, pero solo si hay manos en la mesa: al arrancar el
+      // registro está a cero y saldrían cuatro manos de blancas dobles.
+      if (HayManos())
+        for (int p = 1; p <= 4; ++p) Pres->DibujaMano(p);
       break;
     case 12:
       if (J.EmpateGana != 1) Pres->Mensaje("Selección intrascendente", TextoM4, 3, 1);

@@ -288,15 +288,29 @@ TEST_F(PersonalPrueba, AvisosQueDejanCambiar) {
   }
 }
 
-TEST_F(PersonalPrueba, FichasPuestasRedibujaLasCuatroManosConOSinPartida) {
-  for (bool partida : {false, true}) {
-    Juego.PartidaPendiente = partida;
+TEST_F(PersonalPrueba, FichasPuestasRedibujaLasManosQueHayEnLaMesa) {
+  const std::vector<std::string> cuatro{"DibujaMano 1", "DibujaMano 2", "DibujaMano 3",
+                                        "DibujaMano 4"};
+  struct Caso {
+    const char* nombre;
+    bool partida, repartidas;
+    std::vector<std::string> esperado;
+  };
+  const Caso casos[] = {
+      {"recién arrancado", false, false, {}},
+      {"partida terminada", false, true, cuatro},
+      {"en partida", true, true, cuatro},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Juego.PartidaPendiente = c.partida;
+    for (int p = 1; p <= 4; ++p)
+      for (int s = 1; s <= 7; ++s) Juego.Fichas[1][s][p] = c.repartidas ? 9 : 0;
     pres.llamadas.clear();
     Pulsa(2);
-    EXPECT_EQ(pres.llamadas, (std::vector<std::string>{"DibujaMano 1", "DibujaMano 2",
-                                                       "DibujaMano 3", "DibujaMano 4"}));
+    EXPECT_EQ(pres.llamadas, c.esperado);
   }
-  EXPECT_EQ(Juego.FichasPuestas, 1);
+  EXPECT_EQ(Juego.FichasPuestas, 2);
 }
 
 TEST_F(PersonalPrueba, NombresNormalizadosAlEscribir) {
