@@ -24,6 +24,7 @@ void PreparaPartidaNueva() {
   Pres->MuestraFlechas(false);
   OcultaContinuar();
   Juego.NumMano = 0;
+  Juego.ManoAnotada = false;
   Juego.Salidor = 0;
   Juego.DuenoSeisDoble = 0;
   Juego.ManoEnCurso = false;

@@ -110,6 +110,9 @@ struct RegistroJuego {
   Entero Salidor = 0;
   Entero JugadorActual = 0;
   Entero UltimaParejaGanadora = 0;
+  // HistorialManos(NumMano) ya anotada y la mano siguiente aún sin repartir
+  // (espera de Continuar, reparto): al guardar cuenta como terminada.
+  bool ManoAnotada = false;
   std::vector<RegistroMano> HistorialManos =
       std::vector<RegistroMano>(CapacidadHistorial + 1);
   Entero TotalPareja1 = 0;

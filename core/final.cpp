@@ -75,6 +75,7 @@ void TerminaPartida() {
   Pres->Mensaje("Histórico de partidas jugadas", "¿Se actualiza el Histórico de partidas?", 1, 2);
   if (Juego.RespuestaSi) AnotaHistorico();
   Pres->LimpiaMesa();
+  Juego.ManoAnotada = false;
   Juego.PartidaPendiente = false;
   Juego.NumJugada = 0;
 }
@@ -207,6 +208,7 @@ TrasMano TerminaMano() {
     r.NombreSalidor = Juego.Nombres[Juego.Salidor >= 1 && Juego.Salidor <= 4 ? Juego.Salidor : 0];
     (ganadora == 1 ? r.PuntosP1 : r.PuntosP2) = static_cast<Entero>(puntos);
     (ganadora == 1 ? r.DecenasP1 : r.DecenasP2) = static_cast<Entero>(decenas);
+    Juego.ManoAnotada = true;
     UltimoResultado.Pareja = ganadora;
     UltimoResultado.Puntos = static_cast<int>(puntos);
     UltimoResultado.Decenas = decenas;

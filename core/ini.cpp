@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/estado.h"
+#include "core/final.h"
 #include "core/presentacion.h"
 
 namespace {
@@ -439,6 +440,17 @@ void InterpretaIni(const std::string& contenido) {
   Repara();
 }
 
+int ManosGuardables() {
+  const RegistroJuego& J = Juego;
+  if (!J.ManoAnotada || J.NumMano < 1) return J.NumMano - 1;
+  // Si esa mano alcanzó la meta, seguir la partida repartiría una mano de
+  // más tras el final: se guarda como antes de anotarla.
+  SumaTotales();
+  if (J.TotalPareja1 >= J.PuntosPartida || J.TotalPareja2 >= J.PuntosPartida)
+    return J.NumMano - 1;
+  return J.NumMano;
+}
+
 std::string TextoIni() {
   RegistroJuego& J = Juego;
   const std::string fin = "\r\n";
@@ -454,12 +466,17 @@ std::string TextoIni() {
        "," + n(J.SistemaAnotacion) + "," + n(J.PuntosGanador) + "," +
        n(J.EmpateGana) + "," + n(J.EmpateSale) + "," + n(J.TurnoSalida) + "," +
        n(J.InfoBotones) + fin;
-  // Una partida que no ha terminado su primera mano no se guarda.
-  if (J.NumMano < 2) J.PartidaPendiente = false;
+  // Una partida que no ha terminado su primera mano no se guarda. Con la
+  // mano en curso ya anotada, la que se reparta al seguir es la siguiente,
+  // y su salidor rota desde el de esta.
+  const int terminadas = ManosGuardables();
+  const bool anotada = terminadas == J.NumMano;
+  if (terminadas < 1) J.PartidaPendiente = false;
   s += n(J.PuntosPartida) + "," + n(J.Velocidad) + "," +
-       (J.PartidaPendiente ? "#TRUE#" : "#FALSE#") + "," + n(J.NumMano - 1) +
-       "," + n(J.Salidor - J.Sentido) + "," + n(J.UltimaParejaGanadora) + fin;
-  for (int k = 1; k <= J.NumMano - 1; ++k) {
+       (J.PartidaPendiente ? "#TRUE#" : "#FALSE#") + "," + n(terminadas) +
+       "," + n(anotada ? J.Salidor : J.Salidor - J.Sentido) + "," +
+       n(J.UltimaParejaGanadora) + fin;
+  for (int k = 1; k <= terminadas; ++k) {
     const RegistroMano r = static_cast<std::size_t>(k) < J.HistorialManos.size()
                                ? J.HistorialManos[static_cast<std::size_t>(k)]
                                : RegistroMano{};

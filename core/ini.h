@@ -15,6 +15,9 @@ int GrabaIni();
 void InterpretaIni(const std::string& contenido);
 // Contenido que GrabaIni escribiría con el registro actual.
 std::string TextoIni();
+// Manos terminadas que se guardan al salir: NumMano - 1, y también la mano
+// NumMano si ya está anotada (ManoAnotada) y no ha decidido la partida.
+int ManosGuardables();
 // Valores por defecto de los ajustes.
 void AjustesPorDefecto();
 // Nombre normalizado: sin blancos delante, primera letra igual, las demás en

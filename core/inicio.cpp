@@ -60,7 +60,7 @@ bool PreguntaAbandonar() {
 
 bool PreguntaSalir() {
   if (!Juego.PartidaPendiente) return true;
-  if (Juego.NumMano > 1)
+  if (ManosGuardables() > 0)
     Pres->Mensaje("Posponer la partida en curso",
                   "¿Desea abandonar el programa para continuar en otro "
                   "momento la partida que está jugando?",

@@ -262,6 +262,7 @@ void RepartoMano() {
 
     const bool primera = J.NumMano == 0;
     ++J.NumMano;
+    J.ManoAnotada = false;
     if (primera && J.TurnoSalida != 4) {
       std::string linea;
       if (J.PrimeraMano == 2) {

@@ -7,12 +7,14 @@
 #include "core/ini.h"
 #include "core/inicio.h"
 #include "core/presentacion.h"
+#include "dialogos/marcador.h"
 #include "dialogos/sonido.h"
 #include "ia/eleccion.h"
 #include "mesa/interaccion.h"
 #include "mesa/logica/jugadas.h"
 #include "mesa/logica/pistas.h"
 #include "mesa/mesa.h"
+#include "personal/personal.h"
 
 namespace {
 
@@ -42,13 +44,22 @@ void NuevaPartida() {
   J.PistasPermitidas = true;
 }
 
-// Ventanas que llegan aparte (personalización, marcador): el botón suena y
-// respeta las pistas.
-void VentanaPendiente(int i) {
-  if (i == 3 && !Disponible(3)) return;
+void Personaliza() {
+  if (!Disponible(3)) return;
+  Pres->PonCursorMesa(PunteroMesa::RelojArena);
   TocaSonido(9);
   OcultaPista();
   J.PistasPermitidas = false;
+  MuestraPersonal();
+  J.PistasPermitidas = true;
+}
+
+void Marcador() {
+  Pres->PonCursorMesa(PunteroMesa::RelojArena);
+  TocaSonido(9);
+  OcultaPista();
+  J.PistasPermitidas = false;
+  MuestraMarcador();
   J.PistasPermitidas = true;
 }
 
@@ -135,10 +146,10 @@ void PulsaBoton(int i) {
   switch (i) {
     case 1: Ayuda(); break;
     case 2: NuevaPartida(); break;
-    case 3: VentanaPendiente(3); break;
+    case 3: Personaliza(); break;
     case 4: Tutor(); break;
     case 5: SalirDelPrograma(); break;
-    case 6: VentanaPendiente(6); break;
+    case 6: Marcador(); break;
     default: break;
   }
 }

@@ -1,6 +1,7 @@
 #include "mesa/presentacion_mesa.h"
 
 #include "core/estado.h"
+#include "dialogos/careta.h"
 #include "dialogos/cursor.h"
 #include "dialogos/mensaje.h"
 #include "dialogos/sonido.h"
@@ -18,6 +19,7 @@ void PresentacionMesa::Mensaje(const std::string& titulo,
   ::Mensaje(titulo, texto, lineas, tipo);
 }
 void PresentacionMesa::TocaSonido(int n) { ::TocaSonido(n); }
+void PresentacionMesa::MuestraCareta() { ::MuestraCareta(); }
 
 void PresentacionMesa::CargaMesa() {
   Mesa& m = LaMesa();

@@ -8,6 +8,7 @@
 #include "core/azar.h"
 #include "core/bucle.h"
 #include "core/estado.h"
+#include "core/ini.h"
 #include "core/presentacion.h"
 #include "mesa/logica/jugadas.h"
 #include "mesa/logica/posiciones.h"
@@ -175,6 +176,41 @@ TEST(Bucle, CancelarYApagarLaGrabadoraRepiteElResultado) {
   ASSERT_GE(pres.finales.size(), 2u);
   EXPECT_EQ(pres.finales[0], pres.finales[1]);
   EXPECT_EQ(pres.cancelados, 1);
+}
+
+// Salir en la espera de Continuar tras anotar una mano guarda esa mano: la
+// partida seguida en otra sesión no la pierde ni la vuelve a jugar.
+TEST(Bucle, SalirTrasAnotarUnaManoLaGuarda) {
+  AjustesDePrueba();
+  Juego.PuntosPartida = 999;
+  PresBucle pres;
+  Presenta usa(pres);
+  struct Salir {};
+  std::string guardado;
+  RegistroJuego alSalir;
+  pres.alEsperar = [&] {
+    Juego.EsperaContinuar = false;
+    if (!Juego.ManoEnCurso && Juego.NumMano == 2 &&
+        !Juego.HistorialManos[2].NombreSalidor.empty()) {
+      alSalir = Juego;
+      guardado = TextoIni();
+      throw Salir{};
+    }
+  };
+  EXPECT_THROW(ComienzaPartida(), Salir);
+  ASSERT_FALSE(guardado.empty());
+
+  pres.mensajes.clear();
+  Juego = RegistroJuego{};
+  InterpretaIni(guardado);
+  EXPECT_TRUE(pres.mensajes.empty());
+  EXPECT_TRUE(Juego.PartidaPendiente);
+  EXPECT_EQ(Juego.NumMano, 2);
+  EXPECT_EQ(Juego.HistorialManos[1], alSalir.HistorialManos[1]);
+  EXPECT_EQ(Juego.HistorialManos[2], alSalir.HistorialManos[2]);
+  // El turno rotatorio de la mano 3 parte del salidor de la 2.
+  EXPECT_EQ(Juego.Salidor, alSalir.Salidor);
+  EXPECT_EQ(Juego.UltimaParejaGanadora, alSalir.UltimaParejaGanadora);
 }
 
 }  // namespace

@@ -227,15 +227,23 @@ TEST_F(FicheroIni, HistorialCreceConElFichero) {
 }
 
 TEST_F(FicheroIni, IdaYVueltaDeUnaPartidaPendiente) {
+  // anotada: la mano NumMano ya está anotada y la siguiente sin repartir
+  // (espera de Continuar); cuenta como terminada salvo si decidió la partida.
   struct Caso {
     int numMano, salidor, sentido;
+    bool anotada;
+    int meta;
     const char* linea2;
     int lineasManos;
+    int salidorLeido;
   };
   const Caso casos[] = {
-      {3, 1, 1, "45,70,#TRUE#,2,0,1", 2},
-      {3, 4, -1, "45,70,#TRUE#,2,5,1", 2},
-      {1, 2, 1, "45,70,#FALSE#,0,1,1", 0},
+      {3, 1, 1, false, 45, "45,70,#TRUE#,2,0,1", 2, 0},
+      {3, 4, -1, false, 45, "45,70,#TRUE#,2,5,1", 2, 5},
+      {1, 2, 1, false, 45, "45,70,#FALSE#,0,1,1", 0, 1},
+      {2, 3, 1, true, 45, "45,70,#TRUE#,2,3,1", 2, 3},
+      {1, 2, -1, true, 45, "45,70,#TRUE#,1,2,1", 1, 2},
+      {2, 3, 1, true, 3, "3,70,#TRUE#,1,2,1", 1, 2},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.linea2);
@@ -246,9 +254,10 @@ TEST_F(FicheroIni, IdaYVueltaDeUnaPartidaPendiente) {
     Juego.Nombres[3] = "Comi\"lla";  // la comilla no cabe en el formato
     Juego.SistemaReparto = 2;
     Juego.TurnoSalida = 3;
-    Juego.PuntosPartida = 45;
+    Juego.PuntosPartida = static_cast<Entero>(c.meta);
     Juego.Velocidad = 70;
     Juego.PartidaPendiente = true;
+    Juego.ManoAnotada = c.anotada;
     Juego.NumMano = static_cast<Entero>(c.numMano);
     Juego.Salidor = static_cast<Entero>(c.salidor);
     Juego.Sentido = static_cast<Entero>(c.sentido);
@@ -270,14 +279,14 @@ TEST_F(FicheroIni, IdaYVueltaDeUnaPartidaPendiente) {
     Juego.DirPrograma = dir.string();
     CargaIni();
     EXPECT_TRUE(pres->mensajes.empty());
-    EXPECT_EQ(Juego.PartidaPendiente, c.numMano >= 2);
-    EXPECT_EQ(Juego.NumMano, c.numMano - 1);
-    EXPECT_EQ(Juego.Salidor, c.salidor - c.sentido);
+    EXPECT_EQ(Juego.PartidaPendiente, c.lineasManos >= 1);
+    EXPECT_EQ(Juego.NumMano, c.lineasManos);
+    EXPECT_EQ(Juego.Salidor, c.salidorLeido);
     EXPECT_EQ(Juego.Nombres[2], "Zoë");
     EXPECT_EQ(Juego.Nombres[3], "Comilla");
     EXPECT_EQ(Juego.SistemaReparto, 2);
     EXPECT_EQ(Juego.TurnoSalida, 3);
-    EXPECT_EQ(Juego.PuntosPartida, 45);
+    EXPECT_EQ(Juego.PuntosPartida, c.meta);
     EXPECT_EQ(Juego.Velocidad, 70);
     EXPECT_EQ(Juego.UltimaParejaGanadora, 1);
     for (int i = 1; i <= 4; ++i) {
@@ -285,10 +294,8 @@ TEST_F(FicheroIni, IdaYVueltaDeUnaPartidaPendiente) {
       EXPECT_EQ(Juego.TipoJuego[i], antes.TipoJuego[i]);
       EXPECT_EQ(Juego.FichasJugador[i], antes.FichasJugador[i]);
     }
-    if (c.numMano >= 2) {
-      EXPECT_EQ(Juego.HistorialManos[1], antes.HistorialManos[1]);
-      EXPECT_EQ(Juego.HistorialManos[2], antes.HistorialManos[2]);
-    }
+    for (int m = 1; m <= c.lineasManos; ++m)
+      EXPECT_EQ(Juego.HistorialManos[m], antes.HistorialManos[m]) << m;
   }
 }
 

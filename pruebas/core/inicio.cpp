@@ -35,22 +35,26 @@ TEST(Preguntas, AbandonarYSalir) {
   struct Caso {
     bool pendiente;
     int numMano;
+    bool anotada;  // la mano NumMano ya está anotada: se guardaría
     bool respuesta;
     const char* titulo;  // nullptr: no se pregunta
     bool salir;
   };
   const Caso casos[] = {
-      {false, 3, false, nullptr, true},
-      {true, 1, false, "Salir del programa", false},
-      {true, 1, true, "Salir del programa", true},
-      {true, 3, true, "Posponer la partida en curso", true},
-      {true, 2, false, "Posponer la partida en curso", false},
+      {false, 3, false, false, nullptr, true},
+      {true, 1, false, false, "Salir del programa", false},
+      {true, 1, false, true, "Salir del programa", true},
+      {true, 1, true, true, "Posponer la partida en curso", true},
+      {true, 3, false, true, "Posponer la partida en curso", true},
+      {true, 2, false, false, "Posponer la partida en curso", false},
   };
   for (const Caso& c : casos) {
     PresentacionPrueba& p = NuevaPresentacion();
     Juego = RegistroJuego{};
     Juego.PartidaPendiente = c.pendiente;
     Juego.NumMano = static_cast<Entero>(c.numMano);
+    Juego.ManoAnotada = c.anotada;
+    Juego.PuntosPartida = 30;
     p.respuestas = {c.respuesta};
     EXPECT_EQ(PreguntaSalir(), c.salir);
     if (!c.titulo) {
@@ -60,7 +64,7 @@ TEST(Preguntas, AbandonarYSalir) {
     ASSERT_EQ(p.mensajes.size(), 1u);
     EXPECT_EQ(p.mensajes[0].titulo, c.titulo);
     EXPECT_EQ(p.mensajes[0].tipo, 2);
-    EXPECT_EQ(p.mensajes[0].lineas, c.numMano > 1 ? 2 : 1);
+    EXPECT_EQ(p.mensajes[0].lineas, std::string(c.titulo) == "Salir del programa" ? 1 : 2);
   }
 
   PresentacionPrueba& p = NuevaPresentacion();

@@ -26,12 +26,10 @@ struct Medida {
 };
 Medida Abre(int lineas, int tipo, const std::function<void(Ventana&)>& accion,
             const std::string& captura = {}) {
-  static bool iniciada = false;
-  if (!iniciada) {
-    IniciaGuion("espera 100000000\n", 800, 600);
-    LaMesa();  // la puerta de la información sale de sus hojas
-    iniciada = true;
-  }
+  // Cada caja con la plataforma recién arrancada: otras pruebas del mismo
+  // proceso la arrancan con sus propios guiones.
+  IniciaGuion("espera 100000000\n", 800, 600);
+  LaMesa();  // la puerta de la información sale de sus hojas
   Medida m;
   Temporizador t;
   t.Intervalo = 20;

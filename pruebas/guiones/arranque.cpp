@@ -64,3 +64,35 @@ TEST(Arranque, LaSemillaDecideElReparto) {
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
 }
+
+// La careta sube el título en medio de la pantalla negra; el botón 6 abre
+// el marcador y su archivador el histórico, que se cierran con sus puertas.
+// Los botones que abren una ventana al pulsarlos se pulsan y se sueltan
+// aparte: la suelta de un clic llegaría cuando la ventana ya se ha cerrado.
+TEST(Arranque, CaretaMarcadorEHistorico) {
+  const std::string guion = ConCareta +
+                            "espera 4000\ncaptura careta.png\n"
+                            "espera 20000\npulsa 780 100\nsuelta 780 100\nespera 500\n"
+                            "captura marcador.png\n"
+                            "pulsa 278 495\nsuelta 278 495\nespera 500\ncaptura historico.png\n"
+                            "clic 540 453\nespera 500\ncaptura de_vuelta.png\n"
+                            "clic 519 499\nespera 500\ncaptura mesa.png\n";
+  const Ejecucion r =
+      EjecutaGuion("careta_marcador", guion, "800x600", AjustesOrdenador(1, "2,2,2,2"));
+  EXPECT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  auto pixel = [&](const char* captura, int x, int y) {
+    Superficie s;
+    EXPECT_TRUE(s.CargaPngFichero((r.dir / captura).string())) << captura;
+    return s.Pixel(x, y);
+  };
+  const Color gris = ColorRGB(192, 192, 192), rojo = ColorRGB(255, 0, 0);
+  // Careta: negro fuera del panel, su marco gris oscuro arriba.
+  EXPECT_EQ(pixel("careta.png", 100, 100), 0u);
+  EXPECT_EQ(pixel("careta.png", 400, (600 - 209) / 2 + 27), ColorRGB(128, 128, 128));
+  // El marcador (332×461 centrado) con su gris; el histórico encima con la
+  // raya roja de la izquierda de su hoja; de vuelta, el marcador; y la mesa.
+  EXPECT_EQ(pixel("marcador.png", 240, 300), gris);
+  EXPECT_EQ(pixel("historico.png", 220 + 14 + 15, 114 + 14 + 100), rojo);
+  EXPECT_EQ(pixel("de_vuelta.png", 240, 300), gris);
+  EXPECT_NE(pixel("mesa.png", 240, 300), gris);
+}

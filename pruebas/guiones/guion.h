@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,26 @@ struct Ejecucion {
   bool Existe(const std::string& fichero) const { return fs::exists(dir / fichero); }
 };
 
+// La careta de entrada dura unos 15 s de reloj virtual: cada guion la pasa
+// con una tecla, salvo el que empieza por ConCareta. La tecla llega al final
+// del segundo fotograma, a los 43 ms (1 del sonido de entrada, 1 de la
+// activación y dos veces 20 de pausa y 1 de eventos); la primera espera del
+// guion se acorta otro tanto para que sus órdenes lleguen en el mismo
+// instante que sin careta, porque el reparto depende del reloj.
+inline const std::string ConCareta = "# con careta\n";
+inline constexpr int FinCareta = 43;
+inline std::string PasaCareta(const std::string& guion) {
+  if (guion.rfind(ConCareta, 0) == 0) return guion;
+  std::string resto = guion;
+  if (resto.rfind("espera ", 0) == 0) {
+    const std::size_t fin = resto.find('\n');
+    const long ms = std::stol(resto.substr(7, fin - 7));
+    resto = "espera " + std::to_string(std::max(0L, ms - FinCareta)) +
+            (fin == std::string::npos ? "" : resto.substr(fin));
+  }
+  return "espera 30\ntecla 32\n" + resto;
+}
+
 // ini vacío: sin fichero de ajustes. Las capturas quedan también en
 // build/capturas/<nombre>_<fichero> para mirarlas.
 inline Ejecucion EjecutaGuionEn(const fs::path& dir, const std::string& guion,
@@ -36,7 +57,7 @@ inline Ejecucion EjecutaGuionEn(const fs::path& dir, const std::string& guion,
   const std::string nombre = dir.filename().string();
   fs::create_directories(r.dir);
   if (!ini.empty()) std::ofstream(r.dir / "ZELOR31.INI", std::ios::binary) << ini;
-  std::ofstream(r.dir / "guion.txt") << guion;
+  std::ofstream(r.dir / "guion.txt") << PasaCareta(guion);
   const std::string orden = "cd '" + r.dir.string() + "' && ZELORINA_GUION=guion.txt " +
                             "ZELORINA_SEMILLA=" + std::to_string(semilla) +
                             " ZELORINA_PANTALLA=" + pantalla + " '" + ZEL_PROGRAMA +

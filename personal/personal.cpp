@@ -1,0 +1,795 @@
+#include "personal/personal.h"
+
+#include <cmath>
+
+#include "core/bucle.h"
+#include "core/estado.h"
+#include "core/ini.h"
+#include "core/inicio.h"
+#include "core/presentacion.h"
+#include "dialogos/cursor.h"
+#include "dialogos/sonido.h"
+#include "plataforma/texto.h"
+#include "recursos/recursos.h"
+
+std::function<void(int tema)> AbreTemaPersonal = [](int tema) {
+  AbreAyuda("ZELOR31.HLP", 1, tema);
+};
+
+namespace {
+
+RegistroJuego& J = Juego;
+
+const Color Blanco = ColorRGB(255, 255, 255);
+const Color Gris = ColorRGB(128, 128, 128);
+const Color GrisClaro = ColorRGB(192, 192, 192);
+const Color Azul = ColorRGB(0, 0, 255);
+const Color Negro = ColorRGB(0, 0, 0);
+const Color Purpura = ColorRGB(128, 0, 128);
+// El gris de fondo de las flechas en la hoja: fuera de los triángulos.
+const Color GrisFlechas = ColorRGB(195, 195, 195);
+
+const Fuente Letra{"MS Sans Serif", 8.25, false, false};
+const Fuente LetraNegrita{"MS Sans Serif", 8.25, true, false};
+
+const int PanelX[5] = {0, 67, 249, 431, 249};
+const int PanelY[5] = {0, 155, 17, 155, 293};
+const int SentidoX = 254, SentidoY = 186;
+// El panel de normas está en (2, 2): sus controles, en la ventana, se corren.
+const int ReglasX = 2, ReglasY = 2;
+const int BotonMasX = 82, BotonMasY = 30, BotonMenosX = 82, BotonMenosY = 45;
+// Vuelta mínima de la repetición de los puntos: a velocidad 100 las pausas
+// no esperan y una pulsación corta no debe saltar decenas de puntos.
+const int VueltaMinimaMs = 80;
+
+Personal* abierta = nullptr;
+
+const char* const Titulos[29] = {
+    "",
+    "Pausa entre jugadas",
+    "Fichas visibles ya puestas",
+    "Sentido del juego",
+    "Sonido",
+    "Información botones",
+    "Jugador con 5 dobles",
+    "Sistema de reparto",
+    "Primera mano de la partida",
+    "Sistema de anotación",
+    "Puntos que se anota el ganador",
+    "Pareja ganadora si hay empate",
+    "En caso de empate sale",
+    "Turno de salida",
+    "", "", "", "", "", "", "",
+    "Fichas del jugador", "Fichas del jugador", "Fichas del jugador",
+    "Fichas del jugador",
+    "Tipo de juego", "Tipo de juego", "Tipo de juego", "Tipo de juego",
+};
+
+const char* Titulo(int i) { return Titulos[i]; }
+
+Entero& Variable(int i) {
+  switch (i) {
+    case 1: return J.PausaJugadas;
+    case 2: return J.FichasPuestas;
+    case 3: return J.SentidoJuego;
+    case 4: return J.Sonido;
+    case 5: return J.InfoBotones;
+    case 6: return J.CincoDobles;
+    case 7: return J.SistemaReparto;
+    case 8: return J.PrimeraMano;
+    case 9: return J.SistemaAnotacion;
+    case 10: return J.PuntosGanador;
+    case 11: return J.EmpateGana;
+    case 12: return J.EmpateSale;
+    case 13: return J.TurnoSalida;
+    default: break;
+  }
+  return i <= 24 ? J.FichasJugador[i - 20] : J.TipoJuego[i - 24];
+}
+
+// Tema del modo de ayuda de cada selector.
+int TemaSelector(int i) {
+  if (i >= 21 && i <= 24) return 1520;
+  if (i >= 25) return 1525;
+  static const int temas[14] = {0,    1535, 1540, 1530, 1550, 1545, 1620,
+                                1610, 1630, 1670, 1680, 1650, 1660, 1640};
+  return temas[i];
+}
+
+std::string Recorta(const std::string& s) {
+  const std::size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// Relleno a 22 caracteres (no bytes: los acentos ocupan dos).
+std::string Rellena(const std::string& s) {
+  std::string r = s;
+  for (std::size_t n = CuentaCaracteres(s); n < 22; ++n) r += ' ';
+  return r;
+}
+
+void Relieve(Superficie& s, int x, int y, const std::string& texto, const Fuente& f,
+             bool opaco, const std::string& azul) {
+  s.Texto(x, y, texto, f, Blanco, opaco, GrisClaro);
+  s.Texto(x + 1, y + 1, azul, f, Azul);
+}
+
+bool ConMano(const Control& c) { return c.Cursor.Tipo == TipoPuntero::Propio; }
+void QuitaMano(Control& c) { c.Cursor = Puntero{}; }
+
+const Superficie& Hoja() { return LaMesa().Pic_BmpVario; }
+
+void CargaImagen(Superficie& s, const char* nombre) {
+  if (const Recurso* r = BuscaRecurso("IMAGEN", nombre)) s.CargaPng(r->Datos, r->Tam);
+}
+
+void PonPunteroMesa(TipoPuntero t) {
+  Pres->PonCursorMesa(t == TipoPuntero::RelojArena ? PunteroMesa::RelojArena
+                                                   : PunteroMesa::Flecha);
+}
+
+}  // namespace
+
+Personal* VentanaPersonal() { return abierta; }
+
+Personal::Personal() {
+  Nombre = "Personal";
+  const int W = 635, H = 470;
+  Mueve(0, 0, W, H);
+  Centra();
+  Imagen.PonColorFondo(GrisClaro);
+  Imagen.Limpia();
+  CargaImagen(Pic_Direc, "Direccion1");
+  CargaImagen(Pic_Inver, "Direccion2");
+
+  // Los selectores del panel van después de él: se pintan encima.
+  auto creaSelector = [&](int i) {
+    auto c = std::make_unique<CajaDibujo>(*this);
+    c->Nombre = "Pic_Selector(" + std::to_string(i) + ")";
+    c->Imagen.PonColorFondo(GrisClaro);
+    c->Mueve(0, 0, i <= 13 ? 178 : 148, 38);
+    Engancha(*c, TemaSelector(i), [this, i](int, int x, int y) { PulsaSelector(i, x, y); });
+    c->AlMover = [this, i](int, int x, int y) {
+      if (!ModoAyuda) MueveSelector(i, x, y);
+    };
+    Pic_Selector[static_cast<std::size_t>(i)] = std::move(c);
+  };
+  for (int i : {1, 2, 3, 4, 5, 21, 22, 23, 24, 25, 26, 27, 28}) creaSelector(i);
+  Pic_PersoReglas.TraeAlFrente();
+  for (int i = 6; i <= 13; ++i) creaSelector(i);
+  Pic_Limite.TraeAlFrente();
+  Pic_BotSalirPersoReglas.TraeAlFrente();
+
+  // TextosOpcion: todo blancos y luego las opciones de cada selector.
+  for (auto& fila : TextosOpcion)
+    for (std::string& t : fila) t = std::string(22, ' ');
+  auto opciones = [&](int i, std::initializer_list<const char*> textos) {
+    int n = 1;
+    for (const char* t : textos) TextosOpcion[n++][i] = Rellena(t);
+  };
+  opciones(1, {"Activada", "Desactivada"});
+  opciones(2, {"Desaparecen", "Cambian de color"});
+  opciones(3, {"Directo", "Inverso"});
+  opciones(4, {"Activado", "Desactivado"});
+  opciones(5, {"Activada", "Desactivada"});
+  opciones(6, {"Debe jugar con ellas", "Puede devolverlas"});
+  opciones(7, {"Aleatorio", "Manual"});
+  opciones(8, {"Sale el Seis Doble", "Por sorteo"});
+  opciones(9, {"Por decenas", "Por unidades"});
+  opciones(10, {"De los tres perdedores", "De la pareja perdedora"});
+  opciones(11, {"Se repite la mano", "La pareja que salió", "La pareja que no salió"});
+  opciones(12, {"El mismo jugador", "Se corre el turno"});
+  opciones(13, {"Turno rotatorio", "Pareja ganadora", "Pareja perdedora",
+                "Elegir en cada mano"});
+  for (int i = 1; i <= 4; ++i) {
+    opciones(20 + i, {"Ocultas", "Visibles"});
+    opciones(24 + i, {"Automático", "Manual"});
+  }
+
+  for (int i = 1; i <= 4; ++i) {
+    CajaTexto& t = Txt_Nombre[i];
+    t.Nombre = "Txt_Nombre(" + std::to_string(i) + ")";
+    t.LongitudMaxima = 9;
+    t.Letra = LetraNegrita;
+    t.ColorTexto = Negro;
+    t.AlCambiar = [this, i] { CambiaNombre(i); };
+    Engancha(t, 1510, nullptr);
+
+    CajaDibujo& n = Pic_NivelJue[i];
+    n.Nombre = "Pic_NivelJue(" + std::to_string(i) + ")";
+    n.Imagen.PonColorFondo(GrisClaro);
+    const Deslizador d{&n, &J.Nivel[i], &NivelX[i], &NivelY[i]};
+    Engancha(n, 1515, [this, d](int, int x, int) { PulsaDeslizador(d, x); });
+    n.AlMover = [this, d](int b, int x, int y) {
+      if (!ModoAyuda) MueveDeslizador(d, b, x, y);
+    };
+  }
+  Pic_Velocidad.Nombre = "Pic_Velocidad";
+  Pic_Velocidad.Imagen.PonColorFondo(GrisClaro);
+  {
+    const Deslizador d{&Pic_Velocidad, &J.Velocidad, &VelocidadX, &VelocidadY};
+    Engancha(Pic_Velocidad, 1555, [this, d](int, int x, int) { PulsaDeslizador(d, x); });
+    Pic_Velocidad.AlMover = [this, d](int b, int x, int y) {
+      if (!ModoAyuda) MueveDeslizador(d, b, x, y);
+    };
+  }
+
+  Pic_BotReglas.Nombre = "Pic_BotReglas";
+  Engancha(Pic_BotReglas, 1560, [this](int, int, int) { AbreReglas(); });
+  Pic_BotQueEs.Nombre = "Pic_BotQueEs";
+  // En el modo de ayuda, el "?" abre su propio tema como cualquier control.
+  Engancha(Pic_BotQueEs, 1241, [this](int, int, int) { EmpiezaAyuda(); });
+  Pic_BotSalir.Nombre = "Pic_BotSalir";
+  Engancha(Pic_BotSalir, 0, [this](int, int, int) { Sale(); });
+
+  Pic_PersoReglas.Nombre = "Pic_PersoReglas";
+  Pic_PersoReglas.Imagen.PonColorFondo(GrisClaro);
+  Engancha(Pic_PersoReglas, 0, nullptr);
+  Pic_Limite.Nombre = "Pic_Limite";
+  Pic_Limite.Imagen.PonColorFondo(GrisClaro);
+  Engancha(Pic_Limite, 1690, [this](int, int x, int y) { PulsaLimite(x, y); });
+  Pic_Limite.AlMover = [this](int, int x, int y) {
+    if (!ModoAyuda) MueveLimite(x, y);
+  };
+  Pic_Limite.AlSoltar = [this](int, int, int) { SueltaLimite(); };
+  Pic_BotSalirPersoReglas.Nombre = "Pic_BotSalirPersoReglas";
+  Engancha(Pic_BotSalirPersoReglas, 0, nullptr);
+  Pic_BotSalirPersoReglas.AlClic = [this] {
+    // El clic cuya pulsación terminó el modo de ayuda no cierra el panel.
+    if (pulsadoEnAyuda_ == &Pic_BotSalirPersoReglas) {
+      pulsadoEnAyuda_ = nullptr;
+      return;
+    }
+    CierraReglas();
+  };
+
+  // Fuera de los controles la pulsación solo termina el modo de ayuda.
+  AlPulsar = [this](int, int, int) {
+    if (ModoAyuda) TerminaAyuda();
+  };
+  AlTecla = [this](int codigo) {
+    if (ModoAyuda && codigo == 27) {
+      TerminaAyuda();
+      return true;
+    }
+    return false;
+  };
+  AlCerrarSistema = [this] { Sale(); };
+
+  DibujaPersonal();
+  Foco = &Txt_Nombre[1];
+  Txt_Nombre[1].PosicionCursor = static_cast<int>(CuentaCaracteres(Txt_Nombre[1].Texto));
+  RepiteMas = RepiteMenos = false;
+  PonPunteroMesa(TipoPuntero::Flecha);
+}
+
+void Personal::Engancha(Control& c, int tema, AlRaton pulsar) {
+  c.AlPulsar = [this, &c, tema, pulsar](int b, int x, int y) {
+    pulsadoEnAyuda_ = nullptr;
+    if (ModoAyuda) {
+      pulsadoEnAyuda_ = &c;
+      TerminaAyuda();
+      if (tema) AbreTemaPersonal(tema);
+      return;
+    }
+    if (pulsar) pulsar(b, x, y);
+  };
+}
+
+// --------------------------------------------------------------------------
+// Dibujo
+
+void Personal::DibujaPersonal() {
+  Superficie& s = Imagen;
+  const int W = Ancho, H = Alto;
+  s.Linea(1, 1, W - 1, 1, Blanco, 2);
+  s.Linea(1, 1, 1, H - 1, Blanco, 2);
+  s.Linea(W - 1, H - 1, W - 1, 1, Gris, 2);
+  s.Linea(W - 1, H - 1, 1, H - 1, Gris, 2);
+  s.Caja(52, 145, 528, 178, Purpura);
+  s.Caja(234, 7, 164, 454, Purpura);
+  PintaSentido();
+
+  for (int i = 1; i <= 4; ++i) {
+    const int x = PanelX[i], y = PanelY[i];
+    s.Caja(x - 12, y - 7, 158, 172, GrisClaro);
+    s.Rectangulo(x - 12, y - 7, 158, 172, Gris);
+    s.Rectangulo(x - 11, y - 6, 156, 170, Gris);
+    s.Linea(x - 12, y - 7, x - 12 + 157, y - 7, Blanco);
+    s.Linea(x - 12, y - 7, x - 12, y - 7 + 171, Blanco);
+    s.Linea(x - 11, y - 6, x - 11 + 155, y - 6, Blanco);
+    s.Linea(x - 11, y - 6, x - 11, y - 6 + 169, Blanco);
+    Relieve(s, x, y - 1, "Nombre..:", Letra, false, "Nombre..:");
+
+    // La caja del nombre, 83 × 19 con su marco hundido de dos píxeles.
+    const int tx = x + 52, ty = y - 2;
+    s.Linea(tx, ty, tx + 82, ty, Gris);
+    s.Linea(tx, ty, tx, ty + 18, Gris);
+    s.Linea(tx + 1, ty + 1, tx + 81, ty + 1, Negro);
+    s.Linea(tx + 1, ty + 1, tx + 1, ty + 17, Negro);
+    s.Linea(tx, ty + 18, tx + 82, ty + 18, Blanco);
+    s.Linea(tx + 82, ty, tx + 82, ty + 18, Blanco);
+    s.Linea(tx + 1, ty + 17, tx + 81, ty + 17, GrisClaro);
+    s.Linea(tx + 81, ty + 1, tx + 81, ty + 17, GrisClaro);
+    CajaTexto& t = Txt_Nombre[i];
+    t.Mueve(tx + 2, ty + 2, 79, 15);
+    t.PonTexto(J.Nombres[i]);
+
+    Pic_NivelJue[i].Mueve(x + 1, y + 18, 143, 65);
+    DibujaDeslizador({&Pic_NivelJue[i], &J.Nivel[i], &NivelX[i], &NivelY[i]}, 17, 0,
+                     " Nivel de juego  ", " Nivel de juego ", 33);
+
+    Selector(20 + i).Mueve(x - 6, y + 83);
+    DibujaSelector(Titulo(20 + i), 20 + i, J.FichasJugador[i]);
+    Selector(24 + i).Mueve(x - 6, y + 122);
+    DibujaSelector(Titulo(24 + i), 24 + i, J.TipoJuego[i]);
+  }
+
+  const int yGeneral[6] = {0, 53, 98, 8, 399, 344};
+  for (int i = 1; i <= 5; ++i) {
+    Selector(i).Mueve(52, yGeneral[i]);
+    DibujaSelector(Titulo(i), i, Variable(i));
+  }
+
+  Pic_Velocidad.Mueve(426, 40, 144, 70);
+  DibujaDeslizador({&Pic_Velocidad, &J.Velocidad, &VelocidadX, &VelocidadY}, 19, 2,
+                   " Velocidad de juego  ", " Velocidad de juego ", 23);
+
+  Pic_BotReglas.Mueve(427, 350, 143, 25);
+  Pic_BotReglas.Imagen.PonColorFondo(GrisClaro);
+  DibujaBotonTexto(Pic_BotReglas, "Normas de juego >>", Fuente{"MS Sans Serif", 9.75, false, false},
+                   11, 3, Azul);
+  PonCursor(Pic_BotReglas, "ManoIndice");
+
+  Pic_BotQueEs.Mueve(606, 6, 23, 23);
+  Pic_BotQueEs.Imagen.PonColorFondo(GrisClaro);
+  DibujaQueEs(false);
+  PonCursor(Pic_BotQueEs, "ManoIndice");
+
+  Pic_BotSalir.Mueve(566, 405, 50, 50);
+  Pic_BotSalir.Imagen.Copia(0, 0, 50, 50, LaMesa().Pic_BmpSalir, 0, 0);
+  PonCursor(Pic_BotSalir, "ManoIndice");
+
+  DibujaReglas();
+}
+
+void Personal::PintaSentido() {
+  Imagen.Copia(SentidoX, SentidoY, 123, 97, J.SentidoJuego == 1 ? Pic_Direc : Pic_Inver, 0, 0);
+}
+
+// Botón de texto con relieve: blanco arriba y a la izquierda, negro abajo y
+// a la derecha; el rótulo en blanco y, un píxel más allá, en su sombra.
+void Personal::DibujaBotonTexto(CajaDibujo& c, const std::string& texto, const Fuente& f, int x,
+                                int y, Color sombra) {
+  Superficie& s = c.Imagen;
+  const int w = c.Ancho, h = c.Alto;
+  s.Limpia();
+  s.Rectangulo(0, 0, w + 1, h + 1, Blanco);
+  s.Linea(w - 1, 0, w - 1, h - 1, Negro);
+  s.Linea(0, h - 1, w - 1, h - 1, Negro);
+  s.Texto(x, y, texto, f, Blanco);
+  s.Texto(x + 1, y + 1, texto, f, sombra);
+}
+
+// El "?" se ve hundido mientras dura el modo de ayuda.
+void Personal::DibujaQueEs(bool hundido) {
+  const Fuente f{"MS Sans Serif", 13.5, true, false};
+  if (!hundido) {
+    DibujaBotonTexto(Pic_BotQueEs, "?", f, 5, -1, Negro);
+    return;
+  }
+  Superficie& s = Pic_BotQueEs.Imagen;
+  s.Limpia();
+  s.Linea(0, 0, 22, 0, Negro);
+  s.Linea(0, 0, 0, 22, Negro);
+  s.Linea(22, 0, 22, 22, Blanco);
+  s.Linea(0, 22, 22, 22, Blanco);
+  s.Texto(6, 0, "?", f, Blanco);
+  s.Texto(7, 1, "?", f, Negro);
+}
+
+void Personal::DibujaDeslizador(Deslizador d, int ytrack, int yalto, const char* rotulo,
+                                const char* rotuloAzul, int xrotulo) {
+  Superficie& s = d.Caja->Imagen;
+  s.Limpia();
+  *d.X = static_cast<Entero>(*d.Valor + 16);
+  *d.Y = static_cast<Entero>(39 + yalto);
+  s.Copia(9, ytrack, 126, 43, Hoja(), 102, 102);
+  s.Copia(*d.X, *d.Y, 12, 18, Hoja(), 229, 102);
+  s.Rectangulo(0, 5, 143, 58 + yalto, Blanco);
+  s.Rectangulo(1, 6, 143, 58 + yalto, Gris);
+  Relieve(s, xrotulo, 0, rotulo, Letra, true, rotuloAzul);
+}
+
+void Personal::DibujaReglas() {
+  Pic_PersoReglas.Mueve(ReglasX, ReglasY, 630, 465);
+  Superficie& s = Pic_PersoReglas.Imagen;
+  s.Limpia();
+  struct Grupo {
+    int y;
+    const char* titulo;
+    int izquierda, derecha;
+  };
+  const Grupo grupos[] = {{31, " Reparto de fichas  ", 7, 6},
+                          {114, " Salidas  ", 8, 13},
+                          {197, " Cierres  ", 11, 12},
+                          {280, " Anotación de puntos  ", 9, 10}};
+  for (const Grupo& g : grupos) {
+    s.Rectangulo(64, g.y, 500, 65, Blanco);
+    s.Rectangulo(65, g.y + 1, 500, 65, Gris);
+    const int tw = Superficie::AnchoTexto(g.titulo, Letra);
+    const int cx = static_cast<int>(std::lround(64 + 250 - tw / 2.0));
+    Relieve(s, cx, g.y - 8, g.titulo, Letra, true, g.titulo);
+    Selector(g.izquierda).Mueve(ReglasX + 90, ReglasY + g.y + 12);
+    Selector(g.derecha).Mueve(ReglasX + 363, ReglasY + g.y + 12);
+    DibujaSelector(Titulo(g.izquierda), g.izquierda, Variable(g.izquierda));
+    DibujaSelector(Titulo(g.derecha), g.derecha, Variable(g.derecha));
+  }
+  Pic_Limite.Mueve(ReglasX + 250, ReglasY + 360, 132, 77);
+  DibujaLimite();
+  Pic_BotSalirPersoReglas.Mueve(ReglasX + 564, ReglasY + 403, 50, 50);
+  Pic_BotSalirPersoReglas.Imagen.Copia(0, 0, 50, 50, LaMesa().Pic_BmpSalir, 0, 0);
+  PonCursor(Pic_BotSalirPersoReglas, "ManoIndice");
+
+  Pic_PersoReglas.Oculta();
+  for (int i = 6; i <= 13; ++i) Selector(i).Oculta();
+  Pic_Limite.Oculta();
+  Pic_BotSalirPersoReglas.Oculta();
+}
+
+void Personal::DibujaLimite() {
+  Superficie& s = Pic_Limite.Imagen;
+  s.Limpia();
+  s.Copia(37, 30, 69, 29, Hoja(), 102, 146);
+  s.Rectangulo(0, 5, 131, 72, Blanco);
+  s.Rectangulo(1, 6, 131, 72, Gris);
+  s.Rectangulo(10, 20, 113, 49, Blanco, 2);
+  s.Linea(9, 19, 123, 19, Gris);
+  s.Linea(9, 20, 122, 20, Gris);
+  s.Linea(9, 19, 9, 68, Gris);
+  s.Linea(10, 20, 10, 67, Gris);
+  Relieve(s, 14, -3, "  Puntos de la partida  ", Letra, true, "  Puntos de la partida  ");
+  DibujaPuntosPartida();
+}
+
+void Personal::DibujaPuntosPartida() {
+  Superficie& s = Pic_Limite.Imagen;
+  s.Caja(45, 38, 24, 13, GrisClaro);
+  const std::string t = std::to_string(J.PuntosPartida);
+  s.Texto(56 - Superficie::AnchoTexto(t, LetraNegrita) / 2, 38, t, LetraNegrita, Negro);
+}
+
+void Personal::DibujaSelector(const std::string& titulo, int orden, int valor) {
+  CajaDibujo& c = Selector(orden);
+  Superficie& s = c.Imagen;
+  const int w = orden <= 20 ? 175 : 145;
+  s.Limpia();
+  s.Copia(4, 14, 29, 20, Hoja(), 242, 102);
+  s.Rectangulo(0, 6, w + 1, 31, Blanco);
+  s.Rectangulo(1, 7, w + 1, 31, Gris);
+  const int t = Superficie::AnchoTexto(titulo, Letra);
+  const int cx = static_cast<int>(std::lround((w - t) / 2.0));
+  // Los rellenos cuentan los dos bordes: borran también la fila 7 del marco.
+  s.Caja(cx - 2, 5, t + 5, 3, GrisClaro);
+  s.Texto(cx, -2, titulo, Letra, Blanco);
+  s.Texto(cx + 1, -1, titulo, Letra, Azul);
+  s.Rectangulo(35, 14, w - 36, 21, Blanco);
+  s.Rectangulo(36, 15, w - 38, 19, Blanco);
+  s.Linea(35, 14, w - 2, 14, Gris);
+  s.Linea(36, 15, w - 3, 15, Gris);
+  s.Linea(35, 14, 35, 34, Gris);
+  s.Linea(36, 15, 36, 33, Gris);
+  if (valor >= 0 && valor <= 5)
+    s.Texto(40, 17, Recorta(TextosOpcion[valor][orden]), LetraNegrita, Negro);
+}
+
+// --------------------------------------------------------------------------
+// Selectores
+
+void Personal::CambiaSelector(Entero& valor, int selector) {
+  ++valor;
+  TocaSonido(6);
+  if (valor < 1 || valor > 5 || Recorta(TextosOpcion[valor][selector]).empty()) valor = 1;
+  Superficie& s = Selector(selector).Imagen;
+  s.Copia(4, 14, 29, 20, Hoja(), 242, 123);
+  s.Caja(37, 18, selector <= 13 ? 134 : 104, 15, GrisClaro);
+  ::Refresca();
+  Pausa(100);
+  s.Copia(4, 14, 29, 20, Hoja(), 242, 102);
+  s.Texto(40, 17, Recorta(TextosOpcion[valor][selector]), LetraNegrita, Negro);
+  TocaSonido(7);
+}
+
+namespace {
+
+// Un reparto deja a lo sumo un blanco doble; el registro recién arrancado
+// tiene las 28 casillas a 0-0.
+bool HayManos() {
+  for (int p = 1; p <= 4; ++p)
+    for (int s = 1; s <= 7; ++s)
+      if (J.Fichas[1][s][p] != 0 || J.Fichas[2][s][p] != 0) return true;
+  return false;
+}
+
+bool EnBotonSelector(int x, int y) { return x >= 4 && x <= 33 && y >= 14 && y <= 34; }
+
+const char* const TextoM1 =
+    "Si elige 'Ocultas' en 'Fichas del jugador' no podrá seguir con el  'Tipo de juego'  de "
+    "este jugador seleccionado a 'Manual'. Si pulsa el botón Aceptar se actualizará el  'Tipo "
+    "de juego' a 'Automático'. Si  pulsa  el  botón  Cancelar  no  se  modificará ningún valor.";
+const char* const TextoM2 =
+    "Para que pueda pasar a 'Manual' el 'Tipo de juego' de este jugador, las 'Fichas del "
+    "jugador' deben estar 'Visibles'. Si pulsa el botón Aceptar se seleccionará dicho valor de "
+    "forma automática. Si pulsa el botón Cancelar no se modificará ningún valor.";
+const char* const TextoM3 =
+    "No  se  puede  cambiar  el  Sentido  del  juego  durante  el desarrollo de  una  mano.  "
+    "Cuando finalice la mano actual podrá realizar dicho cambio.";
+const char* const TextoM4 =
+    "La  opción  que  se  selecciona  en  este  selector  solo  tiene trascendencia si el "
+    "selector 'Pareja ganadora si hay empate' tiene activada la opción 'Se repite la mano'.";
+const char* const TextoM5 =
+    "No  se  puede  modificar  el  valor  del  selector   'Sistema de anotación'  si ya se han "
+    "anotado los puntos de alguna mano. Cuando finalice la partida actual podrá realizar dicho "
+    "cambio.";
+const char* const TextoM6 =
+    "Si modifica el valor de este selector cuando hay una partida en juego,  se recomienda "
+    "comenzar una nueva partida para que este cambio se aplique de forma homogénea en todas las "
+    "manos de la misma.";
+
+}  // namespace
+
+void Personal::MueveSelector(int i, int x, int y) {
+  CajaDibujo& c = Selector(i);
+  const bool dentro = EnBotonSelector(x, y);
+  if (dentro && c.Cursor.Tipo == TipoPuntero::Defecto)
+    PonCursor(c, "ManoIndice");
+  else if (!dentro && c.Cursor.Tipo != TipoPuntero::Defecto)
+    QuitaMano(c);
+}
+
+void Personal::PulsaSelector(int i, int x, int y) {
+  if (!ExisteSelector(i) || !EnBotonSelector(x, y)) return;
+  if (i >= 21 && i <= 24) {
+    const int p = i - 20;
+    CambiaSelector(J.FichasJugador[p], i);
+    if (J.PartidaPendiente) Pres->DibujaMano(p);
+    if (J.FichasJugador[p] == 1 && J.TipoJuego[p] == 2) {
+      Pres->Mensaje("Selecciones incompatibles", TextoM1, 5, 2);
+      PulsaSelector(J.RespuestaSi ? 24 + p : i, 5, 18);
+    }
+    return;
+  }
+  if (i >= 25) {
+    const int p = i - 24;
+    CambiaSelector(J.TipoJuego[p], i);
+    if (J.TipoJuego[p] == 2 && J.FichasJugador[p] == 1) {
+      Pres->Mensaje("Selecciones incompatibles", TextoM2, 5, 2);
+      if (!J.RespuestaSi)
+        PulsaSelector(i, 5, 18);
+      else if (J.FichasJugador[p] == 1)
+        PulsaSelector(20 + p, 5, 18);
+    }
+    return;
+  }
+  switch (i) {
+    case 3:
+      if (J.NumJugada < 2) {
+        CambiaSelector(J.SentidoJuego, 3);
+        J.Sentido = J.SentidoJuego == 1 ? 1 : -1;
+        PintaSentido();
+        ::Refresca();
+      } else {
+        Pres->Mensaje("Selección improcedente", TextoM3, 3, 1);
+      }
+      break;
+    case 2:
+      CambiaSelector(J.FichasPuestas, 2);
+      // Con o sin partida, pero solo si hay manos en la mesa: al arrancar el
+      // registro está a cero y saldrían cuatro manos de blancas dobles.
+      if (HayManos())
+        for (int p = 1; p <= 4; ++p) Pres->DibujaMano(p);
+      break;
+    case 12:
+      if (J.EmpateGana != 1) Pres->Mensaje("Selección intrascendente", TextoM4, 3, 1);
+      CambiaSelector(J.EmpateSale, 12);
+      break;
+    case 9:
+      if (!J.PartidaPendiente || J.NumMano == 0 || (J.NumMano == 1 && J.ManoEnCurso)) {
+        CambiaSelector(J.SistemaAnotacion, 9);
+        Pres->DibujaBotones();
+      } else {
+        Pres->Mensaje("Selección improcedente", TextoM5, 3, 1);
+      }
+      break;
+    case 10:
+      if (J.NumMano > 1)
+        Pres->Mensaje("Selector 'Puntos que se anota el ganador'", TextoM6, 4, 1);
+      CambiaSelector(J.PuntosGanador, 10);
+      break;
+    default:
+      // 1, 4, 5, 6, 7, 8, 11 y 13: el juego lee el valor donde lo usa (el
+      // reparto manual en curso vuelve a empezar al azar si pasa a Aleatorio).
+      CambiaSelector(Variable(i), i);
+      break;
+  }
+}
+
+// --------------------------------------------------------------------------
+// Nombres, niveles y velocidad
+
+void Personal::CambiaNombre(int i) {
+  CajaTexto& t = Txt_Nombre[i];
+  const int caret = t.PosicionCursor;
+  const std::string antes = t.Texto.substr(0, DesplazamientoUtf8(t.Texto, caret));
+  const std::string nuevo = NormalizaNombre(t.Texto);
+  // Lo que se quita delante del cursor lo acerca; lo de detrás no lo mueve.
+  const int nuevoCaret = static_cast<int>(CuentaCaracteres(NormalizaNombre(antes)));
+  t.PonTexto(nuevo);
+  J.Nombres[i] = nuevo;
+  t.PosicionCursor = nuevoCaret;
+}
+
+void Personal::PulsaDeslizador(Deslizador d, int x) {
+  if (ConMano(*d.Caja)) RatonXAnterior = x;
+}
+
+void Personal::MueveDeslizador(Deslizador d, int boton, int x, int y) {
+  CajaDibujo& c = *d.Caja;
+  if (boton != 0 && ConMano(c)) {
+    Desplazamiento = x - RatonXAnterior;
+    if (*d.Valor + Desplazamiento < 0) Desplazamiento = -*d.Valor;
+    if (*d.Valor + Desplazamiento > 100) Desplazamiento = 100 - *d.Valor;
+    // La pista detrás del mando sale de la hoja: el mismo trozo en los dos.
+    c.Imagen.Copia(*d.X, *d.Y, 12, 18, Hoja(), *d.Valor + 109, 124);
+    *d.Valor = static_cast<Entero>(*d.Valor + Desplazamiento);
+    *d.X = static_cast<Entero>(*d.X + Desplazamiento);
+    c.Imagen.Copia(*d.X, *d.Y, 12, 18, Hoja(), 229, 102);
+    ::Refresca();
+    RatonXAnterior = x;
+  }
+  const bool sobre = *d.X <= x && x <= *d.X + 12 && *d.Y <= y && y <= *d.Y + 18;
+  if (sobre && c.Cursor.Tipo == TipoPuntero::Defecto)
+    PonCursor(c, "ManoIndice");
+  else if (!sobre && ConMano(c))
+    QuitaMano(c);
+}
+
+// --------------------------------------------------------------------------
+// Puntos de la partida
+
+void Personal::PintaBotonLimite(bool mas, bool pulsado) {
+  Pic_Limite.Imagen.Copia(mas ? BotonMasX : BotonMenosX, mas ? BotonMasY : BotonMenosY, 24, 14,
+                          Hoja(), pulsado ? 172 : 147, mas ? 146 : 161);
+}
+
+void Personal::MueveLimite(int x, int y) {
+  const bool sobre = BotonMasX <= x && x <= BotonMasX + 24 && BotonMasY <= y &&
+                     y <= BotonMenosY + 14 && Pic_Limite.Imagen.Pixel(x, y) != GrisFlechas;
+  if (sobre && Pic_Limite.Cursor.Tipo == TipoPuntero::Defecto)
+    PonCursor(Pic_Limite, "ManoIndice");
+  else if (!sobre && ConMano(Pic_Limite))
+    QuitaMano(Pic_Limite);
+  if (!ConMano(Pic_Limite) || (y > BotonMasY + 14 && RepiteMas) || (y < BotonMenosY && RepiteMenos))
+    RepiteMas = RepiteMenos = false;
+}
+
+void Personal::PulsaLimite(int, int y) {
+  if (!ConMano(Pic_Limite)) return;
+  if (y <= BotonMasY + 14) {
+    RepiteMas = true;
+    RepiteBoton(true);
+  }
+  if (y >= BotonMenosY && ConMano(Pic_Limite)) {
+    RepiteMenos = true;
+    RepiteBoton(false);
+  }
+}
+
+void Personal::RepiteBoton(bool mas) {
+  const bool& sigue = mas ? RepiteMas : RepiteMenos;
+  while (sigue) {
+    const double fin = Reloj() + VueltaMinimaMs / 1000.0;
+    if (mas ? J.PuntosPartida < TopePuntosPartida : J.PuntosPartida > 1) {
+      PintaBotonLimite(mas, true);
+      ::Refresca();
+      TocaSonido(4);
+      Pausa(90);
+      J.PuntosPartida = static_cast<Entero>(J.PuntosPartida + (mas ? 1 : -1));
+      DibujaPuntosPartida();
+      PintaBotonLimite(mas, false);
+      ::Refresca();
+      Pausa(90);
+    }
+    ProcesaEventos();
+    // Espera a los eventos, no da vueltas: la suelta o el movimiento que
+    // acaba la repetición llegan aquí.
+    while (sigue) {
+      const int queda = static_cast<int>(std::ceil((fin - Reloj()) * 1000.0));
+      if (queda <= 0) break;
+      EsperaEventos(queda);
+    }
+  }
+}
+
+void Personal::SueltaLimite() {
+  if (RepiteMas) {
+    PintaBotonLimite(true, false);
+    ::Refresca();
+    RepiteMas = false;
+  }
+  if (RepiteMenos) {
+    PintaBotonLimite(false, false);
+    ::Refresca();
+    RepiteMenos = false;
+  }
+}
+
+// --------------------------------------------------------------------------
+// Panel de normas, ayuda y salida
+
+void Personal::AbreReglas() {
+  TocaSonido(9);
+  Pic_PersoReglas.Mueve(ReglasX, ReglasY);
+  Pic_PersoReglas.Muestra();
+  for (int i = 6; i <= 13; ++i) Selector(i).Muestra();
+  Pic_Limite.Muestra();
+  Pic_BotSalirPersoReglas.Muestra();
+  ::Refresca();
+}
+
+void Personal::CierraReglas() {
+  PonPunteroMesa(TipoPuntero::RelojArena);
+  TocaSonido(5);
+  Pic_PersoReglas.Oculta();
+  for (int i = 6; i <= 13; ++i) Selector(i).Oculta();
+  Pic_Limite.Oculta();
+  Pic_BotSalirPersoReglas.Oculta();
+  ::Refresca();
+  PonPunteroMesa(TipoPuntero::Flecha);
+}
+
+// Mientras dura el modo de ayuda ningún control ofrece la mano: la próxima
+// pulsación no hace lo suyo sino abrir su tema.
+void Personal::EmpiezaAyuda() {
+  ModoAyuda = true;
+  DibujaQueEs(true);
+  for (Control* c : Controles()) c->Cursor = Puntero{};
+  ::Refresca();
+}
+
+void Personal::TerminaAyuda() {
+  ModoAyuda = false;
+  DibujaQueEs(false);
+  for (Control* c : {static_cast<Control*>(&Pic_BotReglas), static_cast<Control*>(&Pic_BotQueEs),
+                     static_cast<Control*>(&Pic_BotSalir),
+                     static_cast<Control*>(&Pic_BotSalirPersoReglas)})
+    PonCursor(*c, "ManoIndice");
+  ::Refresca();
+}
+
+void Personal::Sale() {
+  RepiteMas = RepiteMenos = false;
+  PonPunteroMesa(TipoPuntero::RelojArena);
+  TocaSonido(5);
+  if (!J.EsperaContinuar && J.PartidaPendiente) Pres->DibujaNombres();
+  if (J.PausaJugadas == 1 && J.PartidaPendiente && J.ManoEnCurso && !J.RepartoManual &&
+      J.JugadorActual >= 1 && J.JugadorActual <= 4)
+    MuestraContinuar(J.Nombres[J.JugadorActual]);
+  Cierra();
+  // Descarga. El tutor solo tiene sentido con una mano en juego: durante un
+  // reparto manual las manos aún no están completas.
+  if (J.JugadorActual >= 1 && J.JugadorActual <= 4 && J.TipoJuego[J.JugadorActual] == 2 &&
+      J.ManoEnCurso && !J.RepartoManual)
+    Pres->DisponibleBoton(4, true);
+  if (J.ManoEnCurso) Pres->DibujaNombres();
+  PonPunteroMesa(TipoPuntero::Flecha);
+}
+
+void MuestraPersonal() {
+  Personal* anterior = abierta;
+  auto v = std::make_unique<Personal>();
+  abierta = v.get();
+  v->MuestraModal();
+  abierta = anterior;
+}
