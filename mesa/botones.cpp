@@ -100,6 +100,7 @@ void Tutor() {
         lado->TraeAlFrente();
       }
       RefrescaMesa();
+      if (i == 0) CapturaMomento("tutor");
       Pausa(500);
       indi.Oculta();
       if (lado) lado->Oculta();

@@ -46,6 +46,12 @@ void ConectaPistas(Mesa& m) {
       if (PunteroSobrePista(i, b.X, b.Y, x, y)) OcultaRotulo();
     };
   }
+  // Los demás controles de la mesa (la lista de la grabadora, el botón de
+  // continuar, las flechas) son mesa para las pistas: al pasar a ellos el
+  // rótulo se va. La ficha arrastrada ya lleva el movimiento a la mesa, y las
+  // teclas de la grabadora tienen sus propias pistas.
+  for (Control* k : m.Controles())
+    if (!k->AlMover && k != &m.Pic_Grabadora) k->AlMover = [](int, int, int) { OcultaPista(); };
   m.Pic_RotuloPistas.Imagen.PonColorFondo(ColorRGB(255, 255, 192));
   m.Tim_Pistas.Intervalo = 1000;
   m.Tim_Pistas.AlVencer = VenceTemporizador;

@@ -1,5 +1,6 @@
 #include "mesa/presentacion_mesa.h"
 
+#include "core/estado.h"
 #include "dialogos/careta.h"
 #include "dialogos/cursor.h"
 #include "dialogos/mensaje.h"
@@ -47,6 +48,9 @@ void PresentacionMesa::PonCursorMesa(PunteroMesa p) {
   LaMesa().Cursor = Puntero::Estandar(p == PunteroMesa::RelojArena
                                           ? TipoPuntero::RelojArena
                                           : TipoPuntero::Flecha);
+  // El puntero ya no es el del estado del ratón: sin esto, el ratón quieto
+  // sobre una ficha que vuelve a valer dejaría la flecha puesta.
+  Juego.ModoRaton = 0;
 }
 
 void PresentacionMesa::DisponibleBoton(int i, bool disponible) {

@@ -53,6 +53,10 @@ class Objeto {
   bool primero_ = true;
 };
 
+std::string NombrePuntero(const Puntero& p) {
+  return p.Tipo == TipoPuntero::Propio ? p.Nombre : std::to_string(static_cast<int>(p.Tipo));
+}
+
 void Controles(std::ostringstream& o) {
   Objeto c(o);
   if (!MesaCreada()) return;
@@ -61,10 +65,7 @@ void Controles(std::ostringstream& o) {
     auto& s = c.Campo(k->Nombre.c_str());
     s << "{\"visible\":" << (k->Visible ? "true" : "false") << ",\"x\":" << k->X
       << ",\"y\":" << k->Y << ",\"ancho\":" << k->Ancho << ",\"alto\":" << k->Alto
-      << ",\"cursor\":" << Cadena(k->Cursor.Tipo == TipoPuntero::Propio
-                                      ? k->Cursor.Nombre
-                                      : std::to_string(static_cast<int>(k->Cursor.Tipo)))
-      << '}';
+      << ",\"cursor\":" << Cadena(NombrePuntero(k->Cursor)) << '}';
   }
 }
 
@@ -162,6 +163,28 @@ std::string VolcadoJson() {
     }
     // Ratón, grabadora y pistas.
     r.Num("ModoRaton", J.ModoRaton);
+    // El puntero que se ve (el que sale en una captura) y el de la mesa.
+    r.Txt("Puntero", NombrePuntero(PunteroVisible()));
+    if (MesaCreada()) r.Txt("CursorMesa", NombrePuntero(LaMesa().Cursor));
+    r.Log("ArrastreReparto", J.ArrastreReparto);
+    {
+      // Triángulo del reparto a mano: fila p, columnas 0..p; 1 = la ficha está.
+      auto& s = r.Campo("Rejilla");
+      s << '[';
+      for (int p = 0; p <= 6; ++p) {
+        s << (p ? "," : "") << '"';
+        for (int q = 0; q <= p; ++q) s << (J.Rejilla[q][p] ? '1' : '0');
+        s << '"';
+      }
+      s << ']';
+    }
+    // Tutor: la jugada que aconsejó y el nivel, que no debe tocar.
+    r.Log("PeticionTutor", J.PeticionTutor);
+    r.Lista("Nivel", J.Nivel, 1, 4);
+    r.Num("JugadaA", J.JugadaA);
+    r.Num("JugadaB", J.JugadaB);
+    r.Num("JugadaLado", J.JugadaLado);
+    r.Num("NumOpciones", J.NumOpciones);
     r.Log("ModoOrdenar", J.ModoOrdenar);
     r.Log("ModoGirar", J.ModoGirar);
     r.Log("RepartoManual", J.RepartoManual);

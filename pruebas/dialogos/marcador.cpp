@@ -184,12 +184,14 @@ TEST(Marcador, VentanaHojaAlargadaYRaya) {
     const char* nombre;
     std::vector<Mano> manos;
     int numMano;
+    bool pendiente;
   };
-  for (const Caso& c : {Caso{"vacio", {}, 1},
+  for (const Caso& c : {Caso{"vacio", {}, 1, true},
                         Caso{"partida", {{1, {"Ana", 42, 5, 0, 0}}, {2, {"Bartolomé", 0, 0, 19, 2}},
-                                         {4, {"Dolores", 104, 11, 0, 0}}}, 5}}) {
+                                         {4, {"Dolores", 104, 11, 0, 0}}}, 5, true},
+                        Caso{"llena", Seguidas(25), 25, false}}) {
     SCOPED_TRACE(c.nombre);
-    Prepara(c.numMano, true, 1, c.manos);
+    Prepara(c.numMano, c.pendiente, 1, c.manos);
     Juego.Sonido = 1;
     const HojaMarcador esperada = CalculaMarcador();
     const Vista v = AbreMarcador([](Ventana& m, Vista&) { Pulsa(m, "Pic_BotSalir"); },
@@ -204,8 +206,9 @@ TEST(Marcador, VentanaHojaAlargadaYRaya) {
     Superficie pagina;
     const Recurso* r = BuscaRecurso("IMAGEN", "Pic_Puntos");
     ASSERT_TRUE(r && pagina.CargaPng(r->Datos, r->Tam));
+    // Se miran los márgenes, donde no cae texto.
     int distintos = 0;
-    for (int x = 0; x < 290; ++x) {
+    for (int x = 0; x < 290; x = x == 19 ? 280 : x + 1) {
       distintos += v.hoja.Pixel(x, 384) != pagina.Pixel(x, 99);
       distintos += v.hoja.Pixel(x, 361) != pagina.Pixel(x, 76);
       distintos += v.hoja.Pixel(x, 346 - 15 * 10) != pagina.Pixel(x, 76);

@@ -2,6 +2,8 @@
 // derecho y la grabadora, con el programa entero bajo un guion. Las jugadas
 // dependen del reparto, que sale del reloj virtual: cada guion empieza la
 // partida en un instante fijo.
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,11 @@ TEST(Interaccion, ManoEnteraConElRaton) {
   EXPECT_EQ(Num(s.V("verde"), "ModoRaton"), 2);
   EXPECT_EQ(Num(s.V("roja"), "ModoRaton"), 3);
   EXPECT_EQ(Num(s.V("nada"), "ModoRaton"), 0);
+  // El puntero que se ve (y sale en la captura) es el del estado, aunque el
+  // bucle haya puesto la flecha al empezar el turno con el ratón quieto.
+  EXPECT_EQ(Valor(s.V("verde"), "Puntero"), "\"MANOVERDE\"");
+  EXPECT_EQ(Valor(s.V("roja"), "Puntero"), "\"MANOROJA\"");
+  EXPECT_EQ(Valor(s.V("nada"), "Puntero"), "\"1\"") << "la flecha";
   EXPECT_EQ(Partida(s.V("sinjugar")), Partida(s.V("nada"))) << "un clic entre fichas no juega";
   const std::string f = s.V("flechas");
   EXPECT_EQ(Valor(f, "EsperaLado"), "true");
@@ -395,4 +402,282 @@ TEST(Interaccion, TotalizadorAlEmpezarYTrasElSeisDoble) {
   EXPECT_NE(d.find("mesa :  12\\u000d\\u000a"), std::string::npos) << d;
   EXPECT_NE(d.find("poner :  156\\u000d\\u000a"), std::string::npos);
   EXPECT_NE(d.find(" 6/ 5   \\u000d\\u000a"), std::string::npos) << "el 6-6 ya no está";
+}
+
+namespace {
+
+// Persona en el asiento 4 con el reparto (1 aleatorio, 2 a mano) y el turno
+// de salida (4: elegir en cada mano) que se pidan.
+std::string AjustesPersona(int reparto, int turnoSalida) {
+  return "\"Ana\",\"Bartolome\",\"Maximiliano\",\"Dolores\",50,50,50,50,2,1,1,2,1,1,1,2,1,1,1,2," +
+         std::to_string(reparto) + ",1,1,1,1,1,1," + std::to_string(turnoSalida) +
+         ",1\r\n30,100,#FALSE#,-1,0,0\r\n";
+}
+
+// Centro de la ficha p-q en el triángulo y de un sitio de cada mano donde
+// cae la ficha arrastrada (en 800×600).
+std::string Celda(int p, int q) {
+  return std::to_string(283 + 39 * q) + " " + std::to_string(130 + 50 * p);
+}
+const char* const SobreMano[5] = {"", "20 300", "400 20", "785 300", "400 565"};
+
+// Lleva la ficha p-q del triángulo a la mano j.
+std::string Reparte(int p, int q, int j) {
+  return "pulsa " + Celda(p, q) + " 1\nespera 50\nmueve " + SobreMano[j] +
+         "\nespera 50\nsuelta " + SobreMano[j] + " 1\nespera 100\n";
+}
+
+// Las fichas de las cuatro manos, ordenadas, como «a-b» con a ≥ b.
+std::vector<std::string> FichasDeLasManos(const std::string& json) {
+  std::vector<std::string> r;
+  const std::string f = Valor(json, "Fichas");
+  for (std::size_t i = f.find("[", 1); i != std::string::npos; i = f.find("[", i + 1)) {
+    int a = 0, b = 0, marca = 0;
+    if (std::sscanf(f.c_str() + i, "[%d,%d,%d]", &a, &b, &marca) != 3) continue;
+    if (a == 9) continue;
+    r.push_back(std::to_string(std::max(a, b)) + "-" + std::to_string(std::min(a, b)));
+  }
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+// Los momentos que duran una pausa (el parpadeo del tutor, el aviso de paso)
+// quedan fotografiados en la carpeta de la sesión.
+struct ConCapturas {
+  ConCapturas() { setenv("ZELORINA_CAPTURAS", ".", 1); }
+  ~ConCapturas() { unsetenv("ZELORINA_CAPTURAS"); }
+};
+
+}  // namespace
+
+TEST(Interaccion, RepartoAManoConUnaFichaDevuelta) {
+  // Las fichas en su orden (0-0, 1-0, 1-1, 2-0...) van una a cada mano por
+  // turno; la 2-2 (la sexta, de la mano 2) vuelve al triángulo a mitad y se
+  // reparte la última, pasando antes por una mano llena.
+  std::vector<std::pair<int, int>> orden;
+  for (int p = 0; p <= 6; ++p)
+    for (int q = 0; q <= p; ++q) orden.push_back({p, q});
+  std::string g = "espera 2000\ntecla 32\nespera 3000\nvuelca inicio.json\ncaptura inicio.png\n"
+                  "mueve " + Celda(0, 0) + "\nespera 100\nvuelca sobre.json\n"
+                  "pulsa " + Celda(0, 0) + " 1\nespera 50\nmueve 150 300\nespera 50\n"
+                  "vuelca arrastre.json\ncaptura arrastre.png\nsuelta 150 300 1\nespera 100\n"
+                  "vuelca suelta.json\n";
+  for (int k = 0; k < 14; ++k) g += Reparte(orden[k].first, orden[k].second, k % 4 + 1);
+  g += "mueve 323 20\nespera 100\nvuelca verde.json\ncaptura mitad.png\n"
+       "clic 323 20 1\nespera 300\nvuelca devuelta.json\n";
+  for (int k = 14; k < 28; ++k) g += Reparte(orden[k].first, orden[k].second, k % 4 + 1);
+  g += "vuelca casi.json\ncaptura casi.png\npulsa " + Celda(2, 2) + " 1\nespera 50\nmueve " +
+       SobreMano[1] + "\nespera 50\nvuelca llena.json\nmueve " + SobreMano[2] +
+       "\nespera 50\nsuelta " + SobreMano[2] + " 1\nespera 1500\nvuelca fin.json\n"
+       "captura fin.png\n";
+  Sesion s("reparto_manual", g, AjustesPersona(2, 1));
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+
+  const std::string inicio = s.V("inicio");
+  EXPECT_EQ(Valor(inicio, "RepartoManual"), "true");
+  EXPECT_EQ(Valor(inicio, "Rejilla"),
+            "[\"1\",\"11\",\"111\",\"1111\",\"11111\",\"111111\",\"1111111\"]");
+  EXPECT_EQ(Valor(inicio, "NumFichas"), "[0,0,0,0]");
+  EXPECT_NE(Control(inicio, "Pic_Boton(4)").find("\"cursor\":\"3\""), std::string::npos)
+      << "sin tutor durante el reparto";
+
+  // Los punteros: abierta sobre el triángulo, cerrada al arrastrar, verde
+  // sobre una ficha ya repartida.
+  EXPECT_EQ(Num(s.V("sobre"), "ModoRaton"), 4);
+  EXPECT_EQ(Valor(s.V("sobre"), "Puntero"), "\"ORDENAR\"");
+  const std::string arrastre = s.V("arrastre");
+  EXPECT_EQ(Num(arrastre, "ModoRaton"), 6);
+  EXPECT_EQ(Valor(arrastre, "Puntero"), "\"MANOCERRADA\"");
+  EXPECT_EQ(Valor(arrastre, "ArrastreReparto"), "true");
+  EXPECT_NE(Control(arrastre, "Pic_Mover").find("\"visible\":true,\"x\":135,\"y\":264,"
+                                                 "\"ancho\":20,\"alto\":42"),
+            std::string::npos)
+      << Control(arrastre, "Pic_Mover");
+  // Soltada sobre el tapete, vuelve a su celda.
+  const std::string suelta = s.V("suelta");
+  EXPECT_EQ(Valor(suelta, "ArrastreReparto"), "false");
+  EXPECT_EQ(Valor(suelta, "Rejilla"), Valor(inicio, "Rejilla"));
+  EXPECT_EQ(Valor(suelta, "NumFichas"), "[0,0,0,0]");
+  EXPECT_NE(Control(suelta, "Pic_Mover").find("\"visible\":false"), std::string::npos);
+
+  const std::string verde = s.V("verde");
+  EXPECT_EQ(Valor(verde, "NumFichas"), "[4,4,3,3]");
+  EXPECT_EQ(Num(verde, "ModoRaton"), 2);
+  EXPECT_EQ(Valor(verde, "Puntero"), "\"MANOVERDE\"");
+  const std::string devuelta = s.V("devuelta");
+  EXPECT_EQ(Valor(devuelta, "NumFichas"), "[4,3,3,3]");
+  EXPECT_EQ(Valor(devuelta, "Rejilla").rfind("[\"0\",\"00\",\"001\",\"0000\",", 0), 0u)
+      << Valor(devuelta, "Rejilla");
+  EXPECT_NE(Valor(devuelta, "Fichas").find("[[1,0,0],[9,2,0],[3,3,0]"), std::string::npos)
+      << Valor(devuelta, "Fichas");
+
+  // Con 27 fichas repartidas el reparto sigue esperando; la mano llena no
+  // toma la ficha que pasa por encima.
+  for (const char* v : {"casi", "llena"}) {
+    SCOPED_TRACE(v);
+    const std::string c = s.V(v);
+    EXPECT_EQ(Valor(c, "RepartoManual"), "true");
+    EXPECT_EQ(Valor(c, "NumFichas"), "[7,6,7,7]");
+    EXPECT_EQ(Num(c, "NumMano"), 0);
+  }
+  EXPECT_EQ(Valor(s.V("casi"), "Rejilla"),
+            "[\"0\",\"00\",\"001\",\"0000\",\"00000\",\"000000\",\"0000000\"]");
+  EXPECT_EQ(Valor(s.V("llena"), "ArrastreReparto"), "true");
+  EXPECT_EQ(Num(s.V("llena"), "ModoRaton"), 6);
+
+  // La 2-2 cae en la mano 2, que tenía su hueco 2 ocupado ya por la 5-2.
+  const std::string fin = s.V("fin");
+  EXPECT_EQ(Valor(fin, "RepartoManual"), "false");
+  EXPECT_EQ(Valor(fin, "NumFichas"), "[7,7,7,7]");
+  EXPECT_EQ(Num(fin, "NumMano"), 1);
+  EXPECT_NE(Valor(fin, "Fichas").find("[[1,0,0],[5,2,0],[3,3,0],[4,3,0],[6,0,0],[6,4,0],[2,2,0]]"),
+            std::string::npos)
+      << Valor(fin, "Fichas");
+  std::vector<std::string> todas;
+  for (const auto& [p, q] : orden) todas.push_back(std::to_string(p) + "-" + std::to_string(q));
+  std::sort(todas.begin(), todas.end());
+  EXPECT_EQ(FichasDeLasManos(fin), todas) << "cada ficha una vez";
+  // La 6-6 fue la última de la mano 4.
+  EXPECT_NE(fin.find("\"Tex_Titulo\":\"Comienza la Partida\""), std::string::npos)
+      << Valor(fin, "Mensaje");
+  EXPECT_NE(Valor(fin, "Mensaje").find("Sale Dolores."), std::string::npos);
+}
+
+TEST(Interaccion, ElegirElSalidorEnCadaMano) {
+  struct Caso {
+    const char* nombre;
+    int mano;
+    const char* sitio;
+  };
+  const Caso casos[] = {{"ordenador", 2, "400 20"}, {"persona", 4, "400 565"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    // Mientras se elige, el botón de personalizar no atiende.
+    std::string g = "espera 2000\ntecla 32\nespera 3000\nvuelca eleccion.json\ncaptura caja.png\n"
+                    "mueve " + std::string(c.sitio) + "\nespera 100\nvuelca sobre.json\n" +
+                    Clic(110, 24) + "vuelca personalizar.json\nclic " + c.sitio +
+                    " 1\nespera 1500\nvuelca elegido.json\ncaptura elegido.png\n";
+    // Con la persona de salidora, cualquier ficha vale para salir: no hay
+    // seis doble obligado al elegir el salidor.
+    if (c.mano == 4)
+      for (int h = 1; h <= 7; ++h)
+        g += "mueve " + std::to_string(CentroHueco(h)) + " 561\nespera 50\nvuelca hueco" +
+             std::to_string(h) + ".json\n";
+    Sesion s(std::string("salidor_") + c.nombre, g, AjustesPersona(1, 4));
+    ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+
+    const std::string e = s.V("eleccion");
+    EXPECT_EQ(Valor(e, "EsperaSalidor"), "true");
+    EXPECT_EQ(Valor(e, "Mensaje"), "null") << "sin «Comienza la Partida»";
+    EXPECT_EQ(Num(e, "NumMano"), 1);
+    EXPECT_NE(Control(e, "Pic_Boton(3)").find("\"cursor\":\"3\""), std::string::npos);
+    EXPECT_EQ(Num(s.V("sobre"), "ModoRaton"), 1);
+    EXPECT_EQ(Valor(s.V("sobre"), "Puntero"), "\"MANOINDICE\"");
+    EXPECT_EQ(Valor(s.V("personalizar"), "EsperaSalidor"), "true");
+
+    const std::string d = s.V("elegido");
+    EXPECT_EQ(Valor(d, "EsperaSalidor"), "false");
+    EXPECT_EQ(Num(d, "Salidor"), c.mano);
+    EXPECT_EQ(Valor(d, "Mensaje"), "null");
+    EXPECT_NE(Control(d, "Pic_Boton(3)").find("\"cursor\":\"MANOINDICE\""), std::string::npos);
+    if (c.mano == 4) {
+      EXPECT_EQ(Num(d, "JugadorActual"), 4);
+      EXPECT_EQ(Num(d, "NumJugada"), 1);
+      EXPECT_EQ(Valor(d, "EsperaContinuar"), "true");
+      for (int h = 1; h <= 7; ++h)
+        EXPECT_EQ(Num(s.V("hueco" + std::to_string(h)), "ModoRaton"), 2) << h;
+    } else {
+      EXPECT_EQ(Valor(d, "Jugadas").rfind("[[2,", 0), 0u) << Valor(d, "Jugadas");
+    }
+  }
+}
+
+TEST(Interaccion, ConsejoDelTutor) {
+  const std::string Tutor = Clic(690, 23);
+  struct Caso {
+    const char* nombre;
+    std::string hastaElTurno;
+    const std::string& ajustes;
+    bool disponible;
+    const char* jugada;  // JugadaA, JugadaB, JugadaLado del consejo
+    int hueco;           // hueco aconsejado; 0: ninguno
+    const char* momento; // la foto del primer parpadeo
+  };
+  const Caso casos[] = {
+      // La salida es el 6-6, un doble: sin flecha.
+      {"seis_doble", Inicio(2148), Persona, true, "6,6,1", 7, "tutor_1_1.png"},
+      // La 2-1 casa por los dos extremos (2 y 1): parpadea con la flecha del
+      // extremo 2, el de la izquierda.
+      {"dos_extremos", Inicio(2148) + Ficha(7) + Ficha(3), Persona, true, "1,2,2", 1,
+       "tutor_1_9.png"},
+      // Nada que poner: parpadea el aviso de paso.
+      {"sin_ficha", Inicio(2555) + Ficha(6) + Ficha(1) + Ficha(2) + FlechaDer, Persona, true,
+       nullptr, 0, "paso_1_13.png"},
+      // Con la pausa entre jugadas, el turno del ordenador espera: el tutor no
+      // atiende.
+      {"ordenador", Inicio(2148) + Ficha(7), ConPausa, false, nullptr, 0, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ConCapturas fotos;
+    Sesion s(std::string("tutor_") + c.nombre,
+             c.hastaElTurno + "vuelca antes.json\n" + Tutor + "espera 3000\nvuelca despues.json\n"
+                              "captura despues.png\n",
+             c.ajustes);
+    ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+    const std::string a = s.V("antes"), d = s.V("despues");
+    ASSERT_EQ(Num(a, "JugadorActual") == 4, c.disponible) << a;
+    EXPECT_NE(Control(a, "Pic_Boton(4)")
+                  .find(c.disponible ? "\"cursor\":\"MANOINDICE\"" : "\"cursor\":\"3\""),
+              std::string::npos);
+    // El consejo no toca la partida, ni el nivel, ni deja al tutor pedido.
+    EXPECT_EQ(Partida(d), Partida(a));
+    EXPECT_EQ(Valor(d, "Nivel"), "[50,50,50,50]");
+    EXPECT_EQ(Valor(d, "PeticionTutor"), "false");
+    EXPECT_EQ(Valor(d, "EsperaContinuar"), "true");
+    const std::string indi = Control(d, "Ima_IndiTuto");
+    EXPECT_NE(indi.find("\"visible\":false"), std::string::npos) << "acaba oculto";
+    if (c.hueco) {
+      EXPECT_EQ(Valor(d, "JugadaA") + "," + Valor(d, "JugadaB") + "," + Valor(d, "JugadaLado"),
+                c.jugada);
+      EXPECT_EQ(Num(indi, "x"), 246 + 44 * c.hueco - 37) << indi;
+      EXPECT_EQ(Num(indi, "y"), 523 - 33);
+    } else {
+      EXPECT_EQ(Num(indi, "x"), 0) << "el indicador no se ha movido";
+    }
+    if (c.disponible && !c.hueco) {
+      EXPECT_EQ(Num(d, "NumOpciones"), 0);
+    }
+    if (c.momento) {
+      EXPECT_TRUE(s.r().Existe(c.momento)) << c.momento;
+    } else {
+      for (const char* f : {"tutor_1_2.png", "paso_1_2.png"}) EXPECT_FALSE(s.r().Existe(f)) << f;
+    }
+  }
+}
+
+TEST(Interaccion, PistaSeVaAlSalirDelBoton) {
+  // Con la grabadora encendida, para que su lista esté sobre la mesa.
+  struct Destino {
+    const char* nombre;
+    const char* sitio;
+  };
+  const Destino destinos[] = {
+      {"mesa", "400 300"}, {"lista", "100 560"}, {"continuar", "632 551"}};
+  std::string g = Inicio(2148) + Teclas(2) + Encendido;
+  for (const Destino& d : destinos)
+    g += std::string("mueve 20 100\nespera 1500\nvuelca sobre_") + d.nombre + ".json\nmueve " +
+         d.sitio + "\nespera 200\nvuelca " + d.nombre + ".json\ncaptura " + d.nombre + ".png\n";
+  Sesion s("pista_fuera", g, ConPausa);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  ASSERT_EQ(Valor(s.V("lista"), "ListaGrabadoraVisible"), "true");
+  for (const Destino& d : destinos) {
+    SCOPED_TRACE(d.nombre);
+    EXPECT_NE(Control(s.V(std::string("sobre_") + d.nombre), "Pic_RotuloPistas")
+                  .find("\"visible\":true"),
+              std::string::npos);
+    EXPECT_NE(Control(s.V(d.nombre), "Pic_RotuloPistas").find("\"visible\":false"),
+              std::string::npos);
+    EXPECT_EQ(Num(s.V(d.nombre), "PistaMostrada"), 0);
+  }
 }
