@@ -565,3 +565,42 @@ TEST(Eventos, PunterosPropiosSalenDeLosRecursos) {
 }
 
 }  // namespace
+
+namespace {
+
+// Un botón que abre una ventana modal al pulsarse: la modal suelta el ratón
+// que el botón tenía capturado, así que los clics siguientes del guion son de
+// la modal y, al cerrarse, nada vuelve al botón (ni clic ni otra pulsación).
+TEST(Guion, ClicQueAbreUnaModalAlPulsar) {
+  Arranca("clic 20 20\nespera 50\nclic 310 310\nespera 50\nclic 500 500\nespera 100000");
+  std::vector<std::string> log;
+  Ventana mesa;
+  mesa.Mueve(0, 0, 800, 600);
+  CajaDibujo boton(mesa);
+  boton.Mueve(10, 10, 30, 30);
+  Ventana modal;
+  modal.Mueve(300, 300, 100, 100);
+  CajaDibujo salir(modal);
+  salir.Mueve(0, 0, 30, 30);
+  boton.AlPulsar = [&](int, int, int) {
+    log.push_back("boton pulsa");
+    modal.MuestraModal();
+    log.push_back("modal cerrada");
+  };
+  boton.AlSoltar = [&](int, int, int) { log.push_back("boton suelta"); };
+  boton.AlClic = [&] { log.push_back("boton clic"); };
+  salir.AlPulsar = [&](int, int, int) { log.push_back("salir pulsa"); };
+  salir.AlClic = [&] {
+    log.push_back("salir clic");
+    modal.Cierra();
+  };
+  mesa.AlPulsar = [&](int, int x, int y) {
+    log.push_back("mesa pulsa " + std::to_string(x) + "," + std::to_string(y));
+  };
+  mesa.Muestra();
+  for (int i = 0; i < 20; ++i) EsperaEventos(100);
+  EXPECT_EQ(log, (Log{"boton pulsa", "salir pulsa", "salir clic", "modal cerrada",
+                      "mesa pulsa 500,500"}));
+}
+
+}  // namespace
