@@ -124,7 +124,18 @@ void CajaTexto::RecibeTecla(int codigo) {
   int n = static_cast<int>(CuentaCaracteres(Texto));
   int caret = std::clamp(PosicionCursor, 0, n);
   std::string t = Texto;
-  if (codigo == 8) {
+  switch (codigo) {
+    case TeclaIzquierda: PosicionCursor = std::max(0, caret - 1); return;
+    case TeclaDerecha: PosicionCursor = std::min(n, caret + 1); return;
+    case TeclaInicio: PosicionCursor = 0; return;
+    case TeclaFin: PosicionCursor = n; return;
+    default: break;
+  }
+  if (codigo == TeclaSuprimir) {
+    if (caret == n) return;
+    std::size_t a = DesplazamientoUtf8(t, caret), b = DesplazamientoUtf8(t, caret + 1);
+    t.erase(a, b - a);
+  } else if (codigo == 8) {
     if (caret == 0) return;
     std::size_t a = DesplazamientoUtf8(t, caret - 1), b = DesplazamientoUtf8(t, caret);
     t.erase(a, b - a);

@@ -216,6 +216,11 @@ class Etiqueta : public Control {
   void Pinta(Superficie& lienzo, int ox, int oy) override;
 };
 
+// Teclas de edición, sin carácter: solo las recibe el control con el foco
+// (la ventana no las ve, como no ve las flechas una pulsación de carácter).
+constexpr int TeclaIzquierda = -1, TeclaDerecha = -2, TeclaInicio = -3, TeclaFin = -4,
+              TeclaSuprimir = -5;
+
 class CajaTexto : public Control {
  public:
   using Control::Control;
@@ -332,6 +337,8 @@ void SaleModoAyuda(Ventana& v);
 // La tecla de ayuda (F1 en el escritorio): el tema del control con el foco
 // de la ventana que recibe el teclado.
 void PideAyudaTecla();
+// Una tecla de edición (TeclaIzquierda...) para el control con el foco.
+void TeclaEdicion(int codigo);
 
 // --------------------------------------------------------------------------
 // Sistema

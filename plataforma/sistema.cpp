@@ -401,6 +401,13 @@ void Tecla(int codigo) {
   if (c && Vive(v, c) && c->Visible) c->RecibeTecla(codigo);
 }
 
+void TeclaEdicion(int codigo) {
+  Ventana* v = VentanaTeclado();
+  if (!v) return;
+  Control* c = v->Foco;
+  if (c && Vive(v, c) && c->Visible) c->RecibeTecla(codigo);
+}
+
 void CierraSistema() {
   Ventana* p = VentanaPrincipal();
   if (p && p->AlCerrarSistema) {
@@ -1001,6 +1008,11 @@ void Traduce(const SDL_Event& ev) {
         case SDLK_BACKSPACE: Tecla(8); break;
         case SDLK_TAB: Tecla(9); break;
         case SDLK_F1: PideAyudaTecla(); break;
+        case SDLK_LEFT: TeclaEdicion(TeclaIzquierda); break;
+        case SDLK_RIGHT: TeclaEdicion(TeclaDerecha); break;
+        case SDLK_HOME: TeclaEdicion(TeclaInicio); break;
+        case SDLK_END: TeclaEdicion(TeclaFin); break;
+        case SDLK_DELETE: TeclaEdicion(TeclaSuprimir); break;
         default: break;
       }
       break;

@@ -177,6 +177,36 @@ TEST(Eventos, CajaDeTextoRespetaLongitudCursorYSoloLectura) {
   }
 }
 
+TEST(Eventos, CajaDeTextoSeEditaConFlechasInicioFinYSuprimir) {
+  // Sin ellas, un nombre solo se corrige borrando desde el final.
+  struct Caso {
+    const char* inicial;
+    int cursor;
+    std::vector<int> teclas;
+    const char* esperado;
+    int cursorFinal;
+  };
+  const Caso casos[] = {
+      {"Jugador4", 7, {TeclaFin, 8, 8}, "Jugado", 6},
+      {"Jugador4", 3, {TeclaInicio, TeclaSuprimir, 'B'}, "Bugador4", 1},
+      {"ñandú", 5, {TeclaIzquierda, TeclaIzquierda, TeclaSuprimir}, "ñanú", 3},
+      {"ab", 0, {TeclaIzquierda, TeclaSuprimir}, "b", 0},
+      {"ab", 2, {TeclaDerecha, TeclaSuprimir}, "ab", 2},
+      {"abc", 1, {TeclaDerecha, 'x'}, "abxc", 3},
+  };
+  for (const Caso& c : casos) {
+    Arranca("espera 100000");
+    Ventana v;
+    CajaTexto t(v);
+    t.Texto = c.inicial;
+    t.PosicionCursor = c.cursor;
+    t.LongitudMaxima = 9;
+    for (int k : c.teclas) t.RecibeTecla(k);
+    EXPECT_EQ(t.Texto, c.esperado) << c.inicial;
+    EXPECT_EQ(t.PosicionCursor, c.cursorFinal) << c.inicial;
+  }
+}
+
 TEST(Eventos, ModalesAnidadasVuelvenEnOrden) {
   // La exterior abre la interior con su botón; la interior se cierra con el
   // suyo; luego la exterior. Entre medias, la exterior no recibe el ratón.
