@@ -423,7 +423,13 @@ std::vector<VisorAyuda::Enlace> VisorAyuda::EnlacesVisibles() const {
       for (std::size_t i = 0; i < g.Trozos.size(); ++i) {
         const auto& [x, t] = g.Trozos[i];
         if (!t.Tema) continue;
-        r.push_back({x0 + x, y0 + y, Superficie::AnchoTexto(t.Texto, g.Letras[i]), g.Alto, t.Tema});
+        // Como el subrayado, un enlace de varias palabras cubre sus huecos.
+        int xi = x;
+        if (i > 0 && g.Trozos[i - 1].second.Tema == t.Tema)
+          xi = g.Trozos[i - 1].first +
+               Superficie::AnchoTexto(g.Trozos[i - 1].second.Texto, g.Letras[i - 1]);
+        r.push_back({x0 + xi, y0 + y, x - xi + Superficie::AnchoTexto(t.Texto, g.Letras[i]),
+                     g.Alto, t.Tema});
       }
     y += g.Alto;
   }

@@ -127,6 +127,30 @@ TEST(Ayuda, VisorSigueEnlacesIndiceYEscape) {
   EXPECT_FALSE(v.EsVisible());
 }
 
+TEST(Ayuda, EnlaceDeVariasPalabrasRespondeEnSusHuecos) {
+  ASSERT_FALSE(IniciaGuion("espera 100000").has_value());
+  LibroAyuda libro = LeeAyuda(kHlp, kCnt);
+  VisorAyuda v(&libro, "ZELOR31.HLP");
+  v.MuestraIndice();
+  std::vector<VisorAyuda::Enlace> palabras;  // "Cómo se juega"
+  for (const VisorAyuda::Enlace& e : v.EnlacesVisibles())
+    if (e.Tema == 1) palabras.push_back(e);
+  ASSERT_EQ(palabras.size(), 3u);
+  for (std::size_t i = 1; i < palabras.size(); ++i) {
+    EXPECT_EQ(palabras[i].Y, palabras[0].Y);
+    EXPECT_EQ(palabras[i].X, palabras[i - 1].X + palabras[i - 1].Ancho) << i;
+  }
+  // El primer píxel tras "Cómo" es el blanco que lo separa de "se".
+  const VisorAyuda::Enlace& a = palabras[0];
+  ASSERT_FALSE(IniciaGuion("clic " + std::to_string(a.X + a.Ancho) + " " +
+                           std::to_string(a.Y + a.Alto / 2) + "\nespera 10\ntecla 27\n")
+                   .has_value());
+  int visto = 0;
+  v.Pic_Texto.AlClic = [&] { visto = v.TemaActual(); };
+  v.MuestraModal();
+  EXPECT_EQ(visto, 1);
+}
+
 TEST(Ayuda, TemaInexistenteYFicheroQueFalta) {
   ASSERT_FALSE(IniciaGuion("espera 100000").has_value());
   LibroAyuda libro = LeeAyuda(kHlp, "");
