@@ -1,6 +1,7 @@
 // Barra de botones, botón de continuar y teclas de la mesa.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/bucle.h"
 #include "core/estado.h"
@@ -116,7 +117,14 @@ void SalirDelPrograma() {
   OcultaPista();
   J.PistasPermitidas = false;
   if (PreguntaSalir()) {
-    GrabaIni();
+    // Se sale de todos modos, pero sin callar que nada ha quedado guardado.
+    if (const int error = GrabaIni())
+      Pres->Mensaje("Error en la grabación de datos",
+                    "No se ha podido grabar el fichero ZELOR31.INI (RUD ERROR " +
+                        std::to_string(error) +
+                        "). Los ajustes de esta sesión y la partida en curso no quedan "
+                        "guardados.",
+                    3, 1);
     TerminaPrograma();
   }
   J.PistasPermitidas = true;

@@ -369,6 +369,25 @@ TEST(Interaccion, SalirDelPrograma) {
   }
 }
 
+// Si el fichero no se puede escribir, el programa lo dice antes de salir y
+// el fichero anterior queda como estaba. El temporal ocupado por una carpeta
+// hace fallar la escritura también a root.
+TEST(Interaccion, SalirSinPoderGrabarLoAvisa) {
+  const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / "salir_sin_grabar";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "ZELOR31.INI.tmp");
+  const std::string guion =
+      "espera 2000\n" + Clic(771, 29) + "vuelca aviso.json\ntecla 13\nespera 500\n";
+  const Ejecucion r = EjecutaGuionEn(dir, guion, "800x600", Persona);
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  const std::string aviso = r.Lee("aviso.json");
+  EXPECT_NE(aviso.find("\"Tex_Titulo\":\"Error en la grabación de datos\""), std::string::npos)
+      << aviso;
+  EXPECT_NE(aviso.find("No se ha podido grabar el fichero ZELOR31.INI"), std::string::npos)
+      << aviso;
+  EXPECT_EQ(r.Lee("ZELOR31.INI"), Persona);
+}
+
 TEST(Interaccion, PistaDelBotonDeSalirPegadaAlBorde) {
   const std::string g = "espera 2000\nmueve 790 20\nespera 1500\nvuelca pista.json\n"
                         "captura pista.png\nmueve 400 300\nespera 200\nvuelca fuera.json\n";
