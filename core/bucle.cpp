@@ -30,6 +30,10 @@ void PreparaPartidaNueva() {
   Juego.ManoEnCurso = false;
   for (RegistroMano& r : Juego.HistorialManos) r = RegistroMano{};
   Juego.ModoOrdenar = Juego.ModoGirar = false;
+  // Lo que la partida abandonada dejó a medias (una espera, el consejo del
+  // tutor, un arrastre) no pasa a la nueva.
+  Juego.EsperaLado = Juego.EsperaSalidor = Juego.PeticionTutor = false;
+  Juego.ArrastreOrden = Juego.ArrastreReparto = Juego.JugadaManual = false;
   SiembraAzarReloj();
 }
 

@@ -39,7 +39,15 @@ void PresentacionMesa::MuestraMesa() {
 bool PresentacionMesa::LetraGrande() { return PuntosPorPulgada() > 96; }
 
 void PresentacionMesa::LimpiaMesa() {
-  LaMesa().Imagen.Limpia();
+  Mesa& m = LaMesa();
+  m.Imagen.Limpia();
+  // Una partida abandonada en mitad de una animación o del consejo del tutor
+  // no deja su dibujo suelto sobre la mesa limpia.
+  m.Pic_Mover.Oculta();
+  m.Ima_Pensar.Oculta();
+  m.Ima_Paso.Oculta();
+  m.Ima_Ganoyo.Oculta();
+  m.Ima_IndiTuto.Oculta();
   ::Refresca();
 }
 void PresentacionMesa::Refresca() { ::Refresca(); }

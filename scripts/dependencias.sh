@@ -5,8 +5,9 @@ set -euo pipefail
 PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   libsdl2-image-dev fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev)
-if [ "${1:-}" = "--pruebas" ]; then
-  PAQUETES+=(xvfb xauth)
+# Los bancos de medida del escritorio corren bajo Xvfb; las pruebas, no.
+if [ "${1:-}" = "--bancos" ]; then
+  PAQUETES+=(xvfb xauth time)
 fi
 FALTAN=()
 for p in "${PAQUETES[@]}"; do

@@ -3,7 +3,7 @@
 # (avisos como errores) y pasa todas las pruebas.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$RAIZ/scripts/dependencias.sh" --pruebas
+bash "$RAIZ/scripts/dependencias.sh"
 B="$RAIZ/build-pruebas"
 cmake -S "$RAIZ" -B "$B" -DCMAKE_BUILD_TYPE=Debug -DZEL_SANEADORES=ON \
   -DZEL_ERRORES=ON -DZEL_PRUEBAS=ON >/dev/null

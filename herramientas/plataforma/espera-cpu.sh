@@ -7,6 +7,7 @@ set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/../.." && pwd)"
 B="$RAIZ/build-bancos"
 SEGUNDOS="${1:-10}"
+bash "$RAIZ/scripts/dependencias.sh" --bancos
 cmake -S "$RAIZ" -B "$B" -DCMAKE_BUILD_TYPE=Release -DZEL_PRUEBAS=OFF >/dev/null
 cmake --build "$B" --target zel_demo_plataforma -j4 >/dev/null
 SALIDA="$(mktemp)"

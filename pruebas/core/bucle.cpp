@@ -70,6 +70,9 @@ void AjustesDePrueba() {
   Juego.Velocidad = 100;
   Juego.PuntosPartida = 30;
   CalculaPosiciones();
+  // El azar mezcla su propio estado: sin reiniciarlo, cada prueba dependería
+  // de las que corrieron antes en el mismo proceso.
+  SiembraAzar(12345);
   PonSemillaBase(12345);
 }
 
@@ -106,6 +109,34 @@ TEST(Bucle, PartidaNuevaDesdeUnaEsperaNoCreceLaPila) {
   EXPECT_FALSE(Juego.PartidaPendiente);
   EXPECT_FALSE(BucleEnMarcha());
   EXPECT_FALSE(Juego.NuevaPartidaPedida);
+}
+
+// Una partida abandonada mientras la persona elegía extremo o el tutor
+// parpadeaba no deja esas banderas puestas en la nueva: con EsperaLado
+// pegada la persona ya no podría poner fichas, y con PeticionTutor todos
+// jugarían como el tutor.
+TEST(Bucle, PartidaNuevaNoHeredaEsperasDeLaAbandonada) {
+  AjustesDePrueba();
+  Juego.PausaJugadas = 1;
+  PresBucle pres;
+  Presenta usa(pres);
+  bool pedida = false, vista = false;
+  pres.alEsperar = [&] {
+    Juego.EsperaContinuar = false;
+    if (!pedida && Juego.ManoEnCurso && Juego.NumJugada == 2) {
+      pedida = true;
+      Juego.EsperaLado = Juego.PeticionTutor = Juego.EsperaSalidor = true;
+      ComienzaPartida();
+    } else if (pedida && !vista) {
+      vista = true;
+      EXPECT_FALSE(Juego.EsperaLado);
+      EXPECT_FALSE(Juego.PeticionTutor);
+      EXPECT_FALSE(Juego.EsperaSalidor);
+    }
+  };
+  ComienzaPartida();
+  EXPECT_TRUE(pedida);
+  EXPECT_TRUE(vista);
 }
 
 // Sin pausa entre jugadas y con cuatro automáticos, la mano entera se juega

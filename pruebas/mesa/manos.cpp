@@ -173,6 +173,23 @@ TEST_F(MesaPrueba, ControlesEnSuSitio) {
   }
 }
 
+// Limpiar la mesa (una partida nueva, también la que abandona otra en mitad
+// de una animación) quita los dibujos sueltos que la vieja dejó a la vista.
+TEST_F(MesaPrueba, LimpiarQuitaLosDibujosSueltos) {
+  Prepara(800, 600);
+  Mesa& m = LaMesa();
+  for (Control* c : {static_cast<Control*>(&m.Pic_Mover), static_cast<Control*>(&m.Ima_Pensar),
+                     static_cast<Control*>(&m.Ima_Paso), static_cast<Control*>(&m.Ima_Ganoyo),
+                     static_cast<Control*>(&m.Ima_IndiTuto)})
+    c->Muestra();
+  Pres->LimpiaMesa();
+  EXPECT_FALSE(m.Pic_Mover.Visible);
+  EXPECT_FALSE(m.Ima_Pensar.Visible);
+  EXPECT_FALSE(m.Ima_Paso.Visible);
+  EXPECT_FALSE(m.Ima_Ganoyo.Visible);
+  EXPECT_FALSE(m.Ima_IndiTuto.Visible);
+}
+
 // El mármol cubre la mesa entera sin huecos, también por encima de
 // 1280×768: cada píxel repite el de la baldosa.
 TEST_F(MesaPrueba, MarmolSinHuecosEnCualquierTamano) {
