@@ -919,11 +919,12 @@ void PonCursorEscritorio() {
   std::string clave = p.Tipo == TipoPuntero::Propio ? p.Nombre : "#" + std::to_string(int(p.Tipo));
   SDL_Cursor*& cur = e.cursoresSdl[clave];
   if (!cur) {
+    // El de prohibido va dibujado: el del sistema en X11 es una calavera o
+    // un aspa según el tema, no el círculo tachado.
     if (p.Tipo == TipoPuntero::RelojArena) {
       cur = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
-    } else if (p.Tipo == TipoPuntero::Prohibido) {
-      cur = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_NO);
-    } else if (p.Tipo == TipoPuntero::Propio || p.Tipo == TipoPuntero::Ayuda) {
+    } else if (p.Tipo == TipoPuntero::Propio || p.Tipo == TipoPuntero::Ayuda ||
+               p.Tipo == TipoPuntero::Prohibido) {
       const Puntero32& im = ImagenPuntero(p);
       // Un recurso que falta deja la flecha (ImagenPuntero la devuelve).
       const Puntero32& flecha = ImagenPuntero(Puntero::Estandar(TipoPuntero::Flecha));
