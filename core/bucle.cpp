@@ -118,7 +118,12 @@ void Conduce(Arranque arranque) {
   Juego.NuevaPartidaPedida = false;
   for (;;) {
     try {
-      if (arranque == Arranque::Nueva) PreparaPartidaNueva();
+      // El reparto de una partida nueva va sin rótulos de pistas, también el
+      // de la que sustituye a una abandonada, cuya orden ya ha vuelto.
+      if (arranque == Arranque::Nueva) {
+        Juego.PistasPermitidas = false;
+        PreparaPartidaNueva();
+      }
       if (arranque != Arranque::SoloBucle) RepartoMano();
       if (arranque == Arranque::Nueva) Juego.PistasPermitidas = true;
       BuclePartida();

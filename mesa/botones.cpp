@@ -36,12 +36,7 @@ void NuevaPartida() {
   TocaSonido(9);
   OcultaPista();
   J.PistasPermitidas = false;
-  if (PreguntaAbandonar()) {
-    // Las pistas valen durante la partida nueva, que corre dentro de esta
-    // llamada o sustituye a la que esperaba.
-    J.PistasPermitidas = true;
-    ComienzaPartida();
-  }
+  if (PreguntaAbandonar()) ComienzaPartida();
   J.PistasPermitidas = true;
 }
 

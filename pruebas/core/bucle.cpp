@@ -139,6 +139,41 @@ TEST(Bucle, PartidaNuevaNoHeredaEsperasDeLaAbandonada) {
   EXPECT_TRUE(vista);
 }
 
+// El reparto de una partida nueva corre sin rótulos de pistas (sobre el
+// aviso de quién sale no debe aparecer ninguno), también la que sustituye a
+// una abandonada, aunque la orden del botón ya haya vuelto a permitirlas;
+// durante la partida sí valen.
+TEST(Bucle, ElRepartoDeUnaPartidaNuevaNoEnsenaPistas) {
+  AjustesDePrueba();
+  Juego.PausaJugadas = 1;
+  Juego.PistasPermitidas = true;  // como queda al acabar el arranque
+  struct PresPistas : PresBucle {
+    std::vector<bool> enAviso;
+    void Mensaje(const std::string& t, const std::string& x, int l, int k) override {
+      PresBucle::Mensaje(t, x, l, k);
+      if (t == "Comienza la Partida") enAviso.push_back(Juego.PistasPermitidas);
+    }
+  } pres;
+  Presenta usa(pres);
+  bool pedida = false;
+  std::vector<bool> enTurno;
+  pres.alEsperar = [&] {
+    Juego.EsperaContinuar = false;
+    if (Juego.ManoEnCurso) enTurno.push_back(Juego.PistasPermitidas);
+    if (!pedida && Juego.ManoEnCurso && Juego.NumJugada == 3) {
+      pedida = true;
+      ComienzaPartida();
+      Juego.PistasPermitidas = true;  // la orden vuelve y las permite
+    }
+  };
+  ComienzaPartida();
+  ASSERT_EQ(pres.enAviso.size(), 2u);
+  EXPECT_FALSE(pres.enAviso[0]) << "partida nueva";
+  EXPECT_FALSE(pres.enAviso[1]) << "partida que sustituye a la abandonada";
+  ASSERT_FALSE(enTurno.empty());
+  for (bool b : enTurno) EXPECT_TRUE(b);
+}
+
 // Sin pausa entre jugadas y con cuatro automáticos, la mano entera se juega
 // sin esperar a nadie; solo se espera tras el resultado.
 TEST(Bucle, SinPausaLaManoNoEspera) {
