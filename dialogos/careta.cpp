@@ -2,8 +2,8 @@
 
 #include "core/estado.h"
 #include "core/inicio.h"
+#include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
-#include "recursos/recursos.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ int ultimosFotogramas = 0;
 
 void Carga(Superficie& s, const char* nombre) {
   s.PonColorFondo(Negro);
-  if (const Recurso* r = BuscaRecurso("IMAGEN", nombre)) s.CargaPng(r->Datos, r->Tam);
+  CargaImagen(s, nombre);
 }
 
 Careta::Careta() {

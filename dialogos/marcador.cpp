@@ -6,16 +6,15 @@
 #include "core/estado.h"
 #include "core/final.h"
 #include "dialogos/cursor.h"
+#include "dialogos/marco.h"
 #include "dialogos/sonido.h"
 #include "dialogos/ventana_historico.h"
 #include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
-#include "recursos/recursos.h"
 
 namespace {
 
 const Color Gris = ColorRGB(192, 192, 192);
-const Color GrisOscuro = ColorRGB(128, 128, 128);
 const Color Blanco = ColorRGB(255, 255, 255);
 const Color Azul = ColorRGB(0, 0, 255);
 const Fuente LetraHoja{"Arial", 9.75, false, true};
@@ -58,14 +57,6 @@ class Marcador : public Ventana {
 
 Marcador* abierto = nullptr;
 
-void FlechaEnMesa() {
-  if (MesaCreada()) LaMesa().Cursor = Puntero::Estandar(TipoPuntero::Flecha);
-}
-
-void CargaRecurso(Superficie& s, const char* nombre) {
-  if (const Recurso* r = BuscaRecurso("IMAGEN", nombre)) s.CargaPng(r->Datos, r->Tam);
-}
-
 Marcador::Marcador() {
   Nombre = "MARCADOR";
   const int W = 332, H = 461;
@@ -73,10 +64,7 @@ Marcador::Marcador() {
   Centra();
   Imagen.PonColorFondo(Gris);
   Imagen.Limpia();
-  Imagen.Linea(1, 1, W - 1, 1, Blanco, 2);
-  Imagen.Linea(1, 1, 1, H - 1, Blanco, 2);
-  Imagen.Linea(W - 1, H - 1, W - 1, 1, GrisOscuro, 2);
-  Imagen.Linea(W - 1, H - 1, 1, H - 1, GrisOscuro, 2);
+  DibujaMarcoRealzado(Imagen, W, H);
 
   Pic_Puntos.Nombre = "Pic_Puntos";
   Pic_Puntos.Mueve(20, 10, 290, 385);
@@ -86,13 +74,10 @@ Marcador::Marcador() {
   Pic_BotHistorico.Nombre = "Pic_BotHistorico";
   Pic_BotHistorico.Mueve(19, 401, 50, 50);
   Pic_BotHistorico.Imagen.PonColorFondo(Gris);
-  CargaRecurso(Pic_BotHistorico.Imagen, "Pic_BotHistorico");
+  CargaImagen(Pic_BotHistorico.Imagen, "Pic_BotHistorico");
   Pic_BotSalir.Nombre = "Pic_BotSalir";
   Pic_BotSalir.Mueve(260, 405, 50, 50);
-  if (MesaCreada())
-    Pic_BotSalir.Imagen.Copia(0, 0, 50, 50, LaMesa().Pic_BmpSalir, 0, 0);
-  else
-    CargaRecurso(Pic_BotSalir.Imagen, "Pic_BmpSalir");
+  PintaPuertaSalir(Pic_BotSalir);
   PonCursor(Pic_BotHistorico, "ManoIndice");
   PonCursor(Pic_BotSalir, "ManoIndice");
   FlechaEnMesa();
@@ -119,7 +104,7 @@ void Marcador::AlargaHoja() {
   Superficie& s = Pic_Puntos.Imagen;
   Superficie hoja;
   hoja.PonColorFondo(Blanco);
-  CargaRecurso(hoja, "Pic_Puntos");
+  CargaImagen(hoja, "Pic_Puntos");
   s.PonColorFondo(Blanco);
   s.PonImagenFondo(hoja);
   s.Limpia();

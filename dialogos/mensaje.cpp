@@ -4,10 +4,10 @@
 
 #include "core/estado.h"
 #include "dialogos/cursor.h"
+#include "dialogos/marco.h"
 #include "dialogos/sonido.h"
 #include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
-#include "recursos/recursos.h"
 
 namespace {
 
@@ -37,17 +37,6 @@ class CajaMensajes : public Ventana {
 // objeto sigue vivo hasta que vuelve su propia espera modal.
 CajaMensajes* abierta = nullptr;
 
-void CargaImagen(CajaImagen& c, const char* nombre) {
-  if (const Recurso* r = BuscaRecurso("IMAGEN", nombre))
-    c.Imagen.CargaPng(r->Datos, r->Tam);
-  c.ConTransparente = true;
-  c.Transparente = ColorRGB(255, 0, 255);
-}
-
-void FlechaEnMesa() {
-  if (MesaCreada()) LaMesa().Cursor = Puntero::Estandar(TipoPuntero::Flecha);
-}
-
 CajaMensajes::CajaMensajes(const std::string& titulo, const std::string& texto,
                            int lineas, int tipo)
     : tipo_(tipo) {
@@ -58,10 +47,7 @@ CajaMensajes::CajaMensajes(const std::string& titulo, const std::string& texto,
   Centra();
   Imagen.PonColorFondo(Gris);
   Imagen.Limpia();
-  Imagen.Linea(1, 1, W - 1, 1, Blanco, 2);
-  Imagen.Linea(1, 1, 1, H - 1, Blanco, 2);
-  Imagen.Linea(W - 1, H - 1, W - 1, 1, GrisOscuro, 2);
-  Imagen.Linea(W - 1, H - 1, 1, H - 1, GrisOscuro, 2);
+  DibujaMarcoRealzado(Imagen, W, H);
 
   for (CajaTexto* t : {&Tex_Titulo, &Tex_Mensaje}) {
     t->SoloLectura = true;
@@ -91,15 +77,7 @@ CajaMensajes::CajaMensajes(const std::string& titulo, const std::string& texto,
   Pic_No.Oculta();
   if (tipo == 1) {
     Pic_BotSalir.Mueve(337, yb, 50, 50);
-    // Los errores del fichero de ajustes salen antes de cargar la mesa: la
-    // puerta se toma entonces de los recursos, no de la hoja de la mesa.
-    if (MesaCreada()) {
-      Pic_BotSalir.Imagen.Copia(0, 0, 50, 50, LaMesa().Pic_BmpSalir, 0, 0);
-    } else if (const Recurso* r = BuscaRecurso("IMAGEN", "Pic_BmpSalir")) {
-      Superficie puerta;
-      if (puerta.CargaPng(r->Datos, r->Tam))
-        Pic_BotSalir.Imagen.Copia(0, 0, 50, 50, puerta, 0, 0);
-    }
+    PintaPuertaSalir(Pic_BotSalir);
     Pic_BotSalir.Muestra();
     PonCursor(Pic_BotSalir, "ManoIndice");
     Pic_BotSalir.AlPulsar = [this](int, int, int) {

@@ -10,7 +10,6 @@
 #include "dialogos/sonido.h"
 #include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
-#include "recursos/recursos.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ bool EsquinaDerecha(const CajaDibujo& c, int x, int y) {
 
 Historic::Historic() {
   Nombre = "Historic";
-  if (MesaCreada()) LaMesa().Cursor = Puntero::Estandar(TipoPuntero::Flecha);
+  FlechaEnMesa();
   const int W = 359, H = 372;
   Mueve(0, 0, W, H);
   Centra();
@@ -78,11 +77,7 @@ Historic::Historic() {
 
   Pic_BotSalir.Nombre = "Pic_BotSalir";
   Pic_BotSalir.Mueve(295, 314, 50, 50);
-  if (MesaCreada()) {
-    Pic_BotSalir.Imagen.Copia(0, 0, 50, 50, LaMesa().Pic_BmpSalir, 0, 0);
-  } else if (const Recurso* r = BuscaRecurso("IMAGEN", "Pic_BmpSalir")) {
-    Pic_BotSalir.Imagen.CargaPng(r->Datos, r->Tam);
-  }
+  PintaPuertaSalir(Pic_BotSalir);
   PonCursor(Pic_BotSalir, "ManoIndice");
   Pic_BotSalir.AlPulsar = [this](int, int, int) {
     TocaSonido(5);
@@ -93,7 +88,7 @@ Historic::Historic() {
   Pic_Carpeta.Mueve(14, 14, 330, 289);
   Superficie pieza;
   pieza.PonColorFondo(Blanco);
-  if (const Recurso* r = BuscaRecurso("IMAGEN", "Pic_Carpeta")) pieza.CargaPng(r->Datos, r->Tam);
+  CargaImagen(pieza, "Pic_Carpeta");
   Pic_Carpeta.Imagen.PonColorFondo(Blanco);
   Pic_Carpeta.Imagen.PonImagenFondo(pieza);
   Pic_Carpeta.AlMover = [this](int, int x, int y) {

@@ -72,7 +72,7 @@ void UltimaFicha(int jugador, int& a, int& b) {
     }
 }
 
-// Parte 1 o 2 de un jugador respecto de J: la suya o la contraria.
+// Lado 1 o 2 de un jugador respecto de J: el suyo o el contrario.
 int LadoDe(int jugador, int j) {
   return (jugador == j || jugador == Juego.Companero[j]) ? 1 : 2;
 }

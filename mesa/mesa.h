@@ -61,6 +61,15 @@ class Mesa : public Ventana {
 Mesa& LaMesa();
 bool MesaCreada();
 
+// Imagen de los recursos por su nombre; una caja de imagen toma además el
+// magenta como transparente y el tamaño de la imagen.
+void CargaImagen(Superficie& s, const char* nombre);
+void CargaImagen(CajaImagen& c, const char* nombre);
+// La puerta de salida de los diálogos (50 × 50), de la hoja de la mesa.
+void PintaPuertaSalir(CajaDibujo& boton);
+// El puntero de la mesa vuelve a la flecha (un diálogo se abre encima).
+void FlechaEnMesa();
+
 // La interacción (ratón, botones, teclas, pistas, grabadora) engancha sus
 // manejadores a los controles de la mesa. Se llama una vez, al crearla.
 void ConectaInteraccion(Mesa& mesa);

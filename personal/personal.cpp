@@ -8,9 +8,9 @@
 #include "core/inicio.h"
 #include "core/presentacion.h"
 #include "dialogos/cursor.h"
+#include "dialogos/marco.h"
 #include "dialogos/sonido.h"
 #include "plataforma/texto.h"
-#include "recursos/recursos.h"
 
 std::function<void(int tema)> AbreTemaPersonal = [](int tema) {
   AbreAyuda("ZELOR31.HLP", 1, tema);
@@ -119,10 +119,6 @@ bool ConMano(const Control& c) { return c.Cursor.Tipo == TipoPuntero::Propio; }
 void QuitaMano(Control& c) { c.Cursor = Puntero{}; }
 
 const Superficie& Hoja() { return LaMesa().Pic_BmpVario; }
-
-void CargaImagen(Superficie& s, const char* nombre) {
-  if (const Recurso* r = BuscaRecurso("IMAGEN", nombre)) s.CargaPng(r->Datos, r->Tam);
-}
 
 void PonPunteroMesa(TipoPuntero t) {
   Pres->PonCursorMesa(t == TipoPuntero::RelojArena ? PunteroMesa::RelojArena
@@ -283,10 +279,7 @@ void Personal::Engancha(Control& c, int tema, AlRaton pulsar) {
 void Personal::DibujaPersonal() {
   Superficie& s = Imagen;
   const int W = Ancho, H = Alto;
-  s.Linea(1, 1, W - 1, 1, Blanco, 2);
-  s.Linea(1, 1, 1, H - 1, Blanco, 2);
-  s.Linea(W - 1, H - 1, W - 1, 1, Gris, 2);
-  s.Linea(W - 1, H - 1, 1, H - 1, Gris, 2);
+  DibujaMarcoRealzado(s, W, H);
   s.Caja(52, 145, 528, 178, Purpura);
   s.Caja(234, 7, 164, 454, Purpura);
   PintaSentido();
@@ -348,7 +341,7 @@ void Personal::DibujaPersonal() {
   PonCursor(Pic_BotQueEs, "ManoIndice");
 
   Pic_BotSalir.Mueve(566, 405, 50, 50);
-  Pic_BotSalir.Imagen.Copia(0, 0, 50, 50, LaMesa().Pic_BmpSalir, 0, 0);
+  PintaPuertaSalir(Pic_BotSalir);
   PonCursor(Pic_BotSalir, "ManoIndice");
 
   DibujaReglas();

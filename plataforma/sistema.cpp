@@ -103,7 +103,7 @@ struct Estado {
   std::uint64_t firmaPresentada = 0;
   bool forzarPresenta = true;
   SDL_AudioDeviceID audio = 0;
-  SDL_AudioSpec audioSpec{};
+  SDL_AudioSpec formatoAudio{};
   bool audioProbado = false;
   std::map<std::string, SDL_Cursor*> cursoresSdl;
   Puntero cursorPuesto{TipoPuntero::Defecto, "?"};
@@ -1117,7 +1117,7 @@ void IniciaEscritorio() {
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
-    e.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &e.audioSpec, 0);
+    e.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &e.formatoAudio, 0);
   }
   SDL_StartTextInput();
   e.forzarPresenta = true;
@@ -1302,15 +1302,15 @@ void ReproduceWav(const void* datos, std::size_t tam) {
   if (!datos || tam < 12 || tam > 0x7fffffff) return;
   SDL_RWops* rw = SDL_RWFromConstMem(datos, static_cast<int>(tam));
   if (!rw) return;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec formato;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) return;
+  if (!SDL_LoadWAV_RW(rw, 1, &formato, &buf, &len)) return;
   e.ultimoSonido = datos;
   if (e.audio && !e.sinPantalla) {
     SDL_AudioCVT cvt;
-    int r = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, e.audioSpec.format,
-                              e.audioSpec.channels, e.audioSpec.freq);
+    int r = SDL_BuildAudioCVT(&cvt, formato.format, formato.channels, formato.freq, e.formatoAudio.format,
+                              e.formatoAudio.channels, e.formatoAudio.freq);
     if (r >= 0) {
       std::vector<Uint8> m(static_cast<std::size_t>(len) * std::max(1, cvt.len_mult));
       std::memcpy(m.data(), buf, len);
