@@ -71,7 +71,7 @@ struct Campo {
   bool entrecomillado = false;
 };
 
-std::vector<std::string> PartelLineas(const std::string& s) {
+std::vector<std::string> ParteEnLineas(const std::string& s) {
   std::vector<std::string> lineas;
   std::string actual;
   bool algo = false;
@@ -388,7 +388,7 @@ void AjustesPorDefecto() {
 
 void InterpretaIni(const std::string& contenido) {
   RegistroJuego& J = Juego;
-  const std::vector<std::string> lineas = PartelLineas(contenido);
+  const std::vector<std::string> lineas = ParteEnLineas(contenido);
   auto linea = [&](std::size_t k) {
     return k < lineas.size() ? lineas[k] : std::string();
   };
