@@ -87,13 +87,13 @@ void Estadisticas() {
     for (int s = 1; s <= 7; ++s) {
       const int a = J.Fichas[1][s][i], b = J.Fichas[2][s][i];
       if (a < 0 || a > 6 || b < 0 || b > 6) continue;
+      // Sin saltos: qué fichas son dobles no se predice.
+      const bool doble = a == b;
       ++J.CuentaPalo[a][i];
-      if (b != a) ++J.CuentaPalo[b][i];
-      if (J.PrimeraMano == 1 && a == 6 && b == 6) J.DuenoSeisDoble = E(i);
-      if (a == b) {
-        J.DuenoDoble[a] = E(i);
-        ++J.NumDobles[i];
-      }
+      J.CuentaPalo[b][i] = E(J.CuentaPalo[b][i] + !doble);
+      J.DuenoSeisDoble = (J.PrimeraMano == 1) & (a == 6) & doble ? E(i) : J.DuenoSeisDoble;
+      J.DuenoDoble[a] = doble ? E(i) : J.DuenoDoble[a];
+      J.NumDobles[i] = E(J.NumDobles[i] + doble);
     }
   }
 }
@@ -123,14 +123,20 @@ bool AceptaCincoDobles() {
   return true;
 }
 
+// Pintas de más a menos frecuentes; a igual cuenta, la más alta primero. El
+// rango de cada pinta se cuenta sin saltos: las que van antes que ella.
 void OrdenaPalos() {
   RegistroJuego& J = Juego;
   for (int i = 1; i <= 4; ++i) {
-    int rango = 0;
-    for (int cuenta = 7; cuenta >= 0; --cuenta)
-      for (int pinta = 6; pinta >= 0; --pinta)
-        if (J.CuentaPalo[pinta][i] == cuenta && rango < 7)
-          J.OrdenPalos[++rango][i] = E(pinta);
+    for (int p = 0; p <= 6; ++p) {
+      const int c = J.CuentaPalo[p][i];
+      int antes = 0;
+      for (int q = 0; q <= 6; ++q) {
+        const int d = J.CuentaPalo[q][i];
+        antes += (d > c) | ((d == c) & (q > p));
+      }
+      J.OrdenPalos[antes + 1][i] = E(p);
+    }
   }
 }
 
@@ -248,6 +254,7 @@ void RepartoMano() {
     }
 
     Estadisticas();
+    RecuentaFichas();
     for (int i = 1; i <= 4; ++i) {
       Pres->DibujaMano(i);
       if (!manual) Pres->TocaSonido(2);

@@ -1,5 +1,7 @@
 #include "mesa/logica/jugadas.h"
 
+#include <bit>
+
 #include "core/presentacion.h"
 #include "mesa/logica/linea.h"
 
@@ -7,7 +9,6 @@ namespace {
 
 Entero E(int v) { return static_cast<Entero>(v); }
 Entero Logico(bool b) { return b ? Verdadero : Falso; }
-bool EsPinta(int p) { return p >= 0 && p <= 6; }
 
 // Suma a la memoria de un jugador sobre una pinta (9 = sin pinta: nada).
 void SumaSaber(int pinta, int jugador, int cantidad) {
@@ -24,13 +25,17 @@ Jugada& Registro(int n) {
 
 void BuscaFicha(int a, int b, int jugador) {
   if (jugador < 1 || jugador > 4) return;
+  // Sin saltos, que el hueco no se predice: un bit por hueco que la tiene, y
+  // vale el último.
+  unsigned huecos = 0;
   for (int s = 1; s <= 7; ++s) {
-    int x = Juego.Fichas[1][s][jugador], y = Juego.Fichas[2][s][jugador];
-    if ((x == a && y == b) || (x == b && y == a)) Juego.PosFicha = E(s);
+    const int x = Juego.Fichas[1][s][jugador], y = Juego.Fichas[2][s][jugador];
+    huecos |= static_cast<unsigned>(((x == a) & (y == b)) | ((x == b) & (y == a))) << s;
   }
+  if (huecos != 0) Juego.PosFicha = E(std::bit_width(huecos) - 1);
 }
 
-void AseguraJugadas(int n) {
+void AmpliaJugadas(int n) {
   if (n < 0) return;
   std::size_t necesario = static_cast<std::size_t>(n) + 1;
   if (Juego.Jugadas.size() < necesario) {
@@ -44,18 +49,16 @@ void AseguraJugadas(int n) {
 void GrabaJugada() {
   RegistroJuego& J = Juego;
   Jugada& r = Registro(J.NumJugada);
-  r = Jugada{};
-  r.Jugador = J.JugadorActual;
-  r.Lado = J.JugadaLado;
   if (J.JugadaLado == SinPinta) {
+    r = Jugada{};
     r.FichaA = SinPinta;
     r.FichaB = SinPinta;
     r.ConEleccion = Falso;
   } else {
+    // Los campos 6-16 y la dirección de antes vienen de la colocación; el
+    // resto se escribe encima.
     const Jugada& c = J.Colocacion;
-    r.FichaA = J.JugadaA;
-    r.FichaB = J.JugadaB;
-    r.ConEleccion = Logico(J.ConEleccion);
+    r = Jugada{};
     r.X = c.X;
     r.Y = c.Y;
     r.Ancho = c.Ancho;
@@ -67,6 +70,9 @@ void GrabaJugada() {
     r.PuntoBX = c.PuntoBX;
     r.PuntoBY = c.PuntoBY;
     r.FilaPuntos = c.FilaPuntos;
+    r.FichaA = J.JugadaA;
+    r.FichaB = J.JugadaB;
+    r.ConEleccion = Logico(J.ConEleccion);
     r.Doble = Logico(J.EsDoble);
     r.Cruzada = Logico(J.Cruzada);
     r.DireccionAntes = c.DireccionAntes;
@@ -76,6 +82,8 @@ void GrabaJugada() {
     r.XDespues = J.CursorX;
     r.YDespues = J.CursorY;
   }
+  r.Jugador = J.JugadorActual;
+  r.Lado = J.JugadaLado;
   r.Extremo1 = J.Extremos[1];
   r.Extremo2 = J.Extremos[2];
 }
@@ -83,14 +91,17 @@ void GrabaJugada() {
 void HaceJugada(int modo) {
   RegistroJuego& J = Juego;
   const int s = (modo == 1) ? 1 : -1;
-  const Jugada r = Registro(J.NumJugada);
+  // Nada de lo que sigue cambia la lista: basta una referencia.
+  const Jugada& r = Registro(J.NumJugada);
   const int j = r.Jugador;
 
   if (r.Lado == SinPinta) {
+    // El aviso puede atender eventos: lo que se lee del registro, antes.
+    const int e1 = r.Extremo1, e2 = r.Extremo2;
     Pres->AvisaPaso();
     // El que pasa no tiene ninguna de las dos pintas abiertas.
-    SumaSaber(r.Extremo1, j, -6 * s);
-    if (r.Extremo2 != r.Extremo1) SumaSaber(r.Extremo2, j, -6 * s);
+    SumaSaber(e1, j, -6 * s);
+    if (e2 != e1) SumaSaber(e2, j, -6 * s);
     return;
   }
   if ((r.Lado != 1 && r.Lado != 2) || j < 1 || j > 4) return;
@@ -100,7 +111,10 @@ void HaceJugada(int modo) {
   J.Extremos[r.Lado] = (s > 0) ? r.FichaB : r.FichaA;
   J.PosFicha = 0;
   BuscaFicha(r.FichaA, r.FichaB, j);
-  if (J.PosFicha >= 1) J.Fichas[3][J.PosFicha][j] = E(s > 0 ? 1 : 0);
+  if (J.PosFicha >= 1) {
+    J.Fichas[3][J.PosFicha][j] = E(s > 0 ? 1 : 0);
+    CuentaFichaPuesta(j, r.FichaA, r.FichaB, s > 0);
+  }
 
   if (J.NumJugada == 1) {
     // La salida obligada del seis doble no dice nada del jugador.

@@ -20,13 +20,11 @@ const Jugada& Previa() {
 
 bool PasaLimite(int lado) {
   const int d = Juego.DireccionExtremo[lado];
-  switch (d) {
-    case 1: return Juego.CursorX < Juego.Limite[1][lado];
-    case 2: return Juego.CursorY < Juego.Limite[2][lado];
-    case 3: return Juego.CursorX > Juego.Limite[3][lado];
-    case 4: return Juego.CursorY > Juego.Limite[4][lado];
-  }
-  return false;
+  if (d < 1 || d > 4) return false;
+  // Sin saltos: 1 izquierda y 3 derecha miran x; 2 arriba y 4 abajo, y.
+  const int v = (d & 1) ? Juego.CursorX : Juego.CursorY;
+  const int limite = Juego.Limite[d][lado];
+  return d <= 2 ? v < limite : v > limite;
 }
 
 void DoblaEsquina(int lado) {
