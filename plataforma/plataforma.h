@@ -219,7 +219,8 @@ class Etiqueta : public Control {
 // Teclas de edición, sin carácter: solo las recibe el control con el foco
 // (la ventana no las ve, como no ve las flechas una pulsación de carácter).
 constexpr int TeclaIzquierda = -1, TeclaDerecha = -2, TeclaInicio = -3, TeclaFin = -4,
-              TeclaSuprimir = -5;
+              TeclaSuprimir = -5, TeclaArriba = -6, TeclaAbajo = -7, TeclaRePag = -8,
+              TeclaAvPag = -9;
 
 class CajaTexto : public Control {
  public:

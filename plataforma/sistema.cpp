@@ -14,6 +14,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "plataforma/estandar.h"
 #include "plataforma/interno.h"
 #include "plataforma/texto.h"
 #include "recursos/recursos.h"
@@ -32,6 +33,7 @@ struct Orden {
   int x = 0, y = 0, boton = 1;
   long long ms = 0;
   std::vector<char32_t> teclas;
+  int edicion = 0;  // una tecla de edición (TeclaIzquierda...)
   std::string fichero;
 };
 
@@ -593,6 +595,7 @@ Puntero PunteroVisible() {
   Estado& e = E();
   const Puntero flecha = Puntero::Estandar(TipoPuntero::Flecha);
   if (e.rx < 0) return flecha;
+  if (PunteroPantalla() != TipoPuntero::Defecto) return Puntero::Estandar(PunteroPantalla());
   Ventana* v = nullptr;
   Control* c = nullptr;
   if (e.capturado && Vive(e.capVentana, e.capControl)) {
@@ -743,9 +746,18 @@ std::optional<std::string> LeeGuion(std::string_view texto, const std::string& n
                                    : Orden::DobleClic;
     } else if (orden == "tecla") {
       if (auto e = numeros(1, 1)) return e;
-      if (!LeeEntero(args[0], 1, 0x10FFFF, v)) return error("código de tecla no válido «" + args[0] + "»");
+      // Las teclas de edición van por su nombre.
+      static const std::map<std::string, int> kEdicion = {
+          {"izquierda", TeclaIzquierda}, {"derecha", TeclaDerecha}, {"inicio", TeclaInicio},
+          {"fin", TeclaFin},             {"supr", TeclaSuprimir},   {"arriba", TeclaArriba},
+          {"abajo", TeclaAbajo},         {"repag", TeclaRePag},     {"avpag", TeclaAvPag}};
       o.tipo = Orden::Tecla;
-      o.teclas = {static_cast<char32_t>(v)};
+      if (auto ed = kEdicion.find(args[0]); ed != kEdicion.end()) {
+        o.edicion = ed->second;
+      } else {
+        if (!LeeEntero(args[0], 1, 0x10FFFF, v)) return error("código de tecla no válido «" + args[0] + "»");
+        o.teclas = {static_cast<char32_t>(v)};
+      }
     } else if (orden == "captura" || orden == "vuelca") {
       if (resto.empty()) return error("falta el nombre del fichero");
       o.tipo = orden == "captura" ? Orden::Captura : Orden::Vuelca;
@@ -789,6 +801,7 @@ void Ejecuta(const Orden& o) {
       }
       break;
     case Orden::Tecla:
+      if (o.edicion) TeclaEdicion(o.edicion);
       for (char32_t c : o.teclas) Tecla(static_cast<int>(c));
       break;
     case Orden::Captura: {
@@ -1014,6 +1027,10 @@ void Traduce(const SDL_Event& ev) {
         case SDLK_HOME: TeclaEdicion(TeclaInicio); break;
         case SDLK_END: TeclaEdicion(TeclaFin); break;
         case SDLK_DELETE: TeclaEdicion(TeclaSuprimir); break;
+        case SDLK_UP: TeclaEdicion(TeclaArriba); break;
+        case SDLK_DOWN: TeclaEdicion(TeclaAbajo); break;
+        case SDLK_PAGEUP: TeclaEdicion(TeclaRePag); break;
+        case SDLK_PAGEDOWN: TeclaEdicion(TeclaAvPag); break;
         default: break;
       }
       break;
