@@ -155,6 +155,10 @@ Respuesta MensajeEstandar(const std::string& titulo, const std::string& texto,
   }
   v.Predeterminado = bs.front().get();
   v.Foco = bs.front().get();
+  // La caja lleva su propio puntero, también con el reloj de arena puesto.
+  const TipoPuntero antes = PunteroPantalla();
+  PonPunteroPantalla(TipoPuntero::Defecto);
   v.MuestraModal();
+  PonPunteroPantalla(antes);
   return r;
 }
