@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,7 +21,31 @@ struct Fichero {
   long long escritos = 0;
   long long tope = -1;  // la escritura no pasa de aquí (la longitud de la cabecera)
   int error = 0;        // errno de la última escritura fallida
+  // libmspack escribe de byte en byte: se junta antes de ir al disco.
+  static constexpr std::size_t kTrozo = 1 << 16;
+  std::unique_ptr<char[]> pendiente;
+  std::size_t usados = 0;
 };
+
+bool EscribeTodo(Fichero& f, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(f.fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      f.error = w < 0 ? errno : ENOSPC;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+bool Vacia(Fichero& f) {
+  bool bien = EscribeTodo(f, f.pendiente.get(), f.usados);
+  f.usados = 0;
+  return bien;
+}
 
 // El sistema de libmspack sobre nuestros dos descriptores: "origen" y
 // "destino" son los únicos nombres que abre.
@@ -58,16 +83,15 @@ int Escribe(mspack_file* f, void* buf, int bytes) {
     return -1;
   }
   const char* p = static_cast<const char*>(buf);
-  int quedan = bytes;
-  while (quedan > 0) {
-    ssize_t n = ::write(fi->fd, p, static_cast<std::size_t>(quedan));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      fi->error = n < 0 ? errno : ENOSPC;
-      return -1;
-    }
-    p += n;
-    quedan -= static_cast<int>(n);
+  const std::size_t n = static_cast<std::size_t>(bytes);
+  if (fi->usados + n > Fichero::kTrozo && !Vacia(*fi)) return -1;
+  if (n >= Fichero::kTrozo) {
+    if (!EscribeTodo(*fi, p, n)) return -1;
+  } else if (n == 1) {
+    fi->pendiente[fi->usados++] = *p;
+  } else {
+    std::memcpy(fi->pendiente.get() + fi->usados, p, n);
+    fi->usados += n;
   }
   fi->escritos += bytes;
   return bytes;
@@ -113,6 +137,7 @@ long long Expande(int entrada, int salida) {
   s.base.copy = CopiaMemoria;
   s.origen.fd = entrada;
   s.destino.fd = salida;
+  s.destino.pendiente = std::make_unique<char[]>(Fichero::kTrozo);
   msszdd_decompressor* d = mspack_create_szdd_decompressor(&s.base);
   if (!d) return ErrCopiaMemoria;
   long long r;
@@ -122,6 +147,7 @@ long long Expande(int entrada, int salida) {
   } else {
     s.destino.tope = h->length;
     int e = d->extract(d, h, "destino");
+    if (e == MSPACK_ERR_OK && !Vacia(s.destino)) e = MSPACK_ERR_WRITE;
     r = DeErrorMspack(e, s.destino);
     // El formato no lleva suma de control: un truncado se nota en la longitud.
     if (r == 0 && s.destino.escritos != static_cast<long long>(h->length)) r = ErrCopiaLectura;
@@ -140,9 +166,9 @@ long long CopiaTalCual(int entrada, int salida) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return ErrCopiaOrigen;
     if (n == 0) return total;
-    Fichero f{salida};
-    if (Escribe(reinterpret_cast<mspack_file*>(&f), buf.data(), static_cast<int>(n)) < 0)
-      return ErrCopiaEscritura;
+    Fichero f;
+    f.fd = salida;
+    if (!EscribeTodo(f, buf.data(), static_cast<std::size_t>(n))) return ErrCopiaEscritura;
     total += n;
   }
 }
