@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "instalar/progreso.h"
 #include "plataforma/estandar.h"
 #include "plataforma/unidades.h"
 
@@ -57,6 +58,7 @@ struct ConUnidades : ::testing::Test {
     AlVolcarEstado = [this](const std::string&) { volcados.push_back(VuelcaVentanas()); };
   }
   void TearDown() override {
+    CierraProgreso();
     TerminaPlataforma();
     AlVolcarEstado = nullptr;
     PonPunteroPantalla(TipoPuntero::Defecto);
