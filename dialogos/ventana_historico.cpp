@@ -140,7 +140,7 @@ void Historic::EscribeCabecera() {
     const std::string titulo = cabecera.substr(desde, fin - desde);
     const int x = std::max(33 + Superficie::AnchoTexto(cabecera.substr(0, desde), LetraCabecera),
                            rayas[k] + 3);
-    Pic_Carpeta.Imagen.Texto(x, 6, titulo, LetraCabecera, Negro);
+    Pic_Carpeta.Imagen.Texto(x, 6, titulo, LetraCabecera, Azul);
     desde = cabecera.find_first_not_of(' ', fin);
   }
 }

@@ -115,6 +115,17 @@ void Relieve(Superficie& s, int x, int y, const std::string& texto, const Fuente
   s.Texto(x + 1, y + 1, azul, f, Azul);
 }
 
+// El campo hundido del texto de la opción, vacío, en un selector de ancho w.
+void PintaCampoOpcion(Superficie& s, int w) {
+  s.Caja(35, 14, w - 36, 21, GrisClaro);
+  s.Rectangulo(35, 14, w - 36, 21, Blanco);
+  s.Rectangulo(36, 15, w - 38, 19, Blanco);
+  s.Linea(35, 14, w - 2, 14, Gris);
+  s.Linea(36, 15, w - 3, 15, Gris);
+  s.Linea(35, 14, 35, 34, Gris);
+  s.Linea(36, 15, 36, 33, Gris);
+}
+
 bool ConMano(const Control& c) { return c.Cursor.Tipo == TipoPuntero::Propio; }
 void QuitaMano(Control& c) { c.Cursor = Puntero{}; }
 
@@ -128,6 +139,9 @@ void PonPunteroMesa(TipoPuntero t) {
 }  // namespace
 
 Personal* VentanaPersonal() { return abierta; }
+
+const char* Personal::TituloSelector(int i) { return Titulo(i); }
+Entero& Personal::VariableSelector(int i) { return Variable(i); }
 
 Personal::Personal() {
   Nombre = "Personal";
@@ -365,17 +379,23 @@ void Personal::DibujaBotonTexto(CajaDibujo& c, const std::string& texto, const F
   s.Texto(x + 1, y + 1, texto, f, sombra);
 }
 
-// El "?" se ve hundido mientras dura el modo de ayuda.
+// El "?" se ve hundido mientras dura el modo de ayuda: marco al revés, fondo
+// tramado como un botón que se queda pulsado y el signo un píxel más abajo.
 void Personal::DibujaQueEs(bool hundido) {
-  const Fuente f{"MS Sans Serif", 13.5, true, false};
+  const Fuente f{"MS Sans Serif", 13.5, false, false};
   if (!hundido) {
     DibujaBotonTexto(Pic_BotQueEs, "?", f, 5, -1, Negro);
     return;
   }
   Superficie& s = Pic_BotQueEs.Imagen;
   s.Limpia();
+  for (int y = 2; y < 21; ++y)
+    for (int x = 2; x < 21; ++x)
+      if ((x + y) % 2 == 0) s.PonPixel(x, y, Blanco);
   s.Linea(0, 0, 22, 0, Negro);
   s.Linea(0, 0, 0, 22, Negro);
+  s.Linea(1, 1, 21, 1, Gris);
+  s.Linea(1, 1, 1, 21, Gris);
   s.Linea(22, 0, 22, 22, Blanco);
   s.Linea(0, 22, 22, 22, Blanco);
   s.Texto(6, 0, "?", f, Blanco);
@@ -467,12 +487,7 @@ void Personal::DibujaSelector(const std::string& titulo, int orden, int valor) {
   s.Caja(cx - 2, 5, t + 5, 3, GrisClaro);
   s.Texto(cx, -2, titulo, Letra, Blanco);
   s.Texto(cx + 1, -1, titulo, Letra, Azul);
-  s.Rectangulo(35, 14, w - 36, 21, Blanco);
-  s.Rectangulo(36, 15, w - 38, 19, Blanco);
-  s.Linea(35, 14, w - 2, 14, Gris);
-  s.Linea(36, 15, w - 3, 15, Gris);
-  s.Linea(35, 14, 35, 34, Gris);
-  s.Linea(36, 15, 36, 33, Gris);
+  PintaCampoOpcion(s, w);
   if (valor >= 0 && valor <= 5)
     s.Texto(40, 17, Recorta(TextosOpcion[valor][orden]), LetraNegrita, Negro);
 }
@@ -486,7 +501,8 @@ void Personal::CambiaSelector(Entero& valor, int selector) {
   if (valor < 1 || valor > 5 || Recorta(TextosOpcion[valor][selector]).empty()) valor = 1;
   Superficie& s = Selector(selector).Imagen;
   s.Copia(4, 14, 29, 20, Hoja(), 242, 123);
-  s.Caja(37, 18, selector <= 13 ? 134 : 104, 15, GrisClaro);
+  // El campo entero y su marco: los acentos de la letra suben hasta él.
+  PintaCampoOpcion(s, selector <= 20 ? 175 : 145);
   ::Refresca();
   Pausa(100);
   s.Copia(4, 14, 29, 20, Hoja(), 242, 102);
@@ -742,18 +758,21 @@ void Personal::CierraReglas() {
   PonPunteroMesa(TipoPuntero::Flecha);
 }
 
-// Mientras dura el modo de ayuda ningún control ofrece la mano: la próxima
-// pulsación no hace lo suyo sino abrir su tema.
+// Mientras dura el modo de ayuda ningún control ofrece la mano y el puntero
+// es la flecha con interrogación: la próxima pulsación no hace lo suyo sino
+// abrir su tema.
 void Personal::EmpiezaAyuda() {
   ModoAyuda = true;
   DibujaQueEs(true);
   for (Control* c : Controles()) c->Cursor = Puntero{};
+  Cursor = Puntero::Estandar(TipoPuntero::Ayuda);
   ::Refresca();
 }
 
 void Personal::TerminaAyuda() {
   ModoAyuda = false;
   DibujaQueEs(false);
+  Cursor = Puntero::Estandar(TipoPuntero::Flecha);
   for (Control* c : {static_cast<Control*>(&Pic_BotReglas), static_cast<Control*>(&Pic_BotQueEs),
                      static_cast<Control*>(&Pic_BotSalir),
                      static_cast<Control*>(&Pic_BotSalirPersoReglas)})

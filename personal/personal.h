@@ -44,7 +44,13 @@ class Personal : public Ventana {
 
   // Selectores 1 a 13 y 21 a 28; los demás índices no existen.
   CajaDibujo& Selector(int i) { return *Pic_Selector.at(static_cast<std::size_t>(i)); }
+  const CajaDibujo& Selector(int i) const {
+    return *Pic_Selector.at(static_cast<std::size_t>(i));
+  }
   static bool ExisteSelector(int i) { return (i >= 1 && i <= 13) || (i >= 21 && i <= 28); }
+  // Título del selector i y la variable del registro que edita.
+  static const char* TituloSelector(int i);
+  static Entero& VariableSelector(int i);
 
   // Texto de la opción, de 22 caracteres con blancos; todo blancos si no
   // hay tal opción.

@@ -576,10 +576,15 @@ TEST_F(PersonalPrueba, ModoDeAyudaAbreElTemaDelControlPulsado) {
     temas.clear();
     v->Pic_BotQueEs.AlPulsar(1, 5, 5);
     ASSERT_TRUE(v->ModoAyuda);
+    // Se nota que el modo está puesto: el puntero y el "?" hundido.
+    EXPECT_EQ(v->Cursor, Puntero::Estandar(TipoPuntero::Ayuda));
+    EXPECT_EQ(v->Pic_BotQueEs.Imagen.Pixel(0, 0), ColorRGB(0, 0, 0));
     Control* k = c.control(*v);
     k->AlPulsar(1, 5, 18);
     if (k->AlClic) k->AlClic();
     EXPECT_FALSE(v->ModoAyuda);
+    EXPECT_EQ(v->Cursor, Puntero::Estandar(TipoPuntero::Flecha));
+    EXPECT_EQ(v->Pic_BotQueEs.Imagen.Pixel(0, 0), ColorRGB(255, 255, 255));
     EXPECT_EQ(temas, c.tema ? std::vector<int>{c.tema} : std::vector<int>{});
     // La pulsación no hizo lo suyo.
     EXPECT_TRUE(Juego == antes);
@@ -620,4 +625,28 @@ TEST_F(PersonalPrueba, ElSelectorDeSonidoSuenaSegunElValorNuevo) {
     EXPECT_EQ(oidos, c.sonidos);
   }
   Juego.Sonido = 2;
+}
+
+// Tras cada cambio, cada selector se ve igual que recién dibujado con su
+// valor: el borrado del texto anterior alcanza también sus acentos.
+TEST_F(PersonalPrueba, CambiarUnSelectorNoDejaRestosDelTextoAnterior) {
+  Juego.PartidaPendiente = true;
+  auto comoNuevos = [&] {
+    for (int k = 1; k <= 28; ++k) {
+      if (!Personal::ExisteSelector(k)) continue;
+      const Superficie visto = v->Selector(k).Imagen;
+      v->DibujaSelector(Personal::TituloSelector(k), k, Personal::VariableSelector(k));
+      if (!IgualQue(visto, 0, 0, v->Selector(k).Imagen, 0, 0, visto.Ancho(), visto.Alto()))
+        return k;
+    }
+    return 0;
+  };
+  for (int i = 1; i <= 28; ++i) {
+    if (!Personal::ExisteSelector(i)) continue;
+    SCOPED_TRACE(i);
+    for (int vuelta = 1; vuelta <= 4; ++vuelta) {
+      Pulsa(i);
+      EXPECT_EQ(comoNuevos(), 0) << "tras " << vuelta << " pulsaciones";
+    }
+  }
 }
