@@ -120,6 +120,7 @@ TrasMano TerminaMano() {
   const int j = Juego.JugadorActual;
   Pres->ManoDecidida();
   Juego.ManoEnCurso = false;
+  Pres->OcultaGrabadora();
   Pres->PonCursorMesa(PunteroMesa::Flecha);
   Juego.ModoRaton = 0;
   Juego.RevisionFinal = false;

@@ -69,6 +69,7 @@ class Presentacion {
   virtual void MuestraFlechas(bool /*visibles*/) {}
   virtual void OcultaIndiTuto() {}
   virtual void MuestraGrabadora() {}  // el panel tras la primera jugada
+  virtual void OcultaGrabadora() {}  // sin mano en juego no hay panel
   virtual void MuestraCajaSalidor() {}
   virtual void BorraCajaSalidor() {}
   // Revisión de una mano terminada (Cancelar en el resultado).

@@ -42,12 +42,14 @@ void PresentacionMesa::LimpiaMesa() {
   Mesa& m = LaMesa();
   m.Imagen.Limpia();
   // Una partida abandonada en mitad de una animación o del consejo del tutor
-  // no deja su dibujo suelto sobre la mesa limpia.
+  // no deja su dibujo suelto sobre la mesa limpia, ni la grabadora, que no
+  // tiene mano que recorrer.
   m.Pic_Mover.Oculta();
   m.Ima_Pensar.Oculta();
   m.Ima_Paso.Oculta();
   m.Ima_Ganoyo.Oculta();
   m.Ima_IndiTuto.Oculta();
+  m.Pic_Grabadora.Oculta();
   ::Refresca();
 }
 void PresentacionMesa::Refresca() { ::Refresca(); }
@@ -109,6 +111,11 @@ void PresentacionMesa::MuestraGrabadora() {
   Mesa& m = LaMesa();
   m.Pic_Grabadora.Imagen.Copia(0, 0, 50, 75, m.Pic_BmpVario, 0, 102);
   m.Pic_Grabadora.Muestra();
+  ::Refresca();
+}
+
+void PresentacionMesa::OcultaGrabadora() {
+  LaMesa().Pic_Grabadora.Oculta();
   ::Refresca();
 }
 

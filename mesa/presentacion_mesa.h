@@ -39,6 +39,7 @@ class PresentacionMesa : public Presentacion {
   void MuestraFlechas(bool visibles) override;
   void OcultaIndiTuto() override;
   void MuestraGrabadora() override;
+  void OcultaGrabadora() override;
   void MuestraCajaSalidor() override;
   void BorraCajaSalidor() override;
   void EnciendeGrabadora() override;

@@ -260,7 +260,8 @@ TEST(Grabadora, TreintaLineasPasesYDobleClic) {
 }
 
 TEST(Grabadora, RevisionDeLaManoTerminada) {
-  const std::string base = ManoEntera() + "vuelca final1.json\n" + Cancelar + "vuelca revision.json\n";
+  const std::string base = ManoEntera() + "vuelca final1.json\n" + Cancelar +
+                           "vuelca revision.json\ncaptura revision.png\n";
   // Cancelar y apagar: el mismo resultado otra vez.
   Sesion s("revision", base + Encendido + "vuelca otra.json\n", Persona);
   ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
@@ -268,6 +269,9 @@ TEST(Grabadora, RevisionDeLaManoTerminada) {
   EXPECT_EQ(Valor(rev, "RevisionFinal"), "true");
   EXPECT_EQ(Valor(rev, "ListaGrabadoraVisible"), "true");
   EXPECT_EQ(Valor(rev, "Mensaje"), "null");
+  // El final de la mano quita el panel; la revisión lo vuelve a poner.
+  EXPECT_NE(Control(s.V("final1"), "Pic_Grabadora").find("\"visible\":false"), std::string::npos);
+  EXPECT_NE(Control(rev, "Pic_Grabadora").find("\"visible\":true"), std::string::npos);
   EXPECT_EQ(Valor(s.V("otra"), "Mensaje"), Valor(s.V("final1"), "Mensaje"));
 
   // Cancelar, volver a la jugada 9 y restaurar: la persona elige ahora el
