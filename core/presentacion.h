@@ -65,6 +65,9 @@ class Presentacion {
   virtual void AvisaDomino() {}
   virtual void DibujaFichaRejilla(int /*p*/, int /*q*/) {}
   virtual void MuestraContinuar(const std::string& /*texto*/) {}
+  // Si el botón Continuar está puesto con el nombre de un jugador, pasa a
+  // este nombre (que puede haber cambiado mientras espera).
+  virtual void RenombraContinuar(const std::string& /*nombre*/) {}
   virtual void OcultaContinuar() {}
   virtual void MuestraFlechas(bool /*visibles*/) {}
   virtual void OcultaIndiTuto() {}

@@ -442,6 +442,7 @@ void PintaContinuar(const std::string& texto) {
   b.Mueve(Juego.Mano4XFin + (Juego.PantallaPequena ? 16 : 36),
           Juego.Mano4Y + 16, 83, 24);
   b.Imagen.Copia(0, 0, 83, 24, m.Pic_BmpVario, 197, 146);
+  m.TextoContinuar = texto;
   if (m.Lis_Grabadora.Visible)
     b.Cursor = Puntero::Estandar(TipoPuntero::Prohibido);
   else

@@ -33,6 +33,7 @@ class Mesa : public Ventana {
   CajaDibujo Pic_Grabadora{*this};     // 50×75, panel de la grabadora
   Lista Lis_Grabadora{*this};          // lista de jugadas
   CajaDibujo Pic_BotContinuar{*this};  // 83×24, nombre o "Continuar"
+  std::string TextoContinuar;          // lo que lleva escrito
   CajaImagen Ima_FlechaDer{*this};     // extremo 1
   CajaImagen Ima_FlechaIzq{*this};     // extremo 2
   CajaImagen Ima_IndiTuto{*this};      // indicador del tutor, 32×32

@@ -89,6 +89,10 @@ void PresentacionMesa::DibujaFichaRejilla(int p, int q) {
 void PresentacionMesa::MuestraContinuar(const std::string& texto) {
   PintaContinuar(texto);
 }
+void PresentacionMesa::RenombraContinuar(const std::string& nombre) {
+  const Mesa& m = LaMesa();
+  if (m.Pic_BotContinuar.Visible && m.TextoContinuar != "Continuar") PintaContinuar(nombre);
+}
 void PresentacionMesa::OcultaContinuar() {
   LaMesa().Pic_BotContinuar.Oculta();
   ::Refresca();

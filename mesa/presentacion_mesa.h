@@ -35,6 +35,7 @@ class PresentacionMesa : public Presentacion {
   void AvisaDomino() override;
   void DibujaFichaRejilla(int p, int q) override;
   void MuestraContinuar(const std::string& texto) override;
+  void RenombraContinuar(const std::string& nombre) override;
   void OcultaContinuar() override;
   void MuestraFlechas(bool visibles) override;
   void OcultaIndiTuto() override;

@@ -91,6 +91,7 @@ std::string VolcadoJson() {
     r.Lista("Extremos", J.Extremos, 1, 2);
     r.Lista("NumFichas", J.NumFichas, 1, 4);
     r.Log("EsperaContinuar", J.EsperaContinuar);
+    if (MesaCreada()) r.Txt("TextoContinuar", LaMesa().TextoContinuar);
     r.Log("EsperaLado", J.EsperaLado);
     r.Log("EsperaSalidor", J.EsperaSalidor);
     r.Log("RespuestaSi", J.RespuestaSi);

@@ -788,6 +788,8 @@ void Personal::Sale() {
   if (J.PausaJugadas == 1 && J.PartidaPendiente && J.ManoEnCurso && !J.RepartoManual &&
       J.JugadorActual >= 1 && J.JugadorActual <= 4)
     MuestraContinuar(J.Nombres[J.JugadorActual]);
+  else if (J.EsperaContinuar && J.JugadorActual >= 1 && J.JugadorActual <= 4)
+    Pres->RenombraContinuar(J.Nombres[J.JugadorActual]);  // sin pausa: el botón ya estaba
   Cierra();
   // Descarga. El tutor solo tiene sentido con una mano en juego: durante un
   // reparto manual las manos aún no están completas.

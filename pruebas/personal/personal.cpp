@@ -36,6 +36,7 @@ struct PresentacionAnota : Presentacion {
   void DibujaNombres() override { llamadas.push_back("DibujaNombres"); }
   void DibujaBotones() override { llamadas.push_back("DibujaBotones"); }
   void MuestraContinuar(const std::string& t) override { llamadas.push_back("Continuar " + t); }
+  void RenombraContinuar(const std::string& t) override { llamadas.push_back("Renombra " + t); }
   void DisponibleBoton(int i, bool d) override {
     llamadas.push_back("Boton " + std::to_string(i) + (d ? " si" : " no"));
   }
@@ -495,7 +496,8 @@ TEST_F(PersonalPrueba, SalidaDeLaVentana) {
       {"pausa activada en plena mano", 1, true, true, false, false, 1,
        {"DibujaNombres", "Continuar Jugador3", "DibujaNombres"}},
       {"pausa desactivada", 2, true, true, false, false, 1, {"DibujaNombres", "DibujaNombres"}},
-      {"esperando a Continuar", 2, true, true, false, true, 1, {"DibujaNombres"}},
+      {"esperando a Continuar", 2, true, true, false, true, 1,
+       {"Renombra Jugador3", "DibujaNombres"}},
       {"turno de la persona", 1, true, true, false, true, 2,
        {"Continuar Jugador3", "Boton 4 si", "DibujaNombres"}},
       {"reparto manual", 1, true, false, true, false, 2, {"DibujaNombres"}},
