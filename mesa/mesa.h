@@ -104,6 +104,12 @@ void PreparaMesa();
 void DibujaBotones();
 void DibujaMano(int p);
 void DibujaNombres();
+// La ficha s del jugador p, que espera a las flechas, se dibuja fuera de su
+// fila, hacia el centro; QuitaMarcaFicha la devuelve y restaura lo que tapó;
+// OlvidaMarcaFicha solo se olvida de ella (la mesa ya se ha limpiado).
+void MarcaFichaElegida(int p, int s);
+void QuitaMarcaFicha();
+void OlvidaMarcaFicha();
 void SenalaTurno();
 void SenalaFicha();
 void RecorreMano();

@@ -41,6 +41,7 @@ bool PresentacionMesa::LetraGrande() { return PuntosPorPulgada() > 96; }
 void PresentacionMesa::LimpiaMesa() {
   Mesa& m = LaMesa();
   m.Imagen.Limpia();
+  OlvidaMarcaFicha();
   // Una partida abandonada en mitad de una animación o del consejo del tutor
   // no deja su dibujo suelto sobre la mesa limpia, ni la grabadora, que no
   // tiene mano que recorrer.
@@ -98,6 +99,8 @@ void PresentacionMesa::OcultaContinuar() {
   ::Refresca();
 }
 
+// Las flechas esperan a la ficha que la persona acaba de tomar: mientras, se
+// ve fuera de su fila.
 void PresentacionMesa::MuestraFlechas(bool visibles) {
   Mesa& m = LaMesa();
   m.Ima_FlechaDer.Visible = visibles;
@@ -105,6 +108,9 @@ void PresentacionMesa::MuestraFlechas(bool visibles) {
   if (visibles) {
     m.Ima_FlechaDer.TraeAlFrente();
     m.Ima_FlechaIzq.TraeAlFrente();
+    if (Juego.JugadaManual) MarcaFichaElegida(Juego.JugadorActual, Juego.FichaRaton);
+  } else {
+    QuitaMarcaFicha();
   }
   ::Refresca();
 }
