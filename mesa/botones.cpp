@@ -126,6 +126,9 @@ void SalirDelPrograma() {
 }
 
 bool AlTecla(int codigo) {
+  // Las teclas que no escriben nada (códigos negativos) no son «cualquier
+  // otra tecla»: ni contestan a Continuar ni empiezan partida.
+  if (codigo < 0) return true;
   switch (codigo) {
     case 'q':
     case 'Q':

@@ -1,6 +1,8 @@
 #include "personal/personal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/bucle.h"
 #include "core/estado.h"
@@ -166,6 +168,8 @@ Personal::Personal() {
     Pic_Selector[static_cast<std::size_t>(i)] = std::move(c);
   };
   for (int i : {1, 2, 3, 4, 5, 21, 22, 23, 24, 25, 26, 27, 28}) creaSelector(i);
+  // La pausa y las fichas puestas llevan a la ayuda general de la ventana.
+  Selector(1).TemaTecla = Selector(2).TemaTecla = 1241;
   Pic_PersoReglas.TraeAlFrente();
   for (int i = 6; i <= 13; ++i) creaSelector(i);
   Pic_Limite.TraeAlFrente();
@@ -228,14 +232,17 @@ Personal::Personal() {
   Pic_BotReglas.Nombre = "Pic_BotReglas";
   Engancha(Pic_BotReglas, 1560, [this](int, int, int) { AbreReglas(); });
   Pic_BotQueEs.Nombre = "Pic_BotQueEs";
-  // En el modo de ayuda, el "?" abre su propio tema como cualquier control.
+  // En el modo de ayuda, el "?" abre su propio tema como cualquier control;
+  // con la tecla de ayuda, el del propio botón.
   Engancha(Pic_BotQueEs, 1241, [this](int, int, int) { EmpiezaAyuda(); });
+  Pic_BotQueEs.TemaTecla = 1602;
   Pic_BotSalir.Nombre = "Pic_BotSalir";
   Engancha(Pic_BotSalir, 0, [this](int, int, int) { Sale(); });
 
   Pic_PersoReglas.Nombre = "Pic_PersoReglas";
   Pic_PersoReglas.Imagen.PonColorFondo(GrisClaro);
   Engancha(Pic_PersoReglas, 0, nullptr);
+  Pic_PersoReglas.TemaTecla = 1600;
   Pic_Limite.Nombre = "Pic_Limite";
   Pic_Limite.Imagen.PonColorFondo(GrisClaro);
   Engancha(Pic_Limite, 1690, [this](int, int x, int y) { PulsaLimite(x, y); });
@@ -263,6 +270,11 @@ Personal::Personal() {
       TerminaAyuda();
       return true;
     }
+    if (codigo == 9 || codigo == TeclaTabAtras) {
+      MueveFoco(codigo == 9 ? 1 : -1);
+      return true;
+    }
+    if ((codigo == ' ' || codigo == 13) && !dynamic_cast<CajaTexto*>(Foco)) return ActivaFoco();
     return false;
   };
   AlCerrarSistema = [this] { Sale(); };
@@ -275,6 +287,7 @@ Personal::Personal() {
 }
 
 void Personal::Engancha(Control& c, int tema, AlRaton pulsar) {
+  c.TemaAyuda = tema;
   c.AlPulsar = [this, &c, tema, pulsar](int b, int x, int y) {
     pulsadoEnAyuda_ = nullptr;
     if (ModoAyuda) {
@@ -283,8 +296,62 @@ void Personal::Engancha(Control& c, int tema, AlRaton pulsar) {
       if (tema) AbreTemaPersonal(tema);
       return;
     }
+    // El control pulsado toma el foco: la tecla de ayuda abre su tema.
+    Foco = &c;
     if (pulsar) pulsar(b, x, y);
   };
+}
+
+// Orden del tabulador: los cuatro jugadores en su orden, los selectores
+// generales de arriba abajo, la velocidad y los botones; con el panel de
+// normas abierto, solo lo suyo.
+std::vector<Control*> Personal::OrdenFoco() {
+  std::vector<Control*> v;
+  if (Pic_PersoReglas.Visible) {
+    v.push_back(&Pic_PersoReglas);
+    for (int i : {7, 6, 8, 13, 11, 12, 9, 10}) v.push_back(&Selector(i));
+    v.push_back(&Pic_Limite);
+    v.push_back(&Pic_BotSalirPersoReglas);
+    return v;
+  }
+  for (int i = 1; i <= 4; ++i) {
+    v.push_back(&Txt_Nombre[i]);
+    v.push_back(&Pic_NivelJue[i]);
+    v.push_back(&Selector(20 + i));
+    v.push_back(&Selector(24 + i));
+  }
+  for (int i : {3, 1, 2, 5, 4}) v.push_back(&Selector(i));
+  for (Control* c : {static_cast<Control*>(&Pic_Velocidad), static_cast<Control*>(&Pic_BotReglas),
+                     static_cast<Control*>(&Pic_BotQueEs), static_cast<Control*>(&Pic_BotSalir)})
+    v.push_back(c);
+  return v;
+}
+
+void Personal::MueveFoco(int paso) {
+  const std::vector<Control*> orden = OrdenFoco();
+  const auto it = std::find(orden.begin(), orden.end(), Foco);
+  const int n = static_cast<int>(orden.size());
+  int i = it == orden.end() ? (paso > 0 ? -1 : 0) : static_cast<int>(it - orden.begin());
+  i = ((i + paso) % n + n) % n;
+  Foco = orden[static_cast<std::size_t>(i)];
+  if (auto* t = dynamic_cast<CajaTexto*>(Foco))
+    t->PosicionCursor = static_cast<int>(CuentaCaracteres(t->Texto));
+  ::Refresca();
+}
+
+// Espacio o Intro sobre un botón o un selector con el foco: como pulsarlo.
+bool Personal::ActivaFoco() {
+  for (int i = 1; i <= 28; ++i)
+    if (ExisteSelector(i) && Foco == &Selector(i)) {
+      PulsaSelector(i, 5, 18);
+      return true;
+    }
+  if (Foco == &Pic_BotReglas) AbreReglas();
+  else if (Foco == &Pic_BotQueEs) EmpiezaAyuda();
+  else if (Foco == &Pic_BotSalirPersoReglas) CierraReglas();
+  else if (Foco == &Pic_BotSalir) Sale();
+  else return false;
+  return true;
 }
 
 // --------------------------------------------------------------------------
@@ -744,6 +811,7 @@ void Personal::AbreReglas() {
   for (int i = 6; i <= 13; ++i) Selector(i).Muestra();
   Pic_Limite.Muestra();
   Pic_BotSalirPersoReglas.Muestra();
+  Foco = &Pic_PersoReglas;
   ::Refresca();
 }
 
@@ -754,6 +822,7 @@ void Personal::CierraReglas() {
   for (int i = 6; i <= 13; ++i) Selector(i).Oculta();
   Pic_Limite.Oculta();
   Pic_BotSalirPersoReglas.Oculta();
+  Foco = &Pic_BotReglas;
   ::Refresca();
   PonPunteroMesa(TipoPuntero::Flecha);
 }

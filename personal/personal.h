@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/estado.h"
 #include "mesa/mesa.h"
@@ -98,6 +99,9 @@ class Personal : public Ventana {
   void CambiaNombre(int i);
   void EmpiezaAyuda();
   void TerminaAyuda();
+  std::vector<Control*> OrdenFoco();
+  void MueveFoco(int paso);
+  bool ActivaFoco();
   // Engancha la pulsación de un control con su tema del modo de ayuda (0
   // ninguno): en ese modo la pulsación abre el tema y no hace lo suyo.
   void Engancha(Control& c, int tema, AlRaton pulsar);

@@ -220,6 +220,9 @@ class Etiqueta : public Control {
 // (la ventana no las ve, como no ve las flechas una pulsación de carácter).
 constexpr int TeclaIzquierda = -1, TeclaDerecha = -2, TeclaInicio = -3, TeclaFin = -4,
               TeclaSuprimir = -5;
+// Mayúsculas y tabulador: la ventana la ve (como el tabulador, 9) para llevar
+// el foco hacia atrás.
+constexpr int TeclaTabAtras = -6;
 
 class CajaTexto : public Control {
  public:
