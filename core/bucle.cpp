@@ -10,11 +10,6 @@
 
 namespace {
 
-// Partidas en marcha: 0 o 1. La partida nueva no se anida en la espera de la
-// vieja: la espera sale con PartidaAbandonada hasta el marco de Conduce, que
-// empieza la nueva en el mismo nivel de la pila.
-int Conductores = 0;
-
 enum class Arranque { Nueva, Continuada, SoloBucle };
 
 void PreparaPartidaNueva() {
@@ -35,10 +30,6 @@ void PreparaPartidaNueva() {
   Juego.EsperaLado = Juego.EsperaSalidor = Juego.PeticionTutor = false;
   Juego.ArrastreOrden = Juego.ArrastreReparto = Juego.JugadaManual = false;
   SiembraAzarReloj();
-}
-
-void CompruebaAbandono() {
-  if (Juego.NuevaPartidaPedida && Conductores > 0) throw PartidaAbandonada{};
 }
 
 // Pasos 11.1 a 11.4: la ficha de la persona sustituye a la elegida.
@@ -148,32 +139,6 @@ void ComienzaPartida() {
 void ContinuaPartida() {
   if (Conductores > 0) return;
   Conduce(Arranque::Continuada);
-}
-
-bool BucleEnMarcha() { return Conductores > 0; }
-
-void AtiendeEventos() {
-  CompruebaAbandono();
-  Pres->ProcesaEventos();
-  CompruebaAbandono();
-}
-
-void EsperaMientras(const bool& bandera) {
-  CompruebaAbandono();
-  while (bandera) {
-    Pres->EsperaEventos();
-    CompruebaAbandono();
-  }
-}
-
-void MuestraContinuar(const std::string& texto) {
-  Pres->MuestraContinuar(texto);
-  Juego.EsperaContinuar = true;
-}
-
-void OcultaContinuar() {
-  Pres->OcultaContinuar();
-  Juego.EsperaContinuar = false;
 }
 
 void JuegaPartida() {
