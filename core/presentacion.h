@@ -64,6 +64,9 @@ class Presentacion {
   virtual void AvisaPaso() {}
   virtual void AvisaDomino() {}
   virtual void DibujaFichaRejilla(int /*p*/, int /*q*/) {}
+  // La ficha que se arrastraba en la mano p ya ha vuelto a su hueco en el
+  // registro: la imagen que viajaba se quita y la mano se dibuja.
+  virtual void DevuelveArrastre(int /*p*/) {}
   virtual void MuestraContinuar(const std::string& /*texto*/) {}
   virtual void OcultaContinuar() {}
   virtual void MuestraFlechas(bool /*visibles*/) {}

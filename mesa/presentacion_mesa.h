@@ -34,6 +34,7 @@ class PresentacionMesa : public Presentacion {
   void AvisaPaso() override;
   void AvisaDomino() override;
   void DibujaFichaRejilla(int p, int q) override;
+  void DevuelveArrastre(int p) override;
   void MuestraContinuar(const std::string& texto) override;
   void OcultaContinuar() override;
   void MuestraFlechas(bool visibles) override;
