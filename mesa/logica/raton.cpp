@@ -277,6 +277,9 @@ void SueltaOrden(int izquierda, int arriba) {
 int DevuelveArrastreOrden() {
   if (!J.ArrastreOrden) return 0;
   J.ArrastreOrden = false;
+  // La pulsación que empezó el arrastre ya no hace un clic cuando llegue su
+  // suelta, quizá en otra jugada.
+  J.BotonRaton = 0;
   const int p = J.JugadorRaton, s = J.OrigenArrastre;
   if (!JugadorValido(p) || !HuecoValido(s)) return 0;
   J.Fichas[3][s][p] = J.MarcaArrastre;
