@@ -11,11 +11,6 @@
 
 namespace {
 
-// Partidas en marcha: 0 o 1. La partida nueva no se anida en la espera de la
-// vieja: la espera sale con PartidaAbandonada hasta el marco de Conduce, que
-// empieza la nueva en el mismo nivel de la pila.
-int Conductores = 0;
-
 enum class Arranque { Nueva, Continuada, SoloBucle };
 
 void PreparaPartidaNueva() {
@@ -37,10 +32,6 @@ void PreparaPartidaNueva() {
   Juego.EsperaTurno = false;
   Juego.ArrastreReparto = Juego.JugadaManual = false;
   SiembraAzarReloj();
-}
-
-void CompruebaAbandono() {
-  if (Juego.NuevaPartidaPedida && Conductores > 0) throw PartidaAbandonada{};
 }
 
 // La ficha que fijó el clic de la persona, si es de esta jugada y aún vale;
@@ -167,43 +158,6 @@ void ComienzaPartida() {
 void ContinuaPartida() {
   if (Conductores > 0) return;
   Conduce(Arranque::Continuada);
-}
-
-bool BucleEnMarcha() { return Conductores > 0; }
-
-void AtiendeEventos() {
-  CompruebaAbandono();
-  Pres->ProcesaEventos();
-  CompruebaAbandono();
-}
-
-void EsperaMientras(const bool& bandera) {
-  CompruebaAbandono();
-  while (bandera) {
-    Pres->EsperaEventos();
-    CompruebaAbandono();
-  }
-}
-
-void MuestraContinuar(const std::string& texto) {
-  Pres->MuestraContinuar(texto);
-  Juego.EsperaContinuar = true;
-}
-
-void OcultaContinuar() {
-  SueltaManoPersona();
-  Pres->OcultaContinuar();
-  Juego.EsperaContinuar = false;
-}
-
-void SueltaManoPersona() {
-  const int p = DevuelveArrastreOrden();
-  if (p) Pres->DevuelveArrastre(p);
-  if (p || Juego.ModoOrdenar || Juego.ModoGirar) {
-    Juego.ModoOrdenar = Juego.ModoGirar = false;
-    // El puntero del modo no se queda hasta que el ratón se mueva.
-    Pres->PonCursorMesa(PunteroMesa::Flecha);
-  }
 }
 
 void JuegaPartida() {

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "core/bucle.h"
+#include "core/esperas.h"
 #include "core/estado.h"
 #include "core/historico.h"
 #include "core/presentacion.h"

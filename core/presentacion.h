@@ -51,6 +51,9 @@ class Presentacion {
   virtual void LimpiaMesa() {}  // borra lo dibujado; el fondo queda
   virtual void Refresca() {}
   virtual void PonCursorMesa(PunteroMesa) {}
+  // El puntero de la mesa, si ya existe, cuando se abre un diálogo encima;
+  // a diferencia de PonCursorMesa, no olvida qué hay bajo el ratón.
+  virtual void PunteroBajoDialogo(PunteroMesa) {}
   // Botón i de la barra disponible (mano) o no (prohibido).
   virtual void DisponibleBoton(int /*i*/, bool /*disponible*/) {}
   virtual void DibujaBotones() {}

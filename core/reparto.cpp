@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/azar.h"
-#include "core/bucle.h"
+#include "core/esperas.h"
 #include "core/estado.h"
 #include "core/inicio.h"
 #include "core/presentacion.h"

@@ -6,9 +6,9 @@
 
 #include "core/estado.h"
 #include "core/inicio.h"
+#include "core/presentacion.h"
 #include "dialogos/cursor.h"
 #include "dialogos/sonido.h"
-#include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 
 namespace {
@@ -62,7 +62,7 @@ bool EsquinaDerecha(const CajaDibujo& c, int x, int y) {
 
 Historic::Historic() {
   Nombre = "Historic";
-  FlechaEnMesa();
+  Pres->PunteroBajoDialogo(PunteroMesa::Flecha);
   const int W = 359, H = 372;
   Mueve(0, 0, W, H);
   Centra();

@@ -61,6 +61,12 @@ void PresentacionMesa::PonCursorMesa(PunteroMesa p) {
   Juego.ModoRaton = 0;
 }
 
+void PresentacionMesa::PunteroBajoDialogo(PunteroMesa p) {
+  if (MesaCreada())
+    LaMesa().Cursor = Puntero::Estandar(p == PunteroMesa::RelojArena ? TipoPuntero::RelojArena
+                                                                      : TipoPuntero::Flecha);
+}
+
 void PresentacionMesa::DisponibleBoton(int i, bool disponible) {
   if (i < 1 || i > 6) return;
   CajaDibujo& b = LaMesa().Pic_Boton[i];

@@ -22,6 +22,7 @@ class PresentacionMesa : public Presentacion {
   void LimpiaMesa() override;
   void Refresca() override;
   void PonCursorMesa(PunteroMesa p) override;
+  void PunteroBajoDialogo(PunteroMesa p) override;
   void DisponibleBoton(int i, bool disponible) override;
   void DibujaBotones() override;
   void DibujaMano(int p) override;

@@ -119,7 +119,7 @@ void Relieve(Superficie& s, int x, int y, const std::string& texto, const Fuente
 bool ConMano(const Control& c) { return c.Cursor.Tipo == TipoPuntero::Propio; }
 void QuitaMano(Control& c) { c.Cursor = Puntero{}; }
 
-const Superficie& Hoja() { return LaMesa().Pic_BmpVario; }
+const Superficie& Hoja() { return ImagenRecurso("Pic_BmpVario"); }
 
 void PonPunteroMesa(TipoPuntero t) {
   Pres->PonCursorMesa(t == TipoPuntero::RelojArena ? PunteroMesa::RelojArena
@@ -423,7 +423,7 @@ void Personal::DibujaReglas() {
   Pic_Limite.Mueve(ReglasX + 250, ReglasY + 360, 132, 77);
   DibujaLimite();
   Pic_BotSalirPersoReglas.Mueve(ReglasX + 564, ReglasY + 403, 50, 50);
-  Pic_BotSalirPersoReglas.Imagen.Copia(0, 0, 50, 50, LaMesa().Pic_BmpSalir, 0, 0);
+  PintaPuertaSalir(Pic_BotSalirPersoReglas);
   PonCursor(Pic_BotSalirPersoReglas, "ManoIndice");
 
   Pic_PersoReglas.Oculta();

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "core/estado.h"
-#include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 
 // Modal: crea la ventana con el estado de ahora y vuelve cuando se cierra.

@@ -50,7 +50,6 @@ class PersonalPrueba : public ::testing::Test {
     static bool iniciada = false;
     if (!iniciada) {
       IniciaGuion("espera 100000000\n", 800, 600);
-      LaMesa();  // hojas de dibujos y la puerta
       iniciada = true;
     }
     Juego = RegistroJuego{};
