@@ -7,12 +7,14 @@
 #include "core/reparto.h"
 #include "ia/eleccion.h"
 #include "mesa/logica/jugadas.h"
+#include "mesa/logica/raton.h"
 
 namespace {
 
 enum class Arranque { Nueva, Continuada, SoloBucle };
 
 void PreparaPartidaNueva() {
+  SueltaManoPersona();
   Pres->PonCursorMesa(PunteroMesa::RelojArena);
   Juego.PartidaPendiente = true;
   Pres->LimpiaMesa();
@@ -24,18 +26,25 @@ void PreparaPartidaNueva() {
   Juego.DuenoSeisDoble = 0;
   Juego.ManoEnCurso = false;
   for (RegistroMano& r : Juego.HistorialManos) r = RegistroMano{};
-  Juego.ModoOrdenar = Juego.ModoGirar = false;
   // Lo que la partida abandonada dejó a medias (una espera, el consejo del
   // tutor, un arrastre) no pasa a la nueva.
   Juego.EsperaLado = Juego.EsperaSalidor = Juego.PeticionTutor = false;
-  Juego.ArrastreOrden = Juego.ArrastreReparto = Juego.JugadaManual = false;
+  Juego.EsperaTurno = false;
+  Juego.ArrastreReparto = Juego.JugadaManual = false;
   SiembraAzarReloj();
 }
 
-// Pasos 11.1 a 11.4: la ficha de la persona sustituye a la elegida.
+// La ficha que fijó el clic de la persona, si es de esta jugada y aún vale;
+// si no, queda la que eligió EligeJugada, como tras pulsar Continuar.
+bool ValeFichaPersona(int j) {
+  return Juego.JugadaManual && Juego.JugadaPulsada == Juego.NumJugada &&
+         FichaJugable(j, Juego.FichaPulsada);
+}
+
+// La ficha de la persona sustituye a la elegida.
 void TomaFichaPersona(int j) {
   Pres->DisponibleBoton(4, false);
-  const int s = Juego.FichaRaton;
+  const int s = Juego.FichaPulsada;
   Juego.JugadaA = Juego.Fichas[1][s][j];
   Juego.JugadaB = Juego.Fichas[2][s][j];
   Juego.JugadaLado = 1;
@@ -56,6 +65,16 @@ void TomaFichaPersona(int j) {
   }
 }
 
+// La espera de antes de una jugada: EsperaTurno dura lo que ella, también
+// si sale por una partida nueva.
+void EsperaJugada() {
+  struct Fin {
+    ~Fin() { Juego.EsperaTurno = false; }
+  } fin;
+  Juego.EsperaTurno = true;
+  EsperaMientras(Juego.EsperaContinuar);
+}
+
 void BuclePartida() {
   for (;;) {
     Juego.JugadaA = Juego.JugadaB = Juego.JugadaLado = SinPinta;
@@ -71,7 +90,7 @@ void BuclePartida() {
     if (manual) Pres->DisponibleBoton(4, true);
     if (Juego.RevisionFinal || Juego.PausaJugadas == 1 || manual) {
       MuestraContinuar(Juego.Nombres[j]);
-      EsperaMientras(Juego.EsperaContinuar);
+      EsperaJugada();
     }
     bool fin;
     if (Juego.RevisionFinal && Juego.NumJugada == Juego.FinGrabacion) {
@@ -83,7 +102,7 @@ void BuclePartida() {
       Pres->PonCursorMesa(PunteroMesa::RelojArena);
       Pres->OcultaIndiTuto();
       EligeJugada();
-      if (Juego.JugadaManual) TomaFichaPersona(actual);
+      if (ValeFichaPersona(actual)) TomaFichaPersona(actual);
       AplicaJugada();
       Pres->JugadaHecha();
       const bool iguales = Juego.Extremos[1] == Juego.Extremos[2];

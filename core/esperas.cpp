@@ -2,6 +2,7 @@
 
 #include "core/estado.h"
 #include "core/presentacion.h"
+#include "mesa/logica/raton.h"
 
 int Conductores = 0;
 
@@ -35,6 +36,17 @@ void MuestraContinuar(const std::string& texto) {
 }
 
 void OcultaContinuar() {
+  SueltaManoPersona();
   Pres->OcultaContinuar();
   Juego.EsperaContinuar = false;
+}
+
+void SueltaManoPersona() {
+  const int p = DevuelveArrastreOrden();
+  if (p) Pres->DevuelveArrastre(p);
+  if (p || Juego.ModoOrdenar || Juego.ModoGirar) {
+    Juego.ModoOrdenar = Juego.ModoGirar = false;
+    // El puntero del modo no se queda hasta que el ratón se mueva.
+    Pres->PonCursorMesa(PunteroMesa::Flecha);
+  }
 }

@@ -23,4 +23,9 @@ void AtiendeEventos();
 void EsperaMientras(const bool& bandera);
 
 void MuestraContinuar(const std::string& texto);
+// Acaba la espera de Continuar y, antes, lo que la persona tuviera entre
+// manos (SueltaManoPersona).
 void OcultaContinuar();
+// Lo que acaba una espera, una mano o una partida acaba antes el arrastre de
+// orden (la ficha vuelve a su hueco) y los modos del botón derecho.
+void SueltaManoPersona();

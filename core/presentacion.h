@@ -67,6 +67,9 @@ class Presentacion {
   virtual void AvisaPaso() {}
   virtual void AvisaDomino() {}
   virtual void DibujaFichaRejilla(int /*p*/, int /*q*/) {}
+  // La ficha que se arrastraba en la mano p ya ha vuelto a su hueco en el
+  // registro: la imagen que viajaba se quita y la mano se dibuja.
+  virtual void DevuelveArrastre(int /*p*/) {}
   virtual void MuestraContinuar(const std::string& /*texto*/) {}
   // Si el botón Continuar está puesto con el nombre de un jugador, pasa a
   // este nombre (que puede haber cambiado mientras espera).

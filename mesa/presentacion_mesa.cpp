@@ -93,6 +93,11 @@ void PresentacionMesa::DibujaFichaRejilla(int p, int q) {
   ::DibujaFichaRejilla(p, q);
 }
 
+void PresentacionMesa::DevuelveArrastre(int p) {
+  LaMesa().Pic_Mover.Oculta();
+  ::DibujaMano(p);
+}
+
 void PresentacionMesa::MuestraContinuar(const std::string& texto) {
   PintaContinuar(texto);
 }

@@ -35,6 +35,7 @@ class PresentacionMesa : public Presentacion {
   void AvisaPaso() override;
   void AvisaDomino() override;
   void DibujaFichaRejilla(int p, int q) override;
+  void DevuelveArrastre(int p) override;
   void MuestraContinuar(const std::string& texto) override;
   void RenombraContinuar(const std::string& nombre) override;
   void OcultaContinuar() override;

@@ -168,6 +168,7 @@ std::string VolcadoJson() {
     r.Txt("Puntero", NombrePuntero(PunteroVisible()));
     if (MesaCreada()) r.Txt("CursorMesa", NombrePuntero(LaMesa().Cursor));
     r.Log("ArrastreReparto", J.ArrastreReparto);
+    r.Log("ArrastreOrden", J.ArrastreOrden);
     {
       // Triángulo del reparto a mano: fila p, columnas 0..p; 1 = la ficha está.
       auto& s = r.Campo("Rejilla");
@@ -190,6 +191,7 @@ std::string VolcadoJson() {
     r.Log("ModoGirar", J.ModoGirar);
     r.Log("RepartoManual", J.RepartoManual);
     r.Log("JugadaManual", J.JugadaManual);
+    r.Log("EsperaTurno", J.EsperaTurno);
     r.Log("RevisionFinal", J.RevisionFinal);
     r.Num("FinGrabacion", J.FinGrabacion);
     r.Log("ListaGrabadoraVisible", J.ListaGrabadoraVisible);

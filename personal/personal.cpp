@@ -12,6 +12,7 @@
 #include "dialogos/cursor.h"
 #include "dialogos/marco.h"
 #include "dialogos/sonido.h"
+#include "mesa/logica/raton.h"
 #include "plataforma/texto.h"
 
 std::function<void(int tema)> AbreTemaPersonal = [](int tema) {
@@ -860,11 +861,10 @@ void Personal::Sale() {
   else if (J.EsperaContinuar && J.JugadorActual >= 1 && J.JugadorActual <= 4)
     Pres->RenombraContinuar(J.Nombres[J.JugadorActual]);  // sin pausa: el botón ya estaba
   Cierra();
-  // Descarga. El tutor solo tiene sentido con una mano en juego: durante un
-  // reparto manual las manos aún no están completas.
-  if (J.JugadorActual >= 1 && J.JugadorActual <= 4 && J.TipoJuego[J.JugadorActual] == 2 &&
-      J.ManoEnCurso && !J.RepartoManual)
-    Pres->DisponibleBoton(4, true);
+  // Descarga. En plena mano el tutor solo aconseja mientras la persona tiene
+  // la jugada por hacer: ni con la ficha ya elegida esperando las flechas, ni
+  // fuera de la espera de su turno, ni si su jugador ha pasado al ordenador.
+  if (J.ManoEnCurso) Pres->DisponibleBoton(4, TurnoDeLaPersona());
   if (J.ManoEnCurso) Pres->DibujaNombres();
   PonPunteroMesa(TipoPuntero::Flecha);
 }

@@ -491,16 +491,22 @@ TEST_F(PersonalPrueba, SalidaDeLaVentana) {
     bool partida, enCurso, repartoManual, esperaContinuar;
     int tipoActual;
     std::vector<std::string> esperado;
+    bool flechas = false;  // ficha pulsada, el bucle espera el extremo
   };
   const Caso casos[] = {
       {"sin partida", 1, false, false, false, false, 2, {}},
       {"pausa activada en plena mano", 1, true, true, false, false, 1,
-       {"DibujaNombres", "Continuar Jugador3", "DibujaNombres"}},
-      {"pausa desactivada", 2, true, true, false, false, 1, {"DibujaNombres", "DibujaNombres"}},
+       {"DibujaNombres", "Continuar Jugador3", "Boton 4 no", "DibujaNombres"}},
+      {"pausa desactivada", 2, true, true, false, false, 1,
+       {"DibujaNombres", "Boton 4 no", "DibujaNombres"}},
       {"esperando a Continuar", 2, true, true, false, true, 1,
-       {"Renombra Jugador3", "DibujaNombres"}},
+       {"Renombra Jugador3", "Boton 4 no", "DibujaNombres"}},
       {"turno de la persona", 1, true, true, false, true, 2,
        {"Continuar Jugador3", "Boton 4 si", "DibujaNombres"}},
+      // La ficha ya está elegida y el bucle espera las flechas: el Continuar
+      // que se vuelve a poner no da paso al tutor.
+      {"esperando las flechas", 1, true, true, false, false, 2,
+       {"DibujaNombres", "Continuar Jugador3", "Boton 4 no", "DibujaNombres"}, true},
       {"reparto manual", 1, true, false, true, false, 2, {"DibujaNombres"}},
       {"entre manos", 1, true, false, false, false, 2, {"DibujaNombres"}},
   };
@@ -511,6 +517,8 @@ TEST_F(PersonalPrueba, SalidaDeLaVentana) {
     Juego.ManoEnCurso = c.enCurso;
     Juego.RepartoManual = c.repartoManual;
     Juego.EsperaContinuar = c.esperaContinuar;
+    Juego.EsperaTurno = c.esperaContinuar;
+    Juego.JugadaManual = Juego.EsperaLado = c.flechas;
     Juego.JugadorActual = 3;
     Juego.TipoJuego[3] = static_cast<Entero>(c.tipoActual);
     Abre();
