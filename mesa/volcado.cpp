@@ -91,6 +91,7 @@ std::string VolcadoJson() {
     r.Lista("Extremos", J.Extremos, 1, 2);
     r.Lista("NumFichas", J.NumFichas, 1, 4);
     r.Log("EsperaContinuar", J.EsperaContinuar);
+    if (MesaCreada()) r.Txt("TextoContinuar", LaMesa().TextoContinuar);
     r.Log("EsperaLado", J.EsperaLado);
     r.Log("EsperaSalidor", J.EsperaSalidor);
     r.Log("RespuestaSi", J.RespuestaSi);
@@ -167,6 +168,7 @@ std::string VolcadoJson() {
     r.Txt("Puntero", NombrePuntero(PunteroVisible()));
     if (MesaCreada()) r.Txt("CursorMesa", NombrePuntero(LaMesa().Cursor));
     r.Log("ArrastreReparto", J.ArrastreReparto);
+    r.Log("ArrastreOrden", J.ArrastreOrden);
     {
       // Triángulo del reparto a mano: fila p, columnas 0..p; 1 = la ficha está.
       auto& s = r.Campo("Rejilla");
@@ -189,6 +191,7 @@ std::string VolcadoJson() {
     r.Log("ModoGirar", J.ModoGirar);
     r.Log("RepartoManual", J.RepartoManual);
     r.Log("JugadaManual", J.JugadaManual);
+    r.Log("EsperaTurno", J.EsperaTurno);
     r.Log("RevisionFinal", J.RevisionFinal);
     r.Num("FinGrabacion", J.FinGrabacion);
     r.Log("ListaGrabadoraVisible", J.ListaGrabadoraVisible);
