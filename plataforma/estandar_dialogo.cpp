@@ -48,14 +48,7 @@ void VentanaDialogo::PintaMarco() {
   Superficie& s = Imagen;
   s.PonColorFondo(Gris);
   s.Limpia();
-  s.Linea(0, 0, Ancho - 2, 0, Gris);
-  s.Linea(0, 0, 0, Alto - 2, Gris);
-  s.Linea(1, 1, Ancho - 3, 1, Blanco);
-  s.Linea(1, 1, 1, Alto - 3, Blanco);
-  s.Linea(0, Alto - 1, Ancho - 1, Alto - 1, Negro);
-  s.Linea(Ancho - 1, 0, Ancho - 1, Alto - 1, Negro);
-  s.Linea(1, Alto - 2, Ancho - 2, Alto - 2, GrisOscuro);
-  s.Linea(Ancho - 2, 1, Ancho - 2, Alto - 2, GrisOscuro);
+  MarcoVentana(s, 0, 0, Ancho, Alto);
   s.Caja(Marco, Marco, Ancho - 2 * Marco, AltoTitulo - 1, AzulMarca);
   int h = Superficie::AltoTexto(kTitulo);
   s.PonRecorte(Marco, Marco, Ancho - 2 * Marco - 4, AltoTitulo - 1);

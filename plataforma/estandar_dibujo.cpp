@@ -7,26 +7,32 @@
 
 namespace estandar_interno {
 
+namespace {
+// Dos anillos de un píxel: luz arriba y a la izquierda, sombra abajo y a la
+// derecha; el de fuera y el de dentro con sus colores.
+void Marco(Superficie& s, int x, int y, int w, int h, Color luz, Color luzDentro, Color sombra,
+           Color sombraDentro) {
+  s.Linea(x, y, x + w - 2, y, luz);
+  s.Linea(x, y, x, y + h - 2, luz);
+  s.Linea(x + 1, y + 1, x + w - 3, y + 1, luzDentro);
+  s.Linea(x + 1, y + 1, x + 1, y + h - 3, luzDentro);
+  s.Linea(x, y + h - 1, x + w - 1, y + h - 1, sombra);
+  s.Linea(x + w - 1, y, x + w - 1, y + h - 1, sombra);
+  s.Linea(x + 1, y + h - 2, x + w - 2, y + h - 2, sombraDentro);
+  s.Linea(x + w - 2, y + 1, x + w - 2, y + h - 2, sombraDentro);
+}
+}  // namespace
+
 void MarcoRealzado(Superficie& s, int x, int y, int w, int h) {
-  s.Linea(x, y, x + w - 2, y, Blanco);
-  s.Linea(x, y, x, y + h - 2, Blanco);
-  s.Linea(x + 1, y + 1, x + w - 3, y + 1, GrisClaro);
-  s.Linea(x + 1, y + 1, x + 1, y + h - 3, GrisClaro);
-  s.Linea(x, y + h - 1, x + w - 1, y + h - 1, Negro);
-  s.Linea(x + w - 1, y, x + w - 1, y + h - 1, Negro);
-  s.Linea(x + 1, y + h - 2, x + w - 2, y + h - 2, GrisOscuro);
-  s.Linea(x + w - 2, y + 1, x + w - 2, y + h - 2, GrisOscuro);
+  Marco(s, x, y, w, h, Blanco, GrisClaro, Negro, GrisOscuro);
+}
+
+void MarcoVentana(Superficie& s, int x, int y, int w, int h) {
+  Marco(s, x, y, w, h, Gris, Blanco, Negro, GrisOscuro);
 }
 
 void MarcoHundido(Superficie& s, int x, int y, int w, int h) {
-  s.Linea(x, y, x + w - 2, y, GrisOscuro);
-  s.Linea(x, y, x, y + h - 2, GrisOscuro);
-  s.Linea(x + 1, y + 1, x + w - 3, y + 1, Negro);
-  s.Linea(x + 1, y + 1, x + 1, y + h - 3, Negro);
-  s.Linea(x, y + h - 1, x + w - 1, y + h - 1, Blanco);
-  s.Linea(x + w - 1, y, x + w - 1, y + h - 1, Blanco);
-  s.Linea(x + 1, y + h - 2, x + w - 2, y + h - 2, Gris);
-  s.Linea(x + w - 2, y + 1, x + w - 2, y + h - 2, Gris);
+  Marco(s, x, y, w, h, GrisOscuro, Negro, Blanco, Gris);
 }
 
 void Punteado(Superficie& s, int x, int y, int w, int h) {

@@ -14,6 +14,8 @@ constexpr Color Gris = ColorRGB(192, 192, 192), GrisOscuro = ColorRGB(128, 128, 
 // dos píxeles; hundido, al revés.
 void MarcoRealzado(Superficie& s, int x, int y, int w, int h);
 void MarcoHundido(Superficie& s, int x, int y, int w, int h);
+// El de una ventana: gris y blanco de luz, negro y gris oscuro de sombra.
+void MarcoVentana(Superficie& s, int x, int y, int w, int h);
 // Rectángulo de puntos del foco.
 void Punteado(Superficie& s, int x, int y, int w, int h);
 // Triángulo de flecha (arriba o abajo) centrado en (cx, cy).
