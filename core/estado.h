@@ -282,10 +282,11 @@ void RecuentaFichas();
 
 // Jugador siguiente a p en el sentido s, con la vuelta 5 -> 1 y 0 -> 4.
 inline Entero JugadorTras(int p, int s) {
-  int q = p + s;
-  q = q > 4 ? q - 4 : q;  // sin saltos: el turno no se predice
-  q = q < 1 ? q + 4 : q;
-  return static_cast<Entero>(q);
+  const int q = p + s;
+  // Sin saltos, que el turno no se predice: de -3 a 8 da lo mismo que restar
+  // o sumar 4 una vez.
+  if (q < -3 || q > 8) return static_cast<Entero>(q > 4 ? q - 4 : q + 4);
+  return static_cast<Entero>(((q - 1) & 3) + 1);
 }
 
 // Pareja de un jugador: 1 para 2 y 4, 2 para 1 y 3.

@@ -95,8 +95,9 @@ void Estadisticas() {
       const bool doble = a == b;
       ++J.CuentaPalo[a][i];
       J.CuentaPalo[b][i] = E(J.CuentaPalo[b][i] + !doble);
-      J.DuenoSeisDoble = (J.PrimeraMano == 1) & (a == 6) & doble ? E(i) : J.DuenoSeisDoble;
-      J.DuenoDoble[a] = doble ? E(i) : J.DuenoDoble[a];
+      const int seis = (J.PrimeraMano == 1) & (a == 6) & doble;
+      J.DuenoSeisDoble = E(seis * i + (1 - seis) * J.DuenoSeisDoble);
+      J.DuenoDoble[a] = E(doble * i + !doble * J.DuenoDoble[a]);
       J.NumDobles[i] = E(J.NumDobles[i] + doble);
     }
   }
@@ -204,26 +205,41 @@ int JugadorEnMesa(int p) { return ((p - 1) % 4 + 4) % 4 + 1; }
 
 void RepartoAleatorio() {
   RegistroJuego& J = Juego;
-  bool ocupada[29] = {};
-  Entero pintaA[29] = {}, pintaB[29] = {};
   SiembraAzarReloj();
-  for (int p = 0; p <= 6; ++p)
-    for (int q = 0; q <= p; ++q) {
-      int pos;
-      do pos = Sorteo(28);
-      while (ocupada[pos]);
-      ocupada[pos] = true;
-      pintaA[pos] = E(p);
-      pintaB[pos] = E(q);
+  // Las fichas en orden (0-0, 1-0, 1-1, 2-0...) van a posiciones 1..28 libres,
+  // sorteando hasta dar con una; sin saltos que dependan del número sacado,
+  // que no se predicen: cada número se acepta o no con cuentas y el bucle
+  // solo mira cuántas fichas van. Saca los mismos números, en el mismo orden.
+  static constexpr struct Orden {
+    Entero A[28], B[28];
+    constexpr Orden() : A(), B() {
+      int k = 0;
+      for (int p = 0; p <= 6; ++p)
+        for (int q = 0; q <= p; ++q, ++k) {
+          A[k] = static_cast<Entero>(p);
+          B[k] = static_cast<Entero>(q);
+        }
     }
+  } Fichas;
+  // Sitio de sobra: un número sacado nunca pasa de 29.
+  std::uint32_t ocupadas = 0;  // bit de cada posición con ficha
+  Entero pintaA[32] = {}, pintaB[32] = {};
+  for (int k = 0; k < 28;) {
+    const int pos = Sorteo(28);
+    const int libre = !((ocupadas >> pos) & 1u);
+    ocupadas |= static_cast<std::uint32_t>(libre) << pos;
+    pintaA[pos] = E(pintaA[pos] + libre * (Fichas.A[k] - pintaA[pos]));
+    pintaB[pos] = E(pintaB[pos] + libre * (Fichas.B[k] - pintaB[pos]));
+    k += libre;
+  }
   for (int i = 1; i <= 4; ++i) J.NumFichas[i] = 0;
   for (int repartidas = 0; repartidas < 28; ++repartidas) {
     int pos, jugador;
     do pos = Sorteo(28);
-    while (!ocupada[pos]);
+    while (!((ocupadas >> pos) & 1u));
     do jugador = Sorteo(4);
     while (J.NumFichas[jugador] >= 7);
-    ocupada[pos] = false;
+    ocupadas &= ~(1u << pos);
     const int s = ++J.NumFichas[jugador];
     J.Fichas[1][s][jugador] = pintaA[pos];
     J.Fichas[2][s][jugador] = pintaB[pos];

@@ -97,8 +97,7 @@ int BandaDe(int nivel) { return (nivel > 40) + (nivel > 60) + (nivel > 70) + (ni
 struct Tapada {
   int x, queda;
   int puestas, mano, peso;
-  int fijo;          // filas de la tapada para una ficha que no es doble
-  int fijoDoble;     // lo mismo para su doble
+  int fijo[2];       // filas de la tapada para una ficha que no es doble y para su doble
   bool cierraQueda;  // fila 24 salvo lo que se ha visto junto a la abierta
 };
 
@@ -181,6 +180,7 @@ void PreparaDecision(int j, Decision& d) {
   const bool fueraDePrimera = !(J.NumMano == 1 && J.PrimeraMano == 1);
   d.jugada3 = J.NumJugada == 3 && fueraDePrimera;
   d.salidorSeis = (J.NumFichas[j] == 6) & (j == J.Salidor) & (nivel > 60) & fueraDePrimera;
+  d.salidaA = d.salidaB = SinPinta;
   if (d.jugada3 || d.salidorSeis) {
     d.salidaA = Salida().FichaA;
     d.salidaB = Salida().FichaB;
@@ -231,19 +231,18 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
   t.peso = Peso(x, d);
   // Sumas sin saltos: las condiciones dependen de la posición.
   const int comun = -15 * ((m == 1) & (J.NumJugada == 2));           // 8
-  t.fijo = comun - t.peso;                                            // 2
-  t.fijoDoble = comun + 15;                                           // 4
-  if (d.jugada3 && d.salidaA == d.salidaB && nivel > 60) t.fijoDoble -= 35;  // 9
   const FilasTapada& f = TablaTapada.Filas[d.banda][n][m];
-  t.fijo += f.Ficha;
-  t.fijoDoble += f.Doble;
-  if (d.banda > 0) {
-    // 20: tapar una pinta ya cerrada (un doble de x en la mano no la cierra)
-    const int dobleX = DoblePuestoDe(x), pareja = ParejaDoble(x, d.j);
-    t.fijo -= 400 * ((n == 6) & dobleX);
-    t.fijo += ((n == 5) & !dobleX) * ((pareja == 1) * -400 + (pareja == 2) * 70);
-  }
-  t.cierraQueda = nivel > 80 && d.distintos && EsPinta(t.queda) && Cierre(t.queda);
+  t.fijo[0] = comun - t.peso + f.Ficha;                               // 2, 17
+  t.fijo[1] = comun + 15 + f.Doble                                    // 4, 5, 6, 14-17
+              - 35 * (d.jugada3 & (d.salidaA == d.salidaB) & (nivel > 60));  // 9
+  // 20: tapar una pinta ya cerrada (un doble de x en la mano no la cierra);
+  // según el lado que tenga el doble sin poner: nadie, J, los otros.
+  static constexpr int Cerrada[3] = {0, -400, 70};
+  const int dobleX = DoblePuestoDe(x);
+  t.fijo[0] += (d.banda > 0) * (-400 * ((n == 6) & dobleX) +
+                                ((n == 5) & !dobleX) * Cerrada[ParejaDoble(x, d.j)]);
+  const int q = EsPinta(t.queda) ? t.queda : 0;
+  t.cierraQueda = (nivel > 80) & d.distintos & EsPinta(t.queda) & Cierre(q);
 }
 
 // Puntuación de la candidata que tapa t.x y abre y.
@@ -253,7 +252,7 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
   const bool doble = x == y;
   // Con un doble, y es x: el peso y los recuentos de y son los de x.
   const int puestasY = J.Recuento.Puestas[y], manoY = J.Recuento.EnMano[y][j];
-  int p = Peso(y, d) + (doble ? t.fijoDoble : t.fijo);
+  int p = Peso(y, d) + t.fijo[doble];
   p += d.abre[y];                                                     // 1, 18, 22, 23
   p -= 10 * (manoY == 1);                                             // 7
   if (d.jugada3 && !doble && d.nivel > 80) {
@@ -263,7 +262,7 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
   }
   const bool abreQueda = (y == queda) & d.distintos;
   p += 40 * (abreQueda & (puestasY > 2) & (manoY > 1));               // 13
-  if (abreQueda & d.salidorSeis && (queda == d.salidaA || queda == d.salidaB)) p += 20;  // 12
+  p += 20 * (abreQueda & d.salidorSeis & ((queda == d.salidaA) | (queda == d.salidaB)));  // 12
   if (puestasY >= 5) {
     const bool dobleY = DoblePuestoDe(y);
     // 19: cerrar la pinta que se abre

@@ -1,5 +1,6 @@
 #include "mesa/logica/jugadas.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "core/presentacion.h"
@@ -48,17 +49,16 @@ void AmpliaJugadas(int n) {
 
 void GrabaJugada() {
   RegistroJuego& J = Juego;
-  Jugada& r = Registro(J.NumJugada);
+  // Se compone aparte y se copia de una vez: escribir campo a campo en la
+  // lista obligaba a releer el registro del juego tras cada escritura.
+  Jugada r;
   if (J.JugadaLado == SinPinta) {
-    r = Jugada{};
     r.FichaA = SinPinta;
     r.FichaB = SinPinta;
     r.ConEleccion = Falso;
   } else {
-    // Los campos 6-16 y la dirección de antes vienen de la colocación; el
-    // resto se escribe encima.
+    // Los campos 6-16 y la dirección de antes vienen de la colocación.
     const Jugada& c = J.Colocacion;
-    r = Jugada{};
     r.X = c.X;
     r.Y = c.Y;
     r.Ancho = c.Ancho;
@@ -86,16 +86,19 @@ void GrabaJugada() {
   r.Lado = J.JugadaLado;
   r.Extremo1 = J.Extremos[1];
   r.Extremo2 = J.Extremos[2];
+  Registro(J.NumJugada) = r;
 }
 
 void HaceJugada(int modo) {
   RegistroJuego& J = Juego;
   const int s = (modo == 1) ? 1 : -1;
-  // Nada de lo que sigue cambia la lista: basta una referencia.
+  // Los campos que se leen, a variables: el registro no cambia aquí, pero el
+  // compilador no lo sabe y los volvería a leer tras cada escritura en Juego.
   const Jugada& r = Registro(J.NumJugada);
-  const int j = r.Jugador;
+  const int j = r.Jugador, lado = r.Lado, a = r.FichaA, b = r.FichaB;
+  const int eleccion = r.ConEleccion != Falso;
 
-  if (r.Lado == SinPinta) {
+  if (lado == SinPinta) {
     // El aviso puede atender eventos: lo que se lee del registro, antes.
     const int e1 = r.Extremo1, e2 = r.Extremo2;
     Pres->AvisaPaso();
@@ -104,23 +107,23 @@ void HaceJugada(int modo) {
     if (e2 != e1) SumaSaber(e2, j, -6 * s);
     return;
   }
-  if ((r.Lado != 1 && r.Lado != 2) || j < 1 || j > 4) return;
+  if ((lado != 1 && lado != 2) || j < 1 || j > 4) return;
 
   J.NumFichas[j] = E(J.NumFichas[j] - s);
-  J.FichasExtremo[r.Lado] = E(J.FichasExtremo[r.Lado] + s);
-  J.Extremos[r.Lado] = (s > 0) ? r.FichaB : r.FichaA;
+  J.FichasExtremo[lado] = E(J.FichasExtremo[lado] + s);
+  J.Extremos[lado] = E((s > 0) ? b : a);
   J.PosFicha = 0;
-  BuscaFicha(r.FichaA, r.FichaB, j);
+  BuscaFicha(a, b, j);
   if (J.PosFicha >= 1) {
     J.Fichas[3][J.PosFicha][j] = E(s > 0 ? 1 : 0);
-    CuentaFichaPuesta(j, r.FichaA, r.FichaB, s > 0);
+    CuentaFichaPuesta(j, a, b, s > 0);
   }
 
   if (J.NumJugada == 1) {
     // La salida obligada del seis doble no dice nada del jugador.
     if (J.NumMano == 1 && J.PrimeraMano == 1) return;
-    SumaSaber(r.FichaA, j, 3 * s);
-    SumaSaber(r.FichaB, j, 3 * s);
+    SumaSaber(a, j, 3 * s);
+    SumaSaber(b, j, 3 * s);
     return;
   }
 
@@ -129,17 +132,16 @@ void HaceJugada(int modo) {
   if (J.NumJugada == 3 && J.Jugadas.size() > 2) {
     const Jugada& j1 = J.Jugadas[1];
     const Jugada& j2 = J.Jugadas[2];
-    if (j1.FichaA == j1.FichaB && j2.Lado != SinPinta && r.FichaA == j1.FichaA)
+    if (j1.FichaA == j1.FichaB && j2.Lado != SinPinta && a == j1.FichaA)
       SumaSaber(j2.FichaB, j, -2 * s);
   }
 
-  if (r.ConEleccion == Falso) return;
-  if (r.FichaA == r.FichaB) {
-    SumaSaber(r.FichaA, j, s);
-  } else {
-    SumaSaber(r.FichaA, j, -2 * s);
-    SumaSaber(r.FichaB, j, 3 * s);
-  }
+  // Sin saltos, que no se predicen: sin elección no cambia nada; un doble
+  // suma s a su pinta y otra ficha, -2s a la tapada y 3s a la abierta.
+  const int c = eleccion * s;
+  const int doble = a == b;
+  SumaSaber(a, j, c * (doble - 2 * !doble));
+  SumaSaber(b, j, 3 * c * !doble);
 }
 
 void AplicaJugada() {
@@ -168,14 +170,18 @@ void AplicaJugada() {
   const int lado = J.JugadaLado;
   J.CursorX = J.ExtremoX[lado];
   J.CursorY = J.ExtremoY[lado];
-  J.JugadaPrevia = 0;
-  for (int k = J.NumJugada - 1; k >= 1; --k) {
-    if (k < static_cast<int>(J.Jugadas.size()) &&
-        J.Jugadas[static_cast<std::size_t>(k)].Lado == lado) {
-      J.JugadaPrevia = E(k);
-      break;
-    }
+  // La última jugada anterior por este extremo, o 0. Casi siempre es una de
+  // las tres anteriores: esas se miran sin saltos.
+  int previa = std::min<int>(J.NumJugada - 1, static_cast<int>(J.Jugadas.size()) - 1);
+  if (previa >= 1) {
+    // De aquí abajo el índice 0 existe y su Lado (0) no es ninguno.
+    auto otroLado = [&J, lado](int k) {
+      return (k > 0) & (J.Jugadas[static_cast<std::size_t>(k)].Lado != lado);
+    };
+    for (int vuelta = 0; vuelta < 3; ++vuelta) previa -= otroLado(previa);
+    while (otroLado(previa)) --previa;
   }
+  J.JugadaPrevia = E(previa > 0 ? previa : 0);
   J.EsDoble = (J.JugadaA == J.JugadaB);
   J.Cruzada = J.EsDoble;
   J.Colocacion.DireccionAntes = J.DireccionExtremo[lado];
