@@ -57,7 +57,7 @@ std::uint64_t FirmaPantalla() {
       h = Mezcla64(h, reinterpret_cast<std::uintptr_t>(c));
       h = Mezcla64(h, static_cast<std::uint64_t>(c->X) << 32 ^ static_cast<std::uint32_t>(c->Y));
       h = Mezcla64(h, static_cast<std::uint64_t>(c->Ancho) << 32 ^ static_cast<std::uint32_t>(c->Alto));
-      h = Mezcla64(h, c->Visible);
+      h = Mezcla64(h, c->Visible + 2 * (v->Foco == c));
       if (!c->Visible) continue;
       if (auto* t = dynamic_cast<Etiqueta*>(c)) {
         h = Mezcla64(h, hs(t->Texto) ^ t->ColorTexto ^ (std::uint64_t(t->ColorFondo) << 24));
@@ -159,24 +159,43 @@ void Traduce(const SDL_Event& ev) {
       for (char32_t c : DecodificaUtf8(ev.text.text)) Tecla(static_cast<int>(c));
       break;
     case SDL_KEYDOWN:
+      // Las demás teclas que no escriben (F2 a F12, mayúsculas, control,
+      // Alt...) no llegan al juego.
       switch (ev.key.keysym.sym) {
         case SDLK_ESCAPE: Tecla(27); break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: Tecla(13); break;
         case SDLK_BACKSPACE: Tecla(8); break;
-        case SDLK_TAB: Tecla(9); break;
-        case SDLK_F1: PideAyudaTecla(); break;
-        case SDLK_LEFT: TeclaEdicion(TeclaIzquierda); break;
-        case SDLK_RIGHT: TeclaEdicion(TeclaDerecha); break;
-        case SDLK_HOME: TeclaEdicion(TeclaInicio); break;
-        case SDLK_END: TeclaEdicion(TeclaFin); break;
-        case SDLK_DELETE: TeclaEdicion(TeclaSuprimir); break;
+        case SDLK_TAB:
+          if (ev.key.keysym.mod & KMOD_SHIFT)
+            TeclaEspecial(TeclaTabAtras);
+          else
+            Tecla(9);
+          break;
+        case SDLK_F1: TeclaEspecial(TeclaAyuda); break;
+        case SDLK_LEFT: TeclaEspecial(TeclaIzquierda); break;
+        case SDLK_RIGHT: TeclaEspecial(TeclaDerecha); break;
+        case SDLK_UP: TeclaEspecial(TeclaArriba); break;
+        case SDLK_DOWN: TeclaEspecial(TeclaAbajo); break;
+        case SDLK_PAGEUP: TeclaEspecial(TeclaRePag); break;
+        case SDLK_PAGEDOWN: TeclaEspecial(TeclaAvPag); break;
+        case SDLK_HOME: TeclaEspecial(TeclaInicio); break;
+        case SDLK_END: TeclaEspecial(TeclaFin); break;
+        case SDLK_DELETE: TeclaEspecial(TeclaSuprimir); break;
         default: break;
       }
       break;
+    case SDL_MOUSEWHEEL: {
+      const int pasos = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? ev.wheel.y : -ev.wheel.y;
+      RatonRueda(pasos);
+      break;
+    }
     case SDL_QUIT: CierraSistema(); break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN)
+      // La ventana vuelve a verse: todo se presenta de nuevo (el sistema puede
+      // haber perdido lo que había en ella).
+      if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+          ev.window.event == SDL_WINDOWEVENT_EXPOSED)
         RestauraVentanas();
       if (ev.window.event == SDL_WINDOWEVENT_CLOSE) CierraSistema();
       d.forzarPresenta = true;
@@ -341,9 +360,11 @@ void DuermeEscritorio(int ms) {
   }
 }
 
-void MinimizaEscritorio() {
+bool MinimizaEscritorio() {
   Escritorio& d = D();
-  if (d.ventanaSdl) SDL_MinimizeWindow(d.ventanaSdl);
+  if (!d.ventanaSdl) return false;
+  SDL_MinimizeWindow(d.ventanaSdl);
+  return true;
 }
 
 }  // namespace plataforma_interno

@@ -50,6 +50,7 @@ void OlvidaTemporizador(Temporizador* t);
 void OlvidaControl(Control* c);
 void VentanaMostrada(Ventana* v);
 void VentanaOcultada(Ventana* v);
-void MinimizaEscritorio();
+// Pide al sistema que minimice la ventana; falso sin escritorio.
+bool MinimizaEscritorio();
 
 }  // namespace plataforma_interno

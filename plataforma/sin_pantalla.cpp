@@ -50,6 +50,8 @@ void Ejecuta(const Orden& o) {
     case Orden::Tecla:
       for (char32_t c : o.teclas) Tecla(static_cast<int>(c));
       break;
+    case Orden::Especial: TeclaEspecial(o.codigo); break;
+    case Orden::Rueda: RatonRueda(o.codigo); break;
     case Orden::Captura: {
       Superficie s;
       ComponePantalla(s, true);
