@@ -7,25 +7,11 @@
 #include "core/estado.h"
 #include "dialogos/mensaje.h"
 #include "mesa/mesa.h"
+#include "plataforma/texto.h"
 
 namespace {
 
-std::string Cadena(const std::string& s) {
-  std::string r = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      r += '\\';
-      r += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\u%04x", c);
-      r += b;
-    } else {
-      r += static_cast<char>(c);
-    }
-  }
-  return r + "\"";
-}
+std::string Cadena(const std::string& s) { return CadenaJson(s); }
 
 class Objeto {
  public:

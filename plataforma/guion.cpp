@@ -3,6 +3,7 @@
 #include "plataforma/guion.h"
 
 #include <cctype>
+#include <map>
 #include <sstream>
 
 #include "plataforma/texto.h"

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "plataforma/estandar.h"
 #include "plataforma/eventos.h"
 #include "recursos/recursos.h"
 
@@ -133,6 +134,7 @@ Puntero PunteroVisible() {
   Estado& e = E();
   const Puntero flecha = Puntero::Estandar(TipoPuntero::Flecha);
   if (e.rx < 0) return flecha;
+  if (PunteroPantalla() != TipoPuntero::Defecto) return Puntero::Estandar(PunteroPantalla());
   Ventana* v = nullptr;
   Control* c = nullptr;
   if (e.capturado && Vive(e.capVentana, e.capControl)) {
