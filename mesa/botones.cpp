@@ -181,6 +181,8 @@ void ConectaBotones(Mesa& m) {
     m.Pic_Boton[i].AlPulsar = [i](int, int, int) { PulsaBoton(i); };
   m.Pic_BotContinuar.AlPulsar = [](int, int, int) { PulsaContinuar(); };
   m.AlTecla = AlTecla;
+  // La tecla de ayuda en la mesa abre el contenido, como el botón 1.
+  m.AlAyuda = [] { PulsaBoton(1); };
   // Cuando el sistema cierra la mesa, la plataforma termina el programa sin
   // pregunta y sin grabar los ajustes: no hace falta manejador propio.
 }
