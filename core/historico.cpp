@@ -6,9 +6,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 #include "core/estado.h"
+#include "core/guardado.h"
+#include "core/ini.h"
 
 namespace {
 
@@ -35,20 +36,6 @@ std::vector<std::string> Parte(const std::string& linea) {
     if (tab == std::string::npos) return campos;
     desde = tab + 1;
   }
-}
-
-// Escribe todo, reintentando si el sistema corta la escritura.
-bool EscribeTodo(int fd, const std::string& s) {
-  std::size_t hecho = 0;
-  while (hecho < s.size()) {
-    const ssize_t n = ::write(fd, s.data() + hecho, s.size() - hecho);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    hecho += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -85,10 +72,12 @@ bool LeeLineaHistorico(const std::string& linea0, EntradaHistorico& e) {
       !LeeEntero(f.substr(8, 2), 1, 31, r.Dia) || !LeeEntero(h.substr(0, 2), 0, 23, r.Hora) ||
       !LeeEntero(h.substr(3, 2), 0, 59, r.Minuto))
     return false;
-  r.Ganadores[0] = c[3];
-  r.Ganadores[1] = c[4];
-  r.Perdedores[0] = c[5];
-  r.Perdedores[1] = c[6];
+  // Los nombres, como en los ajustes: un nombre enorme en un fichero dañado
+  // no llega a la ventana.
+  r.Ganadores[0] = LimpiaNombre(c[3]);
+  r.Ganadores[1] = LimpiaNombre(c[4]);
+  r.Perdedores[0] = LimpiaNombre(c[5]);
+  r.Perdedores[1] = LimpiaNombre(c[6]);
   if (!LeeEntero(c[7], 0, 999, r.PuntosGanadores) || !LeeEntero(c[8], 0, 999, r.PuntosPerdedores) ||
       !LeeEntero(c[9], 1, 2, r.ParejaGanadora) || !LeeEntero(c[10], 1, 2, r.SistemaAnotacion) ||
       !LeeEntero(c[11], 1, 32767, r.PuntosPartida) || !LeeEntero(c[12], 0, 32767, r.Manos))
@@ -98,7 +87,7 @@ bool LeeLineaHistorico(const std::string& linea0, EntradaHistorico& e) {
 }
 
 bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta) {
-  const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int fd = AbreRegular(ruta, O_RDWR | O_CREAT | O_APPEND, 0644);
   if (fd < 0) return false;
   std::string linea = LineaHistorico(e);
   // Si la última línea quedó a medias (un corte al escribirla), la nueva
@@ -108,25 +97,69 @@ bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta) {
     char ultimo = '\n';
     if (::pread(fd, &ultimo, 1, tam - 1) == 1 && ultimo != '\n') linea.insert(0, "\n");
   }
-  bool bien = EscribeTodo(fd, linea);
-  bien = (::fsync(fd) == 0) && bien;
+  bool bien = tam >= 0 && EscribeTodo(fd, linea) == 0;
+  bien = bien && ::fsync(fd) == 0;
+  // Un disco lleno a media línea no deja el trozo: el fichero vuelve a
+  // quedar como estaba.
+  if (!bien && tam >= 0) {
+    while (::ftruncate(fd, tam) != 0 && errno == EINTR) {
+    }
+    ::fsync(fd);
+  }
   bien = (::close(fd) == 0) && bien;
   return bien;
 }
 
-std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas) {
+std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas, bool* ilegible) {
   std::vector<EntradaHistorico> v;
   int malas = 0;
-  std::ifstream f(ruta, std::ios::binary);
-  std::string linea;
-  while (std::getline(f, linea)) {
-    if (linea.empty() || linea == "\r") continue;
-    EntradaHistorico e;
-    if (LeeLineaHistorico(linea, e))
-      v.push_back(e);
-    else
-      ++malas;
+  if (ilegible) *ilegible = false;
+  const int fd = AbreRegular(ruta, O_RDONLY);
+  if (fd < 0) {
+    if (ilegible) *ilegible = errno != ENOENT;
+    if (danadas) *danadas = 0;
+    return v;
   }
+  // Una línea sana no pasa de unos cientos de bytes: una más larga se cuenta
+  // como dañada sin guardarla entera.
+  constexpr std::size_t TopeLinea = 4096;
+  std::string linea;
+  bool larga = false;
+  auto termina = [&] {
+    if (larga) {
+      ++malas;
+    } else if (!linea.empty() && linea != "\r") {
+      EntradaHistorico e;
+      if (LeeLineaHistorico(linea, e))
+        v.push_back(e);
+      else
+        ++malas;
+    }
+    linea.clear();
+    larga = false;
+  };
+  char trozo[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, trozo, sizeof trozo);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0 && ilegible) *ilegible = true;
+      break;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+      if (trozo[i] == '\n') {
+        termina();
+      } else if (!larga) {
+        linea += trozo[i];
+        if (linea.size() > TopeLinea) {
+          larga = true;
+          linea.clear();
+        }
+      }
+    }
+  }
+  termina();
+  ::close(fd);
   if (danadas) *danadas = malas;
   return v;
 }

@@ -8,7 +8,8 @@
 //       sistema_anotacion(1 decenas|2 unidades)  puntos_partida  manos
 //
 // "H1" marca el formato. Los nombres no llevan tabuladores ni saltos (se
-// cambian por blancos al escribir). Cada partida se añade al final con una
+// cambian por blancos al escribir) y se leen limpios, de 9 caracteres como
+// mucho, como en los ajustes. Cada partida se añade al final con una
 // sola escritura; las líneas ya escritas no se tocan nunca. Al leer, una
 // línea que no cumple el formato se salta y se cuenta, sin más.
 #pragma once
@@ -38,8 +39,11 @@ std::string LineaHistorico(const EntradaHistorico& e);
 // Interpreta una línea (sin el salto); falso si no cumple el formato.
 bool LeeLineaHistorico(const std::string& linea, EntradaHistorico& e);
 // Añade la entrada al final del fichero, que se crea si falta. Falso si no
-// se pudo escribir entera.
+// se pudo escribir entera, y entonces el fichero queda como estaba.
 bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta);
 // Todas las entradas válidas en el orden del fichero (la más antigua
-// primero); sin fichero, ninguna. Las líneas dañadas se saltan y se cuentan.
-std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas = nullptr);
+// primero); sin fichero, ninguna. Las líneas dañadas se saltan y se cuentan;
+// ilegible dice si el fichero existe y no se pudo leer (una FIFO o una
+// carpeta con su nombre se rechazan sin bloquearse).
+std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas = nullptr,
+                                           bool* ilegible = nullptr);

@@ -19,6 +19,9 @@ int main() {
     TerminaPlataforma();
     std::exit(0);
   };
-  Main();
+  if (!Main()) {
+    TerminaPlataforma();
+    return 1;
+  }
   for (;;) EsperaEventos();
 }
