@@ -38,6 +38,43 @@ std::vector<std::string> Parte(const std::string& linea) {
   }
 }
 
+// Parte el fichero en líneas según llega. Una línea sana no pasa de unos
+// cientos de bytes: una más larga se cuenta como dañada sin guardarla.
+struct Lineas {
+  static constexpr std::size_t TopeLinea = 4096;
+  std::vector<EntradaHistorico> entradas;
+  int malas = 0;
+  std::string linea;
+  bool larga = false;
+
+  void Anade(const char* datos, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (datos[i] == '\n') {
+        Termina();
+      } else if (!larga) {
+        linea += datos[i];
+        if (linea.size() > TopeLinea) {
+          larga = true;
+          linea.clear();
+        }
+      }
+    }
+  }
+  void Termina() {
+    if (larga) {
+      ++malas;
+    } else if (!linea.empty() && linea != "\r") {
+      EntradaHistorico e;
+      if (LeeLineaHistorico(linea, e))
+        entradas.push_back(e);
+      else
+        ++malas;
+    }
+    linea.clear();
+    larga = false;
+  }
+};
+
 }  // namespace
 
 std::string RutaHistorico() {
@@ -110,34 +147,23 @@ bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta) {
   return bien;
 }
 
+std::vector<EntradaHistorico> InterpretaHistorico(const std::string& contenido, int* danadas) {
+  Lineas l;
+  l.Anade(contenido.data(), contenido.size());
+  l.Termina();
+  if (danadas) *danadas = l.malas;
+  return std::move(l.entradas);
+}
+
 std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas, bool* ilegible) {
-  std::vector<EntradaHistorico> v;
-  int malas = 0;
   if (ilegible) *ilegible = false;
+  if (danadas) *danadas = 0;
   const int fd = AbreRegular(ruta, O_RDONLY);
   if (fd < 0) {
     if (ilegible) *ilegible = errno != ENOENT;
-    if (danadas) *danadas = 0;
-    return v;
+    return {};
   }
-  // Una línea sana no pasa de unos cientos de bytes: una más larga se cuenta
-  // como dañada sin guardarla entera.
-  constexpr std::size_t TopeLinea = 4096;
-  std::string linea;
-  bool larga = false;
-  auto termina = [&] {
-    if (larga) {
-      ++malas;
-    } else if (!linea.empty() && linea != "\r") {
-      EntradaHistorico e;
-      if (LeeLineaHistorico(linea, e))
-        v.push_back(e);
-      else
-        ++malas;
-    }
-    linea.clear();
-    larga = false;
-  };
+  Lineas l;
   char trozo[65536];
   for (;;) {
     const ssize_t n = ::read(fd, trozo, sizeof trozo);
@@ -146,20 +172,10 @@ std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas
       if (n < 0 && ilegible) *ilegible = true;
       break;
     }
-    for (ssize_t i = 0; i < n; ++i) {
-      if (trozo[i] == '\n') {
-        termina();
-      } else if (!larga) {
-        linea += trozo[i];
-        if (linea.size() > TopeLinea) {
-          larga = true;
-          linea.clear();
-        }
-      }
-    }
+    l.Anade(trozo, static_cast<std::size_t>(n));
   }
-  termina();
+  l.Termina();
   ::close(fd);
-  if (danadas) *danadas = malas;
-  return v;
+  if (danadas) *danadas = l.malas;
+  return std::move(l.entradas);
 }

@@ -47,3 +47,6 @@ bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta);
 // carpeta con su nombre se rechazan sin bloquearse).
 std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas = nullptr,
                                            bool* ilegible = nullptr);
+// Lo mismo con el contenido ya en memoria.
+std::vector<EntradaHistorico> InterpretaHistorico(const std::string& contenido,
+                                                  int* danadas = nullptr);

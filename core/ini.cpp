@@ -315,27 +315,48 @@ std::string Comillas(const std::string& s) {
 
 bool EnRango(int v, int desde, int hasta) { return v >= desde && v <= hasta; }
 
+// Los ajustes con sus límites de lectura y el valor que toma uno fuera de
+// ellos; los de cada jugador van de 1 a 4.
+struct Limite {
+  const char* nombre;
+  Entero* campo;
+  bool porJugador;
+  int minimo, maximo, reparado;
+};
+
+std::vector<Limite> Limites() {
+  RegistroJuego& J = Juego;
+  return {
+      {"FichasJugador", J.FichasJugador, true, 1, 2, 1},
+      {"TipoJuego", J.TipoJuego, true, 1, 2, 1},
+      {"Nivel", J.Nivel, true, 0, 100, 50},
+      {"PausaJugadas", &J.PausaJugadas, false, 1, 2, 1},
+      {"FichasPuestas", &J.FichasPuestas, false, 1, 2, 2},
+      {"SentidoJuego", &J.SentidoJuego, false, 1, 2, 1},
+      {"Sonido", &J.Sonido, false, 1, 2, 1},
+      {"InfoBotones", &J.InfoBotones, false, 1, 2, 1},
+      {"SistemaReparto", &J.SistemaReparto, false, 1, 2, 1},
+      {"CincoDobles", &J.CincoDobles, false, 1, 2, 1},
+      {"PrimeraMano", &J.PrimeraMano, false, 1, 2, 1},
+      {"SistemaAnotacion", &J.SistemaAnotacion, false, 1, 2, 1},
+      {"EmpateSale", &J.EmpateSale, false, 1, 2, 1},
+      {"PuntosGanador", &J.PuntosGanador, false, 1, 2, 1},
+      {"EmpateGana", &J.EmpateGana, false, 1, 3, 1},
+      {"TurnoSalida", &J.TurnoSalida, false, 1, 4, 1},
+      // El marcador muestra tres cifras; por debajo de 1 no hay partida.
+      {"PuntosPartida", &J.PuntosPartida, false, 1, 999, 30},
+      {"Velocidad", &J.Velocidad, false, 0, 100, 50},
+  };
+}
+
 void Repara() {
   RegistroJuego& J = Juego;
   for (int i = 1; i <= 4; ++i) J.Nombres[i] = NormalizaNombre(J.Nombres[i]);
-  for (int i = 1; i <= 4; ++i) {
-    if (!EnRango(J.FichasJugador[i], 1, 2)) J.FichasJugador[i] = 1;
-    if (!EnRango(J.TipoJuego[i], 1, 2)) J.TipoJuego[i] = 1;
-  }
-  for (int i = 1; i <= 4; ++i)
-    if (!EnRango(J.Nivel[i], 0, 100)) J.Nivel[i] = 50;
-  if (!EnRango(J.PausaJugadas, 1, 2)) J.PausaJugadas = 1;
-  if (!EnRango(J.FichasPuestas, 1, 2)) J.FichasPuestas = 2;
-  for (Entero* v : {&J.SentidoJuego, &J.Sonido, &J.InfoBotones,
-                    &J.SistemaReparto, &J.CincoDobles, &J.PrimeraMano,
-                    &J.SistemaAnotacion, &J.EmpateSale, &J.PuntosGanador})
-    if (!EnRango(*v, 1, 2)) *v = 1;
-  if (!EnRango(J.EmpateGana, 1, 3)) J.EmpateGana = 1;
-  if (!EnRango(J.TurnoSalida, 1, 4)) J.TurnoSalida = 1;
-  // El marcador muestra tres cifras; por debajo de 1 no hay partida.
-  if (J.PuntosPartida < 1) J.PuntosPartida = 30;
+  // Una meta de más de tres cifras se queda en la mayor que cabe.
   if (J.PuntosPartida > 999) J.PuntosPartida = 999;
-  if (!EnRango(J.Velocidad, 0, 100)) J.Velocidad = 50;
+  for (const Limite& l : Limites())
+    for (int i = l.porJugador ? 1 : 0; i <= (l.porJugador ? 4 : 0); ++i)
+      if (!EnRango(l.campo[i], l.minimo, l.maximo)) l.campo[i] = static_cast<Entero>(l.reparado);
   // Una partida pendiente sin ninguna mano terminada no se puede seguir.
   if (J.PartidaPendiente && J.NumMano < 1) J.PartidaPendiente = false;
   if (J.NumMano > TopeManos) J.NumMano = TopeManos;
@@ -411,6 +432,16 @@ bool DecidioLaPartida() {
 
 std::string NormalizaNombre(const std::string& nombre) {
   return Limpia(nombre, true);
+}
+
+bool LimitesAjuste(const std::string& nombre, int& minimo, int& maximo) {
+  for (const Limite& l : Limites())
+    if (nombre == l.nombre) {
+      minimo = l.minimo;
+      maximo = l.maximo;
+      return true;
+    }
+  return false;
 }
 
 std::string LimpiaNombre(const std::string& nombre) {

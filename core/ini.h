@@ -28,6 +28,9 @@ std::string TextoIni();
 // Manos terminadas que se guardan: NumMano - 1 durante una mano, NumMano
 // entre dos manos (ManoAnotada), salvo si la última decidió la partida.
 int ManosGuardables();
+// Límites que la lectura admite para el ajuste de ese nombre (el del campo
+// del registro); falso si no hay tal ajuste numérico.
+bool LimitesAjuste(const std::string& nombre, int& minimo, int& maximo);
 // Valores por defecto de los ajustes.
 void AjustesPorDefecto();
 // Nombre normalizado: sin blancos delante, primera letra igual, las demás en
