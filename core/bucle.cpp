@@ -7,17 +7,14 @@
 #include "core/reparto.h"
 #include "ia/eleccion.h"
 #include "mesa/logica/jugadas.h"
+#include "mesa/logica/raton.h"
 
 namespace {
-
-// Partidas en marcha: 0 o 1. La partida nueva no se anida en la espera de la
-// vieja: la espera sale con PartidaAbandonada hasta el marco de Conduce, que
-// empieza la nueva en el mismo nivel de la pila.
-int Conductores = 0;
 
 enum class Arranque { Nueva, Continuada, SoloBucle };
 
 void PreparaPartidaNueva() {
+  SueltaManoPersona();
   Pres->PonCursorMesa(PunteroMesa::RelojArena);
   Juego.PartidaPendiente = true;
   Pres->LimpiaMesa();
@@ -29,22 +26,25 @@ void PreparaPartidaNueva() {
   Juego.DuenoSeisDoble = 0;
   Juego.ManoEnCurso = false;
   for (RegistroMano& r : Juego.HistorialManos) r = RegistroMano{};
-  Juego.ModoOrdenar = Juego.ModoGirar = false;
   // Lo que la partida abandonada dejó a medias (una espera, el consejo del
   // tutor, un arrastre) no pasa a la nueva.
   Juego.EsperaLado = Juego.EsperaSalidor = Juego.PeticionTutor = false;
-  Juego.ArrastreOrden = Juego.ArrastreReparto = Juego.JugadaManual = false;
+  Juego.EsperaTurno = false;
+  Juego.ArrastreReparto = Juego.JugadaManual = false;
   SiembraAzarReloj();
 }
 
-void CompruebaAbandono() {
-  if (Juego.NuevaPartidaPedida && Conductores > 0) throw PartidaAbandonada{};
+// La ficha que fijó el clic de la persona, si es de esta jugada y aún vale;
+// si no, queda la que eligió EligeJugada, como tras pulsar Continuar.
+bool ValeFichaPersona(int j) {
+  return Juego.JugadaManual && Juego.JugadaPulsada == Juego.NumJugada &&
+         FichaJugable(j, Juego.FichaPulsada);
 }
 
-// Pasos 11.1 a 11.4: la ficha de la persona sustituye a la elegida.
+// La ficha de la persona sustituye a la elegida.
 void TomaFichaPersona(int j) {
   Pres->DisponibleBoton(4, false);
-  const int s = Juego.FichaRaton;
+  const int s = Juego.FichaPulsada;
   Juego.JugadaA = Juego.Fichas[1][s][j];
   Juego.JugadaB = Juego.Fichas[2][s][j];
   Juego.JugadaLado = 1;
@@ -65,6 +65,16 @@ void TomaFichaPersona(int j) {
   }
 }
 
+// La espera de antes de una jugada: EsperaTurno dura lo que ella, también
+// si sale por una partida nueva.
+void EsperaJugada() {
+  struct Fin {
+    ~Fin() { Juego.EsperaTurno = false; }
+  } fin;
+  Juego.EsperaTurno = true;
+  EsperaMientras(Juego.EsperaContinuar);
+}
+
 void BuclePartida() {
   for (;;) {
     Juego.JugadaA = Juego.JugadaB = Juego.JugadaLado = SinPinta;
@@ -80,7 +90,7 @@ void BuclePartida() {
     if (manual) Pres->DisponibleBoton(4, true);
     if (Juego.RevisionFinal || Juego.PausaJugadas == 1 || manual) {
       MuestraContinuar(Juego.Nombres[j]);
-      EsperaMientras(Juego.EsperaContinuar);
+      EsperaJugada();
     }
     bool fin;
     if (Juego.RevisionFinal && Juego.NumJugada == Juego.FinGrabacion) {
@@ -92,7 +102,7 @@ void BuclePartida() {
       Pres->PonCursorMesa(PunteroMesa::RelojArena);
       Pres->OcultaIndiTuto();
       EligeJugada();
-      if (Juego.JugadaManual) TomaFichaPersona(actual);
+      if (ValeFichaPersona(actual)) TomaFichaPersona(actual);
       AplicaJugada();
       Pres->JugadaHecha();
       const bool iguales = Juego.Extremos[1] == Juego.Extremos[2];
@@ -148,32 +158,6 @@ void ComienzaPartida() {
 void ContinuaPartida() {
   if (Conductores > 0) return;
   Conduce(Arranque::Continuada);
-}
-
-bool BucleEnMarcha() { return Conductores > 0; }
-
-void AtiendeEventos() {
-  CompruebaAbandono();
-  Pres->ProcesaEventos();
-  CompruebaAbandono();
-}
-
-void EsperaMientras(const bool& bandera) {
-  CompruebaAbandono();
-  while (bandera) {
-    Pres->EsperaEventos();
-    CompruebaAbandono();
-  }
-}
-
-void MuestraContinuar(const std::string& texto) {
-  Pres->MuestraContinuar(texto);
-  Juego.EsperaContinuar = true;
-}
-
-void OcultaContinuar() {
-  Pres->OcultaContinuar();
-  Juego.EsperaContinuar = false;
 }
 
 void JuegaPartida() {

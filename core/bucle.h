@@ -1,11 +1,7 @@
-// Bucle de juego, esperas de la persona y abandono de una partida por otra.
+// Bucle de juego y abandono de una partida por otra (las esperas, en esperas.h).
 #pragma once
 
-#include <string>
-
-// Excepción con la que una espera abandona para siempre el bucle de una
-// partida cuando se pide una nueva; la recoge ComienzaPartida.
-struct PartidaAbandonada {};
+#include "core/esperas.h"
 
 // Orden de partida nueva ya aceptada por la persona (PreguntaAbandonar).
 // Sin partida en marcha, juega la nueva aquí mismo; con una en marcha, pide
@@ -15,17 +11,5 @@ void ComienzaPartida();
 // La partida guardada al arrancar: RepartoMano y JuegaPartida, con el mismo
 // abandono limpio que una nueva (Main la llama tras su mensaje).
 void ContinuaPartida();
-// Verdadero mientras hay una partida en marcha, reparto incluido.
-bool BucleEnMarcha();
-
-// Atiende los eventos pendientes desde la lógica; sale con
-// PartidaAbandonada si entretanto se pidió una partida nueva.
-void AtiendeEventos();
-// Espera, atendiendo eventos, mientras la bandera siga verdadera.
-void EsperaMientras(const bool& bandera);
-
-void MuestraContinuar(const std::string& texto);
-void OcultaContinuar();
-
 // Bucle de la partida tras su primer reparto; vuelve cuando termina.
 void JuegaPartida();

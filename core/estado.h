@@ -80,6 +80,10 @@ struct RegistroJuego {
   Entero JugadaB = 0;
   Entero JugadaLado = 0;
   Entero FichaRaton = 0;
+  // La ficha que la persona puso con un clic, fijada en el clic: hueco y
+  // número de jugada (FichaRaton sigue al ratón después del clic).
+  Entero FichaPulsada = 0;
+  Entero JugadaPulsada = 0;
   Entero PosFicha = 0;
   Entero NumOpciones = 0;
   bool ConEleccion = false;
@@ -148,6 +152,9 @@ struct RegistroJuego {
   bool EsperaLado = false;
   bool EsperaSalidor = false;
   bool JugadaManual = false;
+  // El bucle está en la espera de antes de una jugada: solo entonces la
+  // persona juega, ordena o gira fichas, pide consejo o enciende la grabadora.
+  bool EsperaTurno = false;
   bool RepartoManual = false;
   bool RevisionFinal = false;
   Entero FinGrabacion = 0;

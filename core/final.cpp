@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "core/bucle.h"
+#include "core/esperas.h"
 #include "core/estado.h"
 #include "core/historico.h"
 #include "core/ini.h"
@@ -66,6 +66,7 @@ void AnotaHistorico() {
 }
 
 void TerminaPartida() {
+  SueltaManoPersona();
   const int ganadora = Juego.UltimaParejaGanadora != 0
                            ? Juego.UltimaParejaGanadora
                            : (Juego.TotalPareja1 >= Juego.TotalPareja2 ? 1 : 2);
@@ -123,8 +124,12 @@ void RetrocedeFinal() {
 
 TrasMano TerminaMano() {
   const int j = Juego.JugadorActual;
+  SueltaManoPersona();
   Pres->ManoDecidida();
   Juego.ManoEnCurso = false;
+  Pres->OcultaGrabadora();
+  // Con la mano decidida no hay jugada que aconsejar.
+  Pres->DisponibleBoton(4, false);
   Pres->PonCursorMesa(PunteroMesa::Flecha);
   Juego.ModoRaton = 0;
   Juego.RevisionFinal = false;

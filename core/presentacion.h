@@ -51,6 +51,9 @@ class Presentacion {
   virtual void LimpiaMesa() {}  // borra lo dibujado; el fondo queda
   virtual void Refresca() {}
   virtual void PonCursorMesa(PunteroMesa) {}
+  // El puntero de la mesa, si ya existe, cuando se abre un diálogo encima;
+  // a diferencia de PonCursorMesa, no olvida qué hay bajo el ratón.
+  virtual void PunteroBajoDialogo(PunteroMesa) {}
   // Botón i de la barra disponible (mano) o no (prohibido).
   virtual void DisponibleBoton(int /*i*/, bool /*disponible*/) {}
   virtual void DibujaBotones() {}
@@ -64,11 +67,18 @@ class Presentacion {
   virtual void AvisaPaso() {}
   virtual void AvisaDomino() {}
   virtual void DibujaFichaRejilla(int /*p*/, int /*q*/) {}
+  // La ficha que se arrastraba en la mano p ya ha vuelto a su hueco en el
+  // registro: la imagen que viajaba se quita y la mano se dibuja.
+  virtual void DevuelveArrastre(int /*p*/) {}
   virtual void MuestraContinuar(const std::string& /*texto*/) {}
+  // Si el botón Continuar está puesto con el nombre de un jugador, pasa a
+  // este nombre (que puede haber cambiado mientras espera).
+  virtual void RenombraContinuar(const std::string& /*nombre*/) {}
   virtual void OcultaContinuar() {}
   virtual void MuestraFlechas(bool /*visibles*/) {}
   virtual void OcultaIndiTuto() {}
   virtual void MuestraGrabadora() {}  // el panel tras la primera jugada
+  virtual void OcultaGrabadora() {}  // sin mano en juego no hay panel
   virtual void MuestraCajaSalidor() {}
   virtual void BorraCajaSalidor() {}
   // Revisión de una mano terminada (Cancelar en el resultado).

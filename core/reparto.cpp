@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/azar.h"
-#include "core/bucle.h"
+#include "core/esperas.h"
 #include "core/estado.h"
 #include "core/inicio.h"
 #include "core/presentacion.h"
@@ -31,8 +31,12 @@ bool ManosCompletas() {
 }
 
 // Deja la mesa usable si la espera sale por una partida nueva.
+// Una ficha del triángulo que aún vuela no pasa a la mano siguiente.
 struct FinRepartoManual {
-  ~FinRepartoManual() { Juego.RepartoManual = false; }
+  ~FinRepartoManual() {
+    Juego.RepartoManual = false;
+    Juego.ArrastreReparto = false;
+  }
 };
 struct FinEleccionSalidor {
   ~FinEleccionSalidor() {
@@ -225,6 +229,9 @@ void RepartoMano() {
   for (;;) {
     Pres->LimpiaMesa();
     Pres->DibujaBotones();
+    // El tutor no aconseja sobre manos a medio repartir, tampoco cuando la
+    // partida nueva se pidió en el turno de la persona.
+    Pres->DisponibleBoton(4, false);
     if (J.SistemaReparto == 1) {
       Pres->TocaSonido(15);
       if (J.Sonido == 1) Pausa(3300);

@@ -2,7 +2,6 @@
 
 #include "core/estado.h"
 #include "core/inicio.h"
-#include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 
 namespace {

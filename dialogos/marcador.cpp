@@ -5,11 +5,11 @@
 
 #include "core/estado.h"
 #include "core/final.h"
+#include "core/presentacion.h"
 #include "dialogos/cursor.h"
 #include "dialogos/marco.h"
 #include "dialogos/sonido.h"
 #include "dialogos/ventana_historico.h"
-#include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 
 namespace {
@@ -80,13 +80,13 @@ Marcador::Marcador() {
   PintaPuertaSalir(Pic_BotSalir);
   PonCursor(Pic_BotHistorico, "ManoIndice");
   PonCursor(Pic_BotSalir, "ManoIndice");
-  FlechaEnMesa();
+  Pres->PunteroBajoDialogo(PunteroMesa::Flecha);
 
   Pic_BotHistorico.AlPulsar = [this](int, int, int) {
     // El sonido atiende eventos: una segunda pulsación no abre otro.
     if (enHistorico_) return;
     enHistorico_ = true;
-    if (MesaCreada()) LaMesa().Cursor = Puntero::Estandar(TipoPuntero::RelojArena);
+    Pres->PunteroBajoDialogo(PunteroMesa::RelojArena);
     TocaSonido(9);
     MuestraHistorico();
     enHistorico_ = false;

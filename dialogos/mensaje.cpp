@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "core/estado.h"
+#include "core/presentacion.h"
 #include "dialogos/cursor.h"
 #include "dialogos/marco.h"
 #include "dialogos/sonido.h"
-#include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 
 namespace {
@@ -41,7 +41,7 @@ CajaMensajes::CajaMensajes(const std::string& titulo, const std::string& texto,
                            int lineas, int tipo)
     : tipo_(tipo) {
   Nombre = "mensajes";
-  FlechaEnMesa();
+  Pres->PunteroBajoDialogo(PunteroMesa::Flecha);
   const int W = 400, H = 16 * lineas + 125;
   Mueve(0, 0, W, H);
   Centra();
@@ -101,7 +101,7 @@ CajaMensajes::CajaMensajes(const std::string& titulo, const std::string& texto,
   AlTecla = [this](int) {
     if (tipo_ == 1) {
       Cierra();
-      FlechaEnMesa();
+      Pres->PunteroBajoDialogo(PunteroMesa::Flecha);
     } else {
       Contesta(true);
     }

@@ -6,9 +6,9 @@
 
 #include "core/estado.h"
 #include "core/inicio.h"
+#include "core/presentacion.h"
 #include "dialogos/cursor.h"
 #include "dialogos/sonido.h"
-#include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 
 namespace {
@@ -63,7 +63,7 @@ bool EsquinaDerecha(const CajaDibujo& c, int x, int y) {
 
 Historic::Historic() {
   Nombre = "Historic";
-  FlechaEnMesa();
+  Pres->PunteroBajoDialogo(PunteroMesa::Flecha);
   const int W = 359, H = 372;
   Mueve(0, 0, W, H);
   Centra();
@@ -141,7 +141,7 @@ void Historic::EscribeCabecera() {
     const std::string titulo = cabecera.substr(desde, fin - desde);
     const int x = std::max(33 + Superficie::AnchoTexto(cabecera.substr(0, desde), LetraCabecera),
                            rayas[k] + 3);
-    Pic_Carpeta.Imagen.Texto(x, 6, titulo, LetraCabecera, Negro);
+    Pic_Carpeta.Imagen.Texto(x, 6, titulo, LetraCabecera, Azul);
     desde = cabecera.find_first_not_of(' ', fin);
   }
 }

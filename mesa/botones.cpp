@@ -14,6 +14,7 @@
 #include "mesa/interaccion.h"
 #include "mesa/logica/jugadas.h"
 #include "mesa/logica/pistas.h"
+#include "mesa/logica/raton.h"
 #include "mesa/mesa.h"
 #include "personal/personal.h"
 
@@ -60,7 +61,9 @@ void Marcador() {
 }
 
 void Tutor() {
-  if (!Disponible(4)) return;
+  // Además del puntero, el momento: el consejo nunca sustituye a una ficha
+  // ya elegida ni llega al turno de otro.
+  if (!Disponible(4) || !TurnoDeLaPersona()) return;
   Mesa& m = LaMesa();
   OcultaPista();
   TocaSonido(9);
@@ -126,6 +129,9 @@ void SalirDelPrograma() {
 }
 
 bool AlTecla(int codigo) {
+  // Las teclas que no escriben nada (códigos negativos) no son «cualquier
+  // otra tecla»: ni contestan a Continuar ni empiezan partida.
+  if (codigo < 0) return true;
   switch (codigo) {
     case 'q':
     case 'Q':

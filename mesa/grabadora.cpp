@@ -10,6 +10,7 @@
 #include "dialogos/cursor.h"
 #include "mesa/interaccion.h"
 #include "mesa/logica/pistas.h"
+#include "mesa/logica/raton.h"
 #include "mesa/mesa.h"
 
 namespace {
@@ -82,8 +83,7 @@ class VistaMesa : public VistaGrabadora {
     Mesa& m = LaMesa();
     Pres->DisponibleBoton(2, !encendida);
     Pres->DisponibleBoton(3, !encendida);
-    const int p = J.JugadorActual;
-    Pres->DisponibleBoton(4, !encendida && p >= 1 && p <= 4 && J.TipoJuego[p] == 2);
+    Pres->DisponibleBoton(4, !encendida && TurnoDeLaPersona());
     if (encendida)
       m.Pic_BotContinuar.Cursor = Puntero::Estandar(TipoPuntero::Prohibido);
     else
@@ -112,7 +112,12 @@ void DobleClic() {
 
 }  // namespace
 
-void EnciendeGrabadoraMesa() { EnciendeGrabadora(); }
+// La revisión de una mano terminada vuelve a poner el panel, que el final
+// de la mano quitó.
+void EnciendeGrabadoraMesa() {
+  Pres->MuestraGrabadora();
+  EnciendeGrabadora();
+}
 void RetrocedeJugadaMesa() { RetrocedeJugada(); }
 
 void ConectaGrabadora(Mesa& m) {

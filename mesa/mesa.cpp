@@ -4,7 +4,6 @@
 
 #include "core/estado.h"
 #include "core/presentacion.h"
-#include "recursos/recursos.h"
 
 namespace {
 
@@ -13,37 +12,6 @@ namespace {
 Mesa* laMesa = nullptr;
 
 }  // namespace
-
-// Una imagen que falta deja la superficie vacía: lo que se copie de ella se
-// recorta y la mesa sigue funcionando, aunque le falten dibujos.
-void CargaImagen(Superficie& s, const char* nombre) {
-  if (const Recurso* r = BuscaRecurso("IMAGEN", nombre))
-    s.CargaPng(r->Datos, r->Tam);
-}
-
-void CargaImagen(CajaImagen& c, const char* nombre) {
-  CargaImagen(c.Imagen, nombre);
-  c.ConTransparente = true;
-  c.Transparente = ColorRGB(255, 0, 255);
-  c.Ancho = c.Imagen.Ancho() ? c.Imagen.Ancho() : 32;
-  c.Alto = c.Imagen.Alto() ? c.Imagen.Alto() : 32;
-}
-
-void PintaPuertaSalir(CajaDibujo& boton) {
-  // Los errores del fichero de ajustes salen antes de cargar la mesa: la
-  // puerta se toma entonces de los recursos, no de la hoja de la mesa.
-  if (MesaCreada()) {
-    boton.Imagen.Copia(0, 0, 50, 50, LaMesa().Pic_BmpSalir, 0, 0);
-    return;
-  }
-  Superficie puerta;
-  CargaImagen(puerta, "Pic_BmpSalir");
-  boton.Imagen.Copia(0, 0, 50, 50, puerta, 0, 0);
-}
-
-void FlechaEnMesa() {
-  if (MesaCreada()) LaMesa().Cursor = Puntero::Estandar(TipoPuntero::Flecha);
-}
 
 Mesa::Mesa() {
   Nombre = "Mesa";

@@ -3,26 +3,9 @@
 // Vive desde el arranque hasta el final del programa (LaMesa()).
 #pragma once
 
-#include <array>
-#include <memory>
 #include <string>
 
 #include "plataforma/plataforma.h"
-
-// Controles en matriz con índices desde 1, como Pic_Boton(1..6).
-template <class T, int N>
-class MatrizControles {
- public:
-  explicit MatrizControles(Ventana& padre) {
-    for (int i = 1; i <= N; ++i) e_[i] = std::make_unique<T>(padre);
-  }
-  T& operator[](int i) { return *e_.at(static_cast<std::size_t>(i)); }
-  const T& operator[](int i) const { return *e_.at(static_cast<std::size_t>(i)); }
-  static constexpr int Tam = N;
-
- private:
-  std::array<std::unique_ptr<T>, N + 1> e_;
-};
 
 class Mesa : public Ventana {
  public:
@@ -33,6 +16,7 @@ class Mesa : public Ventana {
   CajaDibujo Pic_Grabadora{*this};     // 50×75, panel de la grabadora
   Lista Lis_Grabadora{*this};          // lista de jugadas
   CajaDibujo Pic_BotContinuar{*this};  // 83×24, nombre o "Continuar"
+  std::string TextoContinuar;          // lo que lleva escrito
   CajaImagen Ima_FlechaDer{*this};     // extremo 1
   CajaImagen Ima_FlechaIzq{*this};     // extremo 2
   CajaImagen Ima_IndiTuto{*this};      // indicador del tutor, 32×32
@@ -60,15 +44,6 @@ class Mesa : public Ventana {
 // plataforma ya iniciada) y carga sus imágenes de los recursos.
 Mesa& LaMesa();
 bool MesaCreada();
-
-// Imagen de los recursos por su nombre; una caja de imagen toma además el
-// magenta como transparente y el tamaño de la imagen.
-void CargaImagen(Superficie& s, const char* nombre);
-void CargaImagen(CajaImagen& c, const char* nombre);
-// La puerta de salida de los diálogos (50 × 50), de la hoja de la mesa.
-void PintaPuertaSalir(CajaDibujo& boton);
-// El puntero de la mesa vuelve a la flecha (un diálogo se abre encima).
-void FlechaEnMesa();
 
 // La interacción (ratón, botones, teclas, pistas, grabadora) engancha sus
 // manejadores a los controles de la mesa. Se llama una vez, al crearla.
@@ -103,6 +78,12 @@ void PreparaMesa();
 void DibujaBotones();
 void DibujaMano(int p);
 void DibujaNombres();
+// La ficha s del jugador p, que espera a las flechas, se dibuja fuera de su
+// fila, hacia el centro; QuitaMarcaFicha la devuelve y restaura lo que tapó;
+// OlvidaMarcaFicha solo se olvida de ella (la mesa ya se ha limpiado).
+void MarcaFichaElegida(int p, int s);
+void QuitaMarcaFicha();
+void OlvidaMarcaFicha();
 void SenalaTurno();
 void SenalaFicha();
 void RecorreMano();

@@ -22,6 +22,7 @@ class PresentacionMesa : public Presentacion {
   void LimpiaMesa() override;
   void Refresca() override;
   void PonCursorMesa(PunteroMesa p) override;
+  void PunteroBajoDialogo(PunteroMesa p) override;
   void DisponibleBoton(int i, bool disponible) override;
   void DibujaBotones() override;
   void DibujaMano(int p) override;
@@ -34,11 +35,14 @@ class PresentacionMesa : public Presentacion {
   void AvisaPaso() override;
   void AvisaDomino() override;
   void DibujaFichaRejilla(int p, int q) override;
+  void DevuelveArrastre(int p) override;
   void MuestraContinuar(const std::string& texto) override;
+  void RenombraContinuar(const std::string& nombre) override;
   void OcultaContinuar() override;
   void MuestraFlechas(bool visibles) override;
   void OcultaIndiTuto() override;
   void MuestraGrabadora() override;
+  void OcultaGrabadora() override;
   void MuestraCajaSalidor() override;
   void BorraCajaSalidor() override;
   void EnciendeGrabadora() override;

@@ -3,6 +3,7 @@
 #include "mesa/logica/raton.h"
 
 #include "core/estado.h"
+#include "core/presentacion.h"
 #include "core/inicio.h"
 #include "dialogos/cursor.h"
 #include "dialogos/sonido.h"
@@ -48,9 +49,18 @@ void MuestraMover() {
   }
 }
 
-void AlMover(int /*boton*/, int x, int y) {
+void AlMover(int boton, int x, int y) {
   Mesa& m = LaMesa();
   OcultaPista();
+  // Un arrastre sin el botón pulsado perdió su suelta (una ventana modal se
+  // quedó el ratón): la ficha vuelve a su sitio.
+  if (boton == 0 && J.ArrastreOrden) {
+    if (const int p = DevuelveArrastreOrden()) Pres->DevuelveArrastre(p);
+  } else if (boton == 0 && J.ArrastreReparto) {
+    DevuelveArrastreReparto();
+    m.Pic_Mover.Oculta();
+    DibujaFichaRejilla(J.FilaRejilla, J.ColumnaRejilla);
+  }
   ActualizaEstado(x, y);
   if (J.ArrastreReparto) {
     m.Pic_Mover.Mueve(x - 15, y - 36);
@@ -99,7 +109,7 @@ void AlPulsar(int boton, int x, int y) {
       EmpiezaArrastreOrden();
       DibujaMano(p);
       TocaSonido(5);
-      AlMover(0, x, y);
+      AlMover(boton, x, y);
       break;
     }
     case AccionPulsacion::GiraFicha:
@@ -117,7 +127,7 @@ void AlPulsar(int boton, int x, int y) {
   }
 }
 
-void AlSoltar(int /*boton*/, int /*x*/, int /*y*/) {
+void AlSoltar(int /*boton*/, int x, int y) {
   Mesa& m = LaMesa();
   if (J.ArrastreReparto) {
     m.Pic_Mover.Oculta();
@@ -130,7 +140,11 @@ void AlSoltar(int /*boton*/, int /*x*/, int /*y*/) {
     SueltaOrden(m.Pic_Mover.X, m.Pic_Mover.Y);
     DibujaMano(J.JugadorRaton);
     TocaSonido(2);
+  } else {
+    return;
   }
+  // La mano cerrada no se queda hasta que el ratón se mueva.
+  ActualizaEstado(x, y);
 }
 
 }  // namespace

@@ -7,25 +7,11 @@
 #include "core/estado.h"
 #include "dialogos/mensaje.h"
 #include "mesa/mesa.h"
+#include "plataforma/texto.h"
 
 namespace {
 
-std::string Cadena(const std::string& s) {
-  std::string r = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      r += '\\';
-      r += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\u%04x", c);
-      r += b;
-    } else {
-      r += static_cast<char>(c);
-    }
-  }
-  return r + "\"";
-}
+std::string Cadena(const std::string& s) { return CadenaJson(s); }
 
 class Objeto {
  public:
@@ -91,6 +77,7 @@ std::string VolcadoJson() {
     r.Lista("Extremos", J.Extremos, 1, 2);
     r.Lista("NumFichas", J.NumFichas, 1, 4);
     r.Log("EsperaContinuar", J.EsperaContinuar);
+    if (MesaCreada()) r.Txt("TextoContinuar", LaMesa().TextoContinuar);
     r.Log("EsperaLado", J.EsperaLado);
     r.Log("EsperaSalidor", J.EsperaSalidor);
     r.Log("RespuestaSi", J.RespuestaSi);
@@ -167,6 +154,7 @@ std::string VolcadoJson() {
     r.Txt("Puntero", NombrePuntero(PunteroVisible()));
     if (MesaCreada()) r.Txt("CursorMesa", NombrePuntero(LaMesa().Cursor));
     r.Log("ArrastreReparto", J.ArrastreReparto);
+    r.Log("ArrastreOrden", J.ArrastreOrden);
     {
       // Triángulo del reparto a mano: fila p, columnas 0..p; 1 = la ficha está.
       auto& s = r.Campo("Rejilla");
@@ -189,6 +177,7 @@ std::string VolcadoJson() {
     r.Log("ModoGirar", J.ModoGirar);
     r.Log("RepartoManual", J.RepartoManual);
     r.Log("JugadaManual", J.JugadaManual);
+    r.Log("EsperaTurno", J.EsperaTurno);
     r.Log("RevisionFinal", J.RevisionFinal);
     r.Num("FinGrabacion", J.FinGrabacion);
     r.Log("ListaGrabadoraVisible", J.ListaGrabadoraVisible);

@@ -36,7 +36,8 @@ inline Color Mezcla(Color fondo, std::uint32_t argb) {
   return canal(16) | canal(8) | canal(0);
 }
 
-// Motor: lo que comparten ventanas, controles y sistema.
+// El registro del núcleo de eventos (eventos.cpp), para ventanas, controles y
+// temporizadores.
 struct Estado;
 Estado& E();
 

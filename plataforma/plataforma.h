@@ -7,6 +7,7 @@
 // son relativas a su ventana y las de sus eventos, relativas al control.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -220,6 +221,11 @@ class Etiqueta : public Control {
 // (la ventana no las ve, como no ve las flechas una pulsación de carácter).
 constexpr int TeclaIzquierda = -1, TeclaDerecha = -2, TeclaInicio = -3, TeclaFin = -4,
               TeclaSuprimir = -5;
+// Mayúsculas y tabulador: la ventana la ve (como el tabulador, 9) para llevar
+// el foco hacia atrás.
+constexpr int TeclaTabAtras = -6;
+// Flechas verticales y páginas: como las de edición, para listas.
+constexpr int TeclaArriba = -7, TeclaAbajo = -8, TeclaRePag = -9, TeclaAvPag = -10;
 
 class CajaTexto : public Control {
  public:
@@ -263,6 +269,21 @@ class Lista : public Control {
  private:
   std::vector<std::string> lineas_;
   int seleccionada_ = -1;
+};
+
+// Controles en matriz con índices desde 1, como Pic_Boton(1..6).
+template <class T, int N>
+class MatrizControles {
+ public:
+  explicit MatrizControles(Ventana& padre) {
+    for (int i = 1; i <= N; ++i) e_[i] = std::make_unique<T>(padre);
+  }
+  T& operator[](int i) { return *e_.at(static_cast<std::size_t>(i)); }
+  const T& operator[](int i) const { return *e_.at(static_cast<std::size_t>(i)); }
+  static constexpr int Tam = N;
+
+ private:
+  std::array<std::unique_ptr<T>, N + 1> e_;
 };
 
 class Temporizador {
@@ -339,6 +360,19 @@ void SaleModoAyuda(Ventana& v);
 void PideAyudaTecla();
 // Una tecla de edición (TeclaIzquierda...) para el control con el foco.
 void TeclaEdicion(int codigo);
+
+// --------------------------------------------------------------------------
+// Imágenes de los recursos
+
+// Imagen de los recursos por su nombre, sobre el color de fondo que ya tenga
+// la superficie; si falta, la superficie queda como estaba. Una caja de
+// imagen toma además el magenta como transparente y el tamaño de la imagen.
+void CargaImagen(Superficie& s, const char* nombre);
+void CargaImagen(CajaImagen& c, const char* nombre);
+// La imagen sobre negro, leída una sola vez para todo el programa.
+const Superficie& ImagenRecurso(const std::string& nombre);
+// La puerta de salida de los diálogos (50 × 50).
+void PintaPuertaSalir(CajaDibujo& boton);
 
 // --------------------------------------------------------------------------
 // Sistema

@@ -245,7 +245,8 @@ struct PresGuion : Presentacion {
         if (J.NumJugada == 1 && J.NumMano == 1 && J.PrimeraMano == 1 && J.TurnoSalida != 4 &&
             !(p.A == 6 && p.B == 6) && J.DuenoSeisDoble == j)
           throw ErrorGuion(p.Linea, "en la primera mano se sale con el seis doble");
-        J.FichaRaton = static_cast<Entero>(hueco);
+        J.FichaPulsada = static_cast<Entero>(hueco);
+        J.JugadaPulsada = J.NumJugada;
         J.JugadaManual = true;
         ladoPendiente = p.Lado;
         break;

@@ -109,7 +109,7 @@ std::vector<std::string> LineasGrabadora() {
 }
 
 bool PuedeEncenderse() {
-  return !J.ListaGrabadoraVisible && J.NumJugada > 1 && J.EsperaContinuar &&
+  return !J.ListaGrabadoraVisible && J.NumJugada > 1 && J.EsperaTurno && J.EsperaContinuar &&
          J.ManoEnCurso && J.PartidaPendiente && !J.RepartoManual && !J.EsperaSalidor;
 }
 
@@ -117,6 +117,10 @@ void LlenaGrabadora() { VistaGrab->LlenaLista(LineasGrabadora()); }
 
 void EnciendeGrabadora() {
   VistaGrabadora& v = *VistaGrab;
+  // Los modos y el arrastre eran de la posición que se deja; una ficha ya
+  // pulsada tampoco se pone en otra.
+  SueltaManoPersona();
+  J.JugadaManual = false;
   v.PintaTecla(TeclaEncendido, true);
   v.Refresca();
   Sonido(6);

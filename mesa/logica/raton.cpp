@@ -30,13 +30,6 @@ bool FichaVisible(int jugador, int hueco) {
   return marca == 0 || (marca == 1 && J.FichasPuestas == 2);
 }
 
-bool EsTurnoDeLaPersona() {
-  int p = J.JugadorActual;
-  return JugadorValido(p) && J.TipoJuego[p] == 2 && J.PartidaPendiente &&
-         J.ManoEnCurso && !J.ListaGrabadoraVisible && !J.ModoOrdenar &&
-         !J.ModoGirar && !J.RepartoManual;
-}
-
 // Sobre una ficha visible de la mano del jugador actual.
 bool SobreFichaPropia() {
   return J.FichaRaton != 0 && J.JugadorRaton == J.JugadorActual &&
@@ -62,8 +55,9 @@ void LocalizaFicha(int x, int y, bool estricta) {
     acierta(4, HuecoAbajo(x - J.Mano4X, estricta));
 }
 
-bool ValidaFicha() {
-  int p = J.JugadorActual, s = J.FichaRaton;
+bool ValidaFicha() { return FichaJugable(J.JugadorActual, J.FichaRaton); }
+
+bool FichaJugable(int p, int s) {
   if (!JugadorValido(p) || !HuecoValido(s)) return false;
   int a = J.Fichas[1][s][p], b = J.Fichas[2][s][p];
   if (J.Fichas[3][s][p] == 1 || a == SinPinta) return false;
@@ -76,9 +70,19 @@ bool ValidaFicha() {
          b == J.Extremos[2];
 }
 
+bool TurnoDeLaPersona() {
+  int p = J.JugadorActual;
+  return JugadorValido(p) && J.TipoJuego[p] == 2 && J.PartidaPendiente && J.ManoEnCurso &&
+         J.EsperaTurno && J.EsperaContinuar && !J.JugadaManual && !J.EsperaLado &&
+         !J.ListaGrabadoraVisible && !J.RepartoManual;
+}
+
 EstadoRaton CalculaEstadoRaton(int x, int y) {
   EstadoRaton e;
-  if (EsTurnoDeLaPersona()) {
+  // Fuera de la espera de su jugada, la mano no atiende ni en los modos del
+  // botón derecho: lo que llegue tarde no toca la mano de otro.
+  const bool persona = TurnoDeLaPersona();
+  if (persona && !J.ModoOrdenar && !J.ModoGirar) {
     LocalizaFicha(x, y, true);
     if (J.JugadorRaton == J.JugadorActual && J.FichaRaton != 0 && !J.EsperaLado &&
         HuecoValido(J.FichaRaton)) {
@@ -87,7 +91,7 @@ EstadoRaton CalculaEstadoRaton(int x, int y) {
       else if (FichaVisible(J.JugadorActual, J.FichaRaton))
         e.S = 3;
     }
-  } else if (J.ModoOrdenar || J.ModoGirar) {
+  } else if (persona) {
     if (J.ModoOrdenar && J.ArrastreOrden) {
       e.S = 6;
     } else {
@@ -231,6 +235,7 @@ void LimitaArrastreOrden(int& x, int& y) {
 }
 
 bool DejaFichaReparto(int x, int y) {
+  if (!J.RepartoManual || !J.ArrastreReparto) return false;
   LocalizaFicha(x, y, false);
   int p = J.JugadorRaton;
   if (!JugadorValido(p) || J.NumFichas[p] >= 7) return false;
@@ -269,8 +274,32 @@ void SueltaOrden(int izquierda, int arriba) {
   J.Fichas[3][destino][p] = J.MarcaArrastre;
 }
 
+int DevuelveArrastreOrden() {
+  if (!J.ArrastreOrden) return 0;
+  J.ArrastreOrden = false;
+  // La pulsación que empezó el arrastre ya no hace un clic cuando llegue su
+  // suelta, quizá en otra jugada.
+  J.BotonRaton = 0;
+  const int p = J.JugadorRaton, s = J.OrigenArrastre;
+  if (!JugadorValido(p) || !HuecoValido(s)) return 0;
+  J.Fichas[3][s][p] = J.MarcaArrastre;
+  return p;
+}
+
+bool DevuelveArrastreReparto() {
+  if (!J.ArrastreReparto) return false;
+  J.ArrastreReparto = false;
+  return true;
+}
+
 bool ClicMesa() {
-  if (J.BotonRaton != 1 || J.ModoRaton != 2) return false;
+  // El estado del clic es el de su pulsación (o del último movimiento): la
+  // espera puede haber acabado entretanto, y la ficha ha de seguir valiendo.
+  if (J.BotonRaton != 1 || J.ModoRaton != 2 || !TurnoDeLaPersona() || J.ModoOrdenar ||
+      J.ModoGirar || J.JugadorRaton != J.JugadorActual || !ValidaFicha())
+    return false;
+  J.FichaPulsada = J.FichaRaton;
+  J.JugadaPulsada = J.NumJugada;
   OcultaContinuar();
   J.JugadaManual = true;
   return true;

@@ -12,6 +12,14 @@ void LocalizaFicha(int x, int y, bool estricta);
 
 // Si la ficha del hueco FichaRaton de JugadorActual se puede poner ahora.
 bool ValidaFicha();
+// Si la ficha de ese hueco de ese jugador se puede poner ahora: está en la
+// mano y casa con la línea (en la salida, la que manden las reglas).
+bool FichaJugable(int jugador, int hueco);
+
+// La mano del jugador actual atiende a la persona: el bucle espera su
+// jugada, es de una persona y nada la ha decidido aún (ni un clic, ni las
+// flechas) ni la tapa (la grabadora, un reparto a mano).
+bool TurnoDeLaPersona();
 
 // Estado del ratón en (x, y). Quieto indica la última situación (nada que
 // atender): el puntero se deja como lo puso el bucle.
@@ -56,9 +64,15 @@ bool DejaFichaReparto(int x, int y);
 void SueltaReparto();
 // Suelta del arrastre de orden con Pic_Mover en (izquierda, arriba).
 void SueltaOrden(int izquierda, int arriba);
+// Acaba el arrastre de orden sin suelta: la ficha vuelve a su hueco como
+// estaba. Devuelve el jugador de esa mano, 0 si no había arrastre.
+int DevuelveArrastreOrden();
+// Acaba el arrastre del reparto a mano: la ficha sigue en su celda.
+// Verdadero si había arrastre.
+bool DevuelveArrastreReparto();
 
-// Clic en la mesa: pone la ficha elegida (JugadaManual). Verdadero si ha
-// puesto.
+// Clic en la mesa: pone la ficha elegida (JugadaManual) y la fija en
+// FichaPulsada. Verdadero si ha puesto.
 bool ClicMesa();
 // Clic en una flecha: 1 derecha (extremo 1), 2 izquierda (extremo 2).
 bool ClicFlecha(int lado);

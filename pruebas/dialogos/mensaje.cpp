@@ -29,7 +29,6 @@ Medida Abre(int lineas, int tipo, const std::function<void(Ventana&)>& accion,
   // Cada caja con la plataforma recién arrancada: otras pruebas del mismo
   // proceso la arrancan con sus propios guiones.
   IniciaGuion("espera 100000000\n", 800, 600);
-  LaMesa();  // la puerta de la información sale de sus hojas
   Medida m;
   Temporizador t;
   t.Intervalo = 20;

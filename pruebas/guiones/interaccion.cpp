@@ -7,98 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "guion.h"
-
-namespace {
-
-// Persona en el asiento 4, sin pausa entre jugadas, sin sonido y a toda
-// velocidad; con pausa y velocidad 90 para ver pasar la grabadora.
-const std::string Persona =
-    "\"Ana\",\"Bartolome\",\"Maximiliano\",\"Dolores\",50,50,50,50,2,1,1,2,1,1,1,2,1,1,1,2,"
-    "1,1,1,1,1,1,1,1,1\r\n30,100,#FALSE#,-1,0,0\r\n";
-const std::string ConPausa =
-    "\"Ana\",\"Bartolome\",\"Maximiliano\",\"Dolores\",50,50,50,50,1,1,1,2,1,1,1,2,1,1,1,2,"
-    "1,1,1,1,1,1,1,1,1\r\n30,90,#FALSE#,-1,0,0\r\n";
-
-std::string Inicio(int ms) {
-  return "espera " + std::to_string(ms) + "\ntecla 32\nespera 3000\ntecla 13\nespera 1000\n";
-}
-int CentroHueco(int s) { return 246 + 44 * (s - 1) + 22; }
-// La persona pone la ficha del hueco s (el puntero llega antes).
-std::string Ficha(int s) {
-  const std::string x = std::to_string(CentroHueco(s));
-  return "mueve " + x + " 561\nespera 200\nclic " + x + " 561\nespera 500\n";
-}
-std::string Clic(int x, int y, int boton = 1) {
-  return "clic " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(boton) +
-         "\nespera 500\n";
-}
-std::string Veces(int n, const std::string& s) {
-  std::string r;
-  for (int i = 0; i < n; ++i) r += s;
-  return r;
-}
-const std::string FlechaDer = Clic(432, 336), FlechaIzq = Clic(368, 336);
-const std::string Continuar = Clic(632, 551);
-const std::string Encendido = Clic(767, 536), Atras = Clic(756, 555), Adelante = Clic(778, 555);
-const std::string AtrasAuto = "clic 756 571 1\n", AdelanteAuto = "clic 778 571 1\n";
-const std::string Restaura = Clic(766, 587);
-const std::string Cancelar = Clic(475, 354);  // «No» de la caja de tres líneas
-std::string Teclas(int n) { return Veces(n, "tecla 13\nespera 1500\n"); }
-
-// La mano que la persona juega entera con el ratón: sale con el 6-6, una vez
-// elige extremo y acaba con dominó.
-std::string ManoEntera() {
-  return Inicio(2148) + Ficha(7) + Ficha(3) + Ficha(1) + FlechaDer + Ficha(2) + Ficha(4) +
-         Ficha(6) + Ficha(5);
-}
-
-// Valor en bruto de un campo del volcado (la primera vez que aparece).
-std::string Valor(const std::string& json, const std::string& campo) {
-  const std::string clave = "\"" + campo + "\":";
-  std::size_t i = json.find(clave);
-  if (i == std::string::npos) return "?";
-  i += clave.size();
-  std::size_t j = i;
-  int nivel = 0;
-  bool cadena = false;
-  for (; j < json.size(); ++j) {
-    char c = json[j];
-    if (cadena) {
-      if (c == '\\') ++j;
-      else if (c == '"') cadena = false;
-      continue;
-    }
-    if (c == '"') cadena = true;
-    else if (c == '[' || c == '{') ++nivel;
-    else if (c == ']' || c == '}') {
-      if (nivel == 0) break;
-      --nivel;
-    } else if (c == ',' && nivel == 0) break;
-  }
-  return json.substr(i, j - i);
-}
-int Num(const std::string& json, const std::string& campo) {
-  return std::atoi(Valor(json, campo).c_str());
-}
-std::string Control(const std::string& json, const std::string& nombre) {
-  return Valor(json.substr(json.find("\"Controles\":")), nombre);
-}
-// La parte del volcado que es la partida (sin ratón, grabadora ni controles).
-std::string Partida(const std::string& json) { return json.substr(0, json.find("\"ModoRaton\"")); }
-
-class Sesion {
- public:
-  Sesion(const std::string& nombre, const std::string& guion, const std::string& ini)
-      : r_(EjecutaGuion(nombre, guion, "800x600", ini)) {}
-  const Ejecucion& r() const { return r_; }
-  std::string V(const std::string& n) const { return r_.Lee(n + ".json"); }
-
- private:
-  Ejecucion r_;
-};
-
-}  // namespace
+#include "mesa_guion.h"
 
 TEST(Interaccion, ManoEnteraConElRaton) {
   // Segundo turno de la persona: extremos 4 y 5; el hueco 3 (4-2) casa, el 1
@@ -260,7 +169,8 @@ TEST(Grabadora, TreintaLineasPasesYDobleClic) {
 }
 
 TEST(Grabadora, RevisionDeLaManoTerminada) {
-  const std::string base = ManoEntera() + "vuelca final1.json\n" + Cancelar + "vuelca revision.json\n";
+  const std::string base = ManoEntera() + "vuelca final1.json\n" + Cancelar +
+                           "vuelca revision.json\ncaptura revision.png\n";
   // Cancelar y apagar: el mismo resultado otra vez.
   Sesion s("revision", base + Encendido + "vuelca otra.json\n", Persona);
   ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
@@ -268,6 +178,9 @@ TEST(Grabadora, RevisionDeLaManoTerminada) {
   EXPECT_EQ(Valor(rev, "RevisionFinal"), "true");
   EXPECT_EQ(Valor(rev, "ListaGrabadoraVisible"), "true");
   EXPECT_EQ(Valor(rev, "Mensaje"), "null");
+  // El final de la mano quita el panel; la revisión lo vuelve a poner.
+  EXPECT_NE(Control(s.V("final1"), "Pic_Grabadora").find("\"visible\":false"), std::string::npos);
+  EXPECT_NE(Control(rev, "Pic_Grabadora").find("\"visible\":true"), std::string::npos);
   EXPECT_EQ(Valor(s.V("otra"), "Mensaje"), Valor(s.V("final1"), "Mensaje"));
 
   // Cancelar, volver a la jugada 9 y restaurar: la persona elige ahora el

@@ -69,3 +69,24 @@ TEST(Personal, RepartoManualPasadoAAleatorioVuelveAEmpezar) {
   EXPECT_NE(estado.find("\"NumMano\":1"), std::string::npos) << estado;
   EXPECT_EQ(Campo(r.Lee("ZELOR31.INI"), 1, 21), "2") << "el fichero no se toca hasta salir";
 }
+
+// Sin pausa entre jugadas, el botón de la persona ya espera cuando se abre
+// la ventana: al salir lleva el nombre que se acaba de escribir.
+TEST(Personal, ElBotonQueEsperaLlevaElNombreNuevo) {
+  const std::string persona =
+      "\"Ana\",\"Bartolome\",\"Maximiliano\",\"Dolores\",50,50,50,50,2,1,1,2,1,1,1,2,1,1,1,2,"
+      "1,1,1,1,1,1,1,1,1\r\n30,100,#FALSE#,-1,0,0\r\n";
+  std::string g = "espera 2148\ntecla 32\nespera 3000\ntecla 13\nespera 1000\nvuelca antes.json\n" +
+                  AbrePersonal + "clic " + Punto(380, 300) + "\n";
+  for (int i = 0; i < 9; ++i) g += "tecla 8\n";
+  g += "texto \"PEPE\"\n" + SalePuerta + "vuelca despues.json\ncaptura boton.png\n";
+  const Ejecucion r = EjecutaGuion("personal_nombre_boton", g, "800x600", persona);
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  const std::string antes = r.Lee("antes.json"), despues = r.Lee("despues.json");
+  ASSERT_NE(antes.find("\"EsperaContinuar\":true,\"TextoContinuar\":\"Dolores\""),
+            std::string::npos)
+      << antes;
+  EXPECT_NE(despues.find("\"EsperaContinuar\":true,\"TextoContinuar\":\"Pepe\""),
+            std::string::npos)
+      << despues;
+}

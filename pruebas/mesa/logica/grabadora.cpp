@@ -105,6 +105,7 @@ void DoceJugadas() {
   }
   J.NumJugada = 13;
   J.JugadorActual = static_cast<Entero>(JugadorDe(13));
+  J.EsperaTurno = true;  // el bucle espera la jugada 13
   J.EsperaContinuar = true;
 }
 
@@ -363,6 +364,9 @@ TEST_F(Grabadora, CuandoSePuedeEncender) {
   const Caso casos[] = {
       {"sin jugadas", [] { Juego.NumJugada = 1; }},
       {"sin espera", [] { Juego.EsperaContinuar = false; }},
+      // Continuar puesto (la personalización lo hace) mientras el bucle aplica
+      // una jugada: la grabadora no se enciende a mitad.
+      {"fuera de la espera del turno", [] { Juego.EsperaTurno = false; }},
       {"resultado ya aceptado", [] { Juego.ManoEnCurso = false; Juego.NumJugada = 12; }},
       {"ya encendida", [] { Juego.ListaGrabadoraVisible = true; }},
   };

@@ -40,7 +40,8 @@ inline void RepartoFijo() {
   for (int j = 1; j <= 4; ++j) Juego.NumFichas[j] = 7;
 }
 
-// Turno de la persona (jugador 4) en plena mano.
+// Turno de la persona (jugador 4) en plena mano, con el bucle esperando su
+// jugada.
 inline void TurnoPersona() {
   RegistroJuego& J = Juego;
   for (int p = 1; p <= 4; ++p) J.TipoJuego[p] = 1;
@@ -53,4 +54,6 @@ inline void TurnoPersona() {
   J.FichasPuestas = 1;
   J.Sentido = 1;
   J.ModoRaton = 0;
+  J.EsperaTurno = true;
+  J.EsperaContinuar = true;
 }

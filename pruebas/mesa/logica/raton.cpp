@@ -111,7 +111,8 @@ TEST_F(Raton, EstadoDelRaton) {
       {"jugada que desaparece", [] { PonFicha(4, 1, 5, 3, 1); }, CentroAbajo(1), 560, 0, false},
       {"jugada que cambia de color",
        [] { PonFicha(4, 1, 5, 3, 1); Juego.FichasPuestas = 2; }, CentroAbajo(1), 560, 3, false},
-      {"esperando el lado", [] { Juego.EsperaLado = true; }, CentroAbajo(1), 560, 0, false},
+      // Con la ficha ya elegida la mano no atiende: el puntero es el del bucle.
+      {"esperando el lado", [] { Juego.EsperaLado = true; }, CentroAbajo(1), 560, 0, true},
       {"mano de otro", [] {}, 20, 184, 0, false},
       {"juega el ordenador", [] { Juego.JugadorActual = 3; }, CentroAbajo(1), 560, 0, true},
       {"grabadora encendida", [] { Juego.ListaGrabadoraVisible = true; }, CentroAbajo(1), 560, 0, true},

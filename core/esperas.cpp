@@ -1,0 +1,52 @@
+#include "core/esperas.h"
+
+#include "core/estado.h"
+#include "core/presentacion.h"
+#include "mesa/logica/raton.h"
+
+int Conductores = 0;
+
+namespace {
+
+void CompruebaAbandono() {
+  if (Juego.NuevaPartidaPedida && Conductores > 0) throw PartidaAbandonada{};
+}
+
+}  // namespace
+
+bool BucleEnMarcha() { return Conductores > 0; }
+
+void AtiendeEventos() {
+  CompruebaAbandono();
+  Pres->ProcesaEventos();
+  CompruebaAbandono();
+}
+
+void EsperaMientras(const bool& bandera) {
+  CompruebaAbandono();
+  while (bandera) {
+    Pres->EsperaEventos();
+    CompruebaAbandono();
+  }
+}
+
+void MuestraContinuar(const std::string& texto) {
+  Pres->MuestraContinuar(texto);
+  Juego.EsperaContinuar = true;
+}
+
+void OcultaContinuar() {
+  SueltaManoPersona();
+  Pres->OcultaContinuar();
+  Juego.EsperaContinuar = false;
+}
+
+void SueltaManoPersona() {
+  const int p = DevuelveArrastreOrden();
+  if (p) Pres->DevuelveArrastre(p);
+  if (p || Juego.ModoOrdenar || Juego.ModoGirar) {
+    Juego.ModoOrdenar = Juego.ModoGirar = false;
+    // El puntero del modo no se queda hasta que el ratón se mueva.
+    Pres->PonCursorMesa(PunteroMesa::Flecha);
+  }
+}

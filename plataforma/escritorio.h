@@ -1,0 +1,20 @@
+// Motor de escritorio sobre SDL: la ventana, el lienzo escalado en ella, la
+// traducción de los eventos de SDL y el puntero del sistema.
+#pragma once
+
+namespace plataforma_interno {
+
+// Abre la ventana (pantalla completa o ZELORINA_VENTANA) y el sonido; sin
+// pantalla utilizable, termina el programa con un mensaje.
+void IniciaEscritorio();
+void TerminaEscritorio();
+// Atiende la cola de SDL y los temporizadores; verdadero si hubo algo.
+bool AtiendeEscritorio();
+// Pone el lienzo en la ventana si algo cambió (o si se fuerza).
+void Presenta(bool forzar);
+// Bloquea en la cola hasta un evento, el próximo temporizador o ms_max.
+void EsperaEscritorio(int ms_max);
+// Duerme sin atender la cola, que se sigue bombeando.
+void DuermeEscritorio(int ms);
+
+}  // namespace plataforma_interno

@@ -1,0 +1,154 @@
+// Lector de guiones: órdenes, coordenadas, botones, teclas y textos, con
+// el error en la línea que lo tiene.
+#include "plataforma/guion.h"
+
+#include <cctype>
+#include <map>
+#include <sstream>
+
+#include "plataforma/texto.h"
+
+namespace plataforma_interno {
+
+namespace {
+
+std::string Recorta(std::string_view s) {
+  std::size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string_view::npos) return {};
+  std::size_t b = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(a, b - a + 1));
+}
+
+bool LeeEntero(const std::string& t, long long minimo, long long maximo, long long& v) {
+  if (t.empty()) return false;
+  std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (i == t.size() || t.size() > 12) return false;
+  for (std::size_t j = i; j < t.size(); ++j)
+    if (t[j] < '0' || t[j] > '9') return false;
+  v = std::stoll(t);
+  return v >= minimo && v <= maximo;
+}
+
+}  // namespace
+
+std::optional<std::string> LeeGuion(std::string_view texto, const std::string& nombre,
+                                    std::vector<Orden>& ordenes) {
+  std::size_t i = 0;
+  int num = 0;
+  long long espera = 0;
+  while (i <= texto.size()) {
+    std::size_t fin = texto.find('\n', i);
+    std::string_view linea = texto.substr(i, fin == std::string_view::npos ? std::string_view::npos : fin - i);
+    i = (fin == std::string_view::npos) ? texto.size() + 1 : fin + 1;
+    ++num;
+    std::string l = Recorta(linea);
+    auto error = [&](const std::string& motivo) {
+      return "Error en el guion " + nombre + ", línea " + std::to_string(num) + ": " + motivo +
+             ": «" + l + "»";
+    };
+    if (l.empty() || l[0] == '#') continue;
+    std::size_t esp = l.find_first_of(" \t");
+    std::string orden = l.substr(0, esp);
+    std::string resto = esp == std::string::npos ? "" : Recorta(l.substr(esp));
+    for (char& c : orden) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Orden o;
+    if (orden == "texto") {
+      if (resto.empty() || resto[0] != '"') return error("el texto va entre comillas");
+      std::string t;
+      std::size_t j = 1;
+      bool cerrado = false;
+      for (; j < resto.size(); ++j) {
+        if (resto[j] == '\\' && j + 1 < resto.size()) {
+          t += resto[++j];
+        } else if (resto[j] == '"') {
+          cerrado = true;
+          break;
+        } else {
+          t += resto[j];
+        }
+      }
+      if (!cerrado) return error("faltan las comillas de cierre");
+      std::string cola = Recorta(resto.substr(j + 1));
+      if (!cola.empty() && cola[0] != '#') return error("sobra algo tras el texto");
+      o.tipo = Orden::Tecla;
+      o.teclas = DecodificaUtf8(t);
+      o.ms = espera;
+      espera = 0;
+      ordenes.push_back(o);
+      continue;
+    }
+    if (std::size_t h = resto.find('#'); h != std::string::npos && orden != "captura" &&
+                                          orden != "vuelca")
+      resto = Recorta(resto.substr(0, h));
+    std::vector<std::string> args;
+    {
+      std::istringstream ss(resto);
+      std::string a;
+      while (ss >> a) args.push_back(a);
+    }
+    auto numeros = [&](std::size_t minimo, std::size_t maximo) -> std::optional<std::string> {
+      if (args.size() < minimo) return error("faltan datos");
+      if (args.size() > maximo) return error("sobran datos");
+      return std::nullopt;
+    };
+    long long v = 0;
+    const long long kCoord = 1000000;
+    if (orden == "espera") {
+      if (auto e = numeros(1, 1)) return e;
+      if (!LeeEntero(args[0], 0, 100000000, v)) return error("milisegundos no válidos «" + args[0] + "»");
+      espera += v;
+      continue;
+    } else if (orden == "mueve" || orden == "pulsa" || orden == "suelta" || orden == "clic" ||
+               orden == "dobleclic") {
+      bool conBoton = orden != "mueve" && orden != "dobleclic";
+      if (auto e = numeros(2, conBoton ? 3 : 2)) return e;
+      long long x, y;
+      if (!LeeEntero(args[0], -kCoord, kCoord, x)) return error("coordenada no válida «" + args[0] + "»");
+      if (!LeeEntero(args[1], -kCoord, kCoord, y)) return error("coordenada no válida «" + args[1] + "»");
+      o.x = static_cast<int>(x);
+      o.y = static_cast<int>(y);
+      if (args.size() == 3) {
+        if (!LeeEntero(args[2], 1, 2, v)) return error("el botón es 1 (izquierdo) o 2 (derecho)");
+        o.boton = static_cast<int>(v);
+      }
+      o.tipo = orden == "mueve"    ? Orden::Mueve
+               : orden == "pulsa"  ? Orden::Pulsa
+               : orden == "suelta" ? Orden::Suelta
+               : orden == "clic"   ? Orden::Clic
+                                   : Orden::DobleClic;
+    } else if (orden == "tecla") {
+      if (auto e = numeros(1, 1)) return e;
+      // Las teclas de edición van por su nombre.
+      static const std::map<std::string, int> kEdicion = {
+          {"izquierda", TeclaIzquierda}, {"derecha", TeclaDerecha}, {"inicio", TeclaInicio},
+          {"fin", TeclaFin},             {"supr", TeclaSuprimir},   {"arriba", TeclaArriba},
+          {"abajo", TeclaAbajo},         {"repag", TeclaRePag},     {"avpag", TeclaAvPag}};
+      o.tipo = Orden::Tecla;
+      if (auto ed = kEdicion.find(args[0]); ed != kEdicion.end()) {
+        o.edicion = ed->second;
+      } else {
+        if (!LeeEntero(args[0], 1, 0x10FFFF, v)) return error("código de tecla no válido «" + args[0] + "»");
+        o.teclas = {static_cast<char32_t>(v)};
+      }
+    } else if (orden == "captura" || orden == "vuelca") {
+      if (resto.empty()) return error("falta el nombre del fichero");
+      o.tipo = orden == "captura" ? Orden::Captura : Orden::Vuelca;
+      o.fichero = resto;
+    } else if (orden == "cierra") {
+      if (auto e = numeros(0, 0)) return e;
+      o.tipo = Orden::Cierra;
+    } else {
+      return error("orden desconocida «" + orden + "»");
+    }
+    o.ms = espera;
+    espera = 0;
+    ordenes.push_back(o);
+  }
+  Orden fin;
+  fin.tipo = Orden::Fin;
+  fin.ms = espera;
+  ordenes.push_back(fin);
+  return std::nullopt;
+}
+
+}  // namespace plataforma_interno

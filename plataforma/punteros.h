@@ -1,0 +1,19 @@
+// Punteros de ratón: los dibujados (flecha, reloj, ayuda, prohibido) y los
+// .cur de los recursos, ya como imagen con alfa y punto caliente.
+#pragma once
+
+#include "plataforma/interno.h"
+
+namespace plataforma_interno {
+
+struct Puntero32 {
+  bool ok = false;
+  ImagenAlfa img;
+  int hx = 0, hy = 0;
+};
+
+// La imagen de un puntero, leída una vez; la flecha si el recurso falta o
+// no se puede leer.
+const Puntero32& ImagenPuntero(const Puntero& pt);
+
+}  // namespace plataforma_interno

@@ -1,0 +1,22 @@
+// Motor sin pantalla: las órdenes de un guion como entrada, con reloj
+// virtual que salta al siguiente suceso en lugar de esperarlo.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plataforma_interno {
+
+// Termina lo arrancado y arranca con el guion; si está mal formado, vuelve
+// con el error y no arranca.
+std::optional<std::string> ArrancaGuion(std::string_view texto, const std::string& nombre,
+                                        int ancho, int alto);
+// Entrega las órdenes que tocan ya y los temporizadores vencidos;
+// verdadero si hubo algo.
+bool AtiendeSinPantalla();
+// Avanza el reloj virtual hasta lo próximo (orden, temporizador o ms_max).
+void EsperaSinPantalla(int ms_max);
+void TerminaSinPantalla();
+
+}  // namespace plataforma_interno

@@ -1,0 +1,103 @@
+# Comprueba las capas del programa en los #include de cada carpeta: una
+# carpeta solo incluye lo suyo y lo de las capas de debajo (ARQUITECTURA.md).
+# Uso: cmake -DRAIZ=carpeta_de_las_fuentes -P capas.cmake
+# Sale con error, con la lista de lo que sobra, si alguna lo incumple.
+cmake_minimum_required(VERSION 3.25)
+if(NOT RAIZ OR NOT IS_DIRECTORY "${RAIZ}")
+  message(FATAL_ERROR "Falta -DRAIZ=carpeta de las fuentes")
+endif()
+
+# Carpetas con capa, la más larga antes que la que la contiene.
+set(modulos mesa/logica recursos/generador recursos plataforma core ia
+            dialogos personal mesa instalar herramientas pruebas)
+# Las que pueden incluirlo todo: herramientas, pruebas y el generador de
+# recursos, que se ejecuta al compilar.
+set(libres herramientas pruebas recursos/generador)
+
+# Lo que cada carpeta puede incluir. La lógica (core, ia, mesa/logica) es una
+# sola capa, sin ventanas.
+set(logica core ia mesa/logica)
+set(capa_recursos recursos)
+set(capa_plataforma plataforma recursos)
+set(capa_core ${logica})
+set(capa_ia ${logica})
+set(capa_mesa_logica ${logica})
+set(capa_dialogos dialogos ${logica} plataforma recursos)
+set(capa_personal personal dialogos ${logica} plataforma recursos)
+set(capa_mesa mesa personal dialogos ${logica} plataforma recursos)
+set(capa_instalar instalar plataforma recursos)
+
+# La cara de la plataforma; sus demás cabeceras son suyas.
+set(cara_plataforma plataforma/plataforma.h plataforma/texto.h plataforma/estandar.h
+                    plataforma/unidades.h)
+
+function(modulo_de ruta salida)
+  foreach(m IN LISTS modulos)
+    string(LENGTH "${m}/" n)
+    string(SUBSTRING "${ruta}" 0 ${n} cabeza)
+    if(cabeza STREQUAL "${m}/")
+      set(${salida} ${m} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${salida} "" PARENT_SCOPE)
+endfunction()
+
+# Las fuentes, fuera de las carpetas ocultas y de las de compilación.
+set(fuentes "")
+file(GLOB entradas RELATIVE "${RAIZ}" LIST_DIRECTORIES true "${RAIZ}/*")
+foreach(e IN LISTS entradas)
+  if(NOT IS_DIRECTORY "${RAIZ}/${e}" OR e MATCHES "^(\\.|build)" OR
+     EXISTS "${RAIZ}/${e}/CMakeCache.txt")
+    continue()
+  endif()
+  file(GLOB_RECURSE f RELATIVE "${RAIZ}" "${RAIZ}/${e}/*.cpp" "${RAIZ}/${e}/*.h"
+       "${RAIZ}/${e}/*.cc" "${RAIZ}/${e}/*.hpp")
+  list(APPEND fuentes ${f})
+endforeach()
+list(SORT fuentes)
+
+set(errores "")
+foreach(f IN LISTS fuentes)
+  modulo_de("${f}" m)
+  if(m STREQUAL "")
+    string(REGEX REPLACE "/.*" "" carpeta "${f}")
+    list(APPEND errores "${f}: la carpeta ${carpeta}/ no tiene capa en scripts/capas.cmake")
+    continue()
+  endif()
+  if(m IN_LIST libres)
+    continue()
+  endif()
+  string(REPLACE "/" "_" variable "capa_${m}")
+  set(permitidos ${${variable}})
+  file(STRINGS "${RAIZ}/${f}" lineas REGEX "^[ \t]*#[ \t]*include")
+  foreach(l IN LISTS lineas)
+    if(l MATCHES "<(SDL[^>]*)>")
+      if(NOT m STREQUAL "plataforma")
+        list(APPEND errores "${f}: incluye <${CMAKE_MATCH_1}>: SDL solo se ve en plataforma/")
+      endif()
+      continue()
+    endif()
+    if(NOT l MATCHES "\"([^\"]+)\"")
+      continue()
+    endif()
+    set(inc "${CMAKE_MATCH_1}")
+    modulo_de("${inc}" destino)
+    # Sin carpeta (junto al fichero) o de fuera del programa: nada que mirar.
+    if(destino STREQUAL "")
+      continue()
+    endif()
+    if(NOT destino IN_LIST permitidos)
+      list(APPEND errores "${f}: incluye \"${inc}\": ${m}/ no ve ${destino}/")
+    elseif(destino STREQUAL "plataforma" AND NOT m STREQUAL "plataforma" AND
+           NOT inc IN_LIST cara_plataforma)
+      list(APPEND errores
+           "${f}: incluye \"${inc}\", interna de plataforma/ (fuera se usa plataforma.h)")
+    endif()
+  endforeach()
+endforeach()
+
+if(errores)
+  list(JOIN errores "\n  " texto)
+  message(FATAL_ERROR "Includes que rompen las capas (véase ARQUITECTURA.md):\n  ${texto}")
+endif()
