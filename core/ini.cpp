@@ -564,13 +564,14 @@ std::string TextoIni() {
        n(J.InfoBotones) + fin;
   // Una partida que no ha terminado su primera mano no se guarda. Entre dos
   // manos, la que se reparta al seguir es la siguiente, y su salidor rota
-  // desde el de la última.
+  // desde el de la última; sin nada que guardar, el salidor va tal cual y el
+  // fichero por defecto se queda como estaba.
   const int terminadas = ManosGuardables();
   const bool entreManos = J.ManoAnotada && terminadas == J.NumMano;
   const bool pendiente = J.PartidaPendiente && terminadas >= 1;
   s += n(J.PuntosPartida) + "," + n(J.Velocidad) + "," +
        (pendiente ? "#TRUE#" : "#FALSE#") + "," + n(terminadas) + "," +
-       n(entreManos ? J.Salidor : J.Salidor - J.Sentido) + "," +
+       n(entreManos || terminadas < 1 ? J.Salidor : J.Salidor - J.Sentido) + "," +
        n(J.UltimaParejaGanadora) + fin;
   for (int k = 1; k <= terminadas; ++k) {
     const RegistroMano r = static_cast<std::size_t>(k) < J.HistorialManos.size()

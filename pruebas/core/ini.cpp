@@ -348,7 +348,7 @@ TEST_F(FicheroIni, IdaYVueltaDeUnaPartidaPendiente) {
   const Caso casos[] = {
       {3, 1, 1, false, 45, "45,70,#TRUE#,2,0,1", 2, 0},
       {3, 4, -1, false, 45, "45,70,#TRUE#,2,5,1", 2, 5},
-      {1, 2, 1, false, 45, "45,70,#FALSE#,0,1,1", 0, 1},
+      {1, 2, 1, false, 45, "45,70,#FALSE#,0,2,1", 0, 2},  // sin partida: el salidor tal cual
       {2, 3, 1, true, 45, "45,70,#TRUE#,2,3,1", 2, 3},
       {1, 2, -1, true, 45, "45,70,#TRUE#,1,2,1", 1, 2},
       {2, 3, 1, true, 3, "3,70,#TRUE#,1,2,1", 1, 2},

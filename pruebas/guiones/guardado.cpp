@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include "guion.h"
 
 namespace {
@@ -29,6 +31,30 @@ int Ejecuta(const std::string& orden) {
 }
 
 const std::string Puerta = "clic 771 29\nespera 500\n";
+
+// Cuatro automáticos y una meta lejana; una tecla cada 3 s contesta las
+// cajas y el botón Continuar durante los segundos dados.
+const std::string Automaticos = AjustesOrdenador(2, "2,2,2,2", "100,50,#FALSE#,-1,0,0");
+std::string Juega(int segundos) {
+  std::string g = "espera 1000\ntecla 32\n";
+  for (int t = 0; t < segundos; t += 3) g += "espera 3000\ntecla 13\n";
+  return g;
+}
+
+// Las manos terminadas que grabaría la puerta según un volcado, y la línea 2
+// del fichero de ajustes.
+int Terminadas(const std::string& volcado) {
+  auto num = [&](const std::string& campo) {
+    const auto i = volcado.find("\"" + campo + "\":");
+    return i == std::string::npos ? -99 : std::atoi(volcado.c_str() + i + campo.size() + 3);
+  };
+  const bool anotada = volcado.find("\"ManoAnotada\":true") != std::string::npos;
+  return anotada ? num("NumMano") : num("NumMano") - 1;
+}
+std::string Linea2(const std::string& ini) {
+  const auto a = ini.find("\r\n") + 2;
+  return ini.substr(a, ini.find("\r\n", a) - a);
+}
 
 }  // namespace
 
@@ -117,4 +143,87 @@ TEST(Guardado, DosSesionesEnLaMismaCarpeta) {
   std::ifstream g(dir / "ZELOR31.INI", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(g), {}), ini);
   EXPECT_FALSE(fs::exists(dir / "ZELOR31.HIS"));
+}
+
+// Cuando el sistema cierra la mesa a media partida, se graba como con la
+// puerta tras el sí: la partida sigue en la próxima sesión.
+TEST(Guardado, ElSistemaCierraLaMesa) {
+  const Ejecucion r = EjecutaGuion("cierre_sistema", Juega(90) + "vuelca antes.json\ncierra\n",
+                                   "800x600", Automaticos);
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  const int terminadas = Terminadas(r.Lee("antes.json"));
+  ASSERT_GE(terminadas, 1) << "ninguna mano terminada en 90 s";
+  EXPECT_EQ(Linea2(r.Lee("ZELOR31.INI")).rfind("100,50,#TRUE#," + std::to_string(terminadas) + ",", 0),
+            0u)
+      << r.Lee("ZELOR31.INI");
+}
+
+// Con SIGTERM o SIGHUP (apagar, cerrar la terminal), lo mismo. El programa
+// se queda en una captura que nadie lee (una FIFO) mientras llega la señal.
+TEST(Guardado, SenalDeTerminar) {
+  for (const int senal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(senal);
+    const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / ("senal_" + std::to_string(senal));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "ZELOR31.INI", std::ios::binary) << Automaticos;
+    std::ofstream(dir / "guion.txt")
+        << PasaCareta(Juega(90) + "vuelca antes.json\ncaptura espera.png\nespera 100000\n");
+    ASSERT_EQ(::mkfifo((dir / "espera.png").c_str(), 0644), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(dir.c_str()) != 0) ::_exit(127);
+      ::setenv("ZELORINA_GUION", "guion.txt", 1);
+      ::setenv("ZELORINA_SEMILLA", "0", 1);
+      ::setenv("ZELORINA_PANTALLA", "800x600", 1);
+      ::execl(ZEL_PROGRAMA, ZEL_PROGRAMA, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const int fifo = ::open((dir / "espera.png").c_str(), O_RDONLY);
+    ASSERT_GE(fifo, 0);
+    ::kill(pid, senal);
+    char trozo[65536];
+    while (::read(fifo, trozo, sizeof trozo) > 0) {
+    }
+    ::close(fifo);
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+    std::ifstream v(dir / "antes.json"), f(dir / "ZELOR31.INI", std::ios::binary);
+    const int terminadas = Terminadas({std::istreambuf_iterator<char>(v), {}});
+    const std::string ini{std::istreambuf_iterator<char>(f), {}};
+    ASSERT_GE(terminadas, 1);
+    EXPECT_EQ(Linea2(ini).rfind("100,50,#TRUE#," + std::to_string(terminadas) + ",", 0), 0u)
+        << ini;
+  }
+}
+
+// Una variable de entorno que no vale detiene el programa antes de tocar
+// nada, con un mensaje que la nombra y estado 2.
+TEST(Guardado, VariablesDeEntornoNoValidas) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"ZELORINA_PANTALLA", "0x0"},          {"ZELORINA_PANTALLA", "-1x5"},
+      {"ZELORINA_PANTALLA", "800x600basura"}, {"ZELORINA_PANTALLA", "abc"},
+      {"ZELORINA_PANTALLA", "16384x16384"},  {"ZELORINA_PANTALLA", "639x480"},
+      {"ZELORINA_PANTALLA", "99999999999999999999x600"},
+      {"ZELORINA_SEMILLA", "abc"},           {"ZELORINA_SEMILLA", "5 "},
+      {"ZELORINA_SEMILLA", "-1"},            {"ZELORINA_SEMILLA", "18446744073709551616"},
+  };
+  const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / "variables";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "guion.txt") << "espera 100\n";
+  for (const auto& [variable, valor] : casos) {
+    SCOPED_TRACE(std::string(variable) + "=" + valor);
+    const std::string orden = "cd '" + dir.string() +
+                              "' && env ZELORINA_GUION=guion.txt ZELORINA_PANTALLA=800x600 '" +
+                              variable + "=" + valor + "' '" + ZEL_PROGRAMA + "' 2> error.txt";
+    EXPECT_EQ(Ejecuta(orden), 2);
+    std::ifstream f(dir / "error.txt");
+    const std::string error{std::istreambuf_iterator<char>(f), {}};
+    EXPECT_NE(error.find(std::string("La variable ") + variable + " no es válida: «" + valor + "»"),
+              std::string::npos)
+        << error;
+    EXPECT_FALSE(fs::exists(dir / "ZELOR31.INI"));
+  }
 }
