@@ -58,7 +58,7 @@ void AnotaHistorico() {
   e.SistemaAnotacion = Juego.SistemaAnotacion;
   e.PuntosPartida = Juego.PuntosPartida;
   e.Manos = Juego.NumMano;
-  if (!AnadeHistorico(e, RutaHistorico()))
+  if (!AnotaPartida(e))
     Pres->Mensaje("Histórico de partidas jugadas",
                   "No se ha podido escribir en el fichero " + std::string(NombreHistorico) +
                       "; la partida no queda en el Histórico.",
@@ -80,8 +80,10 @@ void TerminaPartida() {
   Juego.ManoAnotada = false;
   Juego.PartidaPendiente = false;
   Juego.NumJugada = 0;
-  // Ya en el histórico: un corte desde aquí no debe seguir la partida.
+  // Ya en el histórico: un corte desde aquí no debe seguir la partida. El
+  // apunte de la anotación se borra tras grabarlo.
   GuardaPartida();
+  OlvidaApunte();
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ void SincronizaCarpeta(const std::string& carpeta) {
 
 struct Encargo {
   std::string ruta, contenido;
+  bool borra = false;  // borrar el fichero en lugar de escribirlo
 };
 
 // Un hilo que escribe los encargos en orden. Al terminar el programa acaba
@@ -84,7 +85,7 @@ class Grabador {
     std::lock_guard<std::mutex> l(m_);
     bool sustituido = false;
     for (Encargo& p : cola_)
-      if (p.ruta == e.ruta) {
+      if (p.ruta == e.ruta && !p.borra && !e.borra) {
         p = std::move(e);
         sustituido = true;
         break;
@@ -114,9 +115,10 @@ class Grabador {
       cola_.pop_front();
       ocupado_ = true;
       l.unlock();
-      const int r = EscribeFichero(e.ruta, e.contenido);
+      const int r = e.borra ? 0 : EscribeFichero(e.ruta, e.contenido);
+      if (e.borra) ::unlink(e.ruta.c_str());
       l.lock();
-      error_ = r;
+      if (!e.borra) error_ = r;
       ocupado_ = false;
       libre_.notify_all();
     }
@@ -214,6 +216,8 @@ int EscribeFichero(const std::string& ruta0, const std::string& contenido) {
 void EncargaFichero(const std::string& ruta, std::string contenido) {
   ElGrabador().Encarga({ruta, std::move(contenido)});
 }
+
+void EncargaBorrado(const std::string& ruta) { ElGrabador().Encarga({ruta, {}, true}); }
 
 void EsperaEncargos() { ElGrabador().Espera(); }
 

@@ -22,6 +22,8 @@ int EscribeFichero(const std::string& ruta, const std::string& contenido);
 // Lo mismo en segundo plano y en orden, sin que espere quien lo pide; si se
 // acumulan encargos del mismo fichero, sólo el último cuenta.
 void EncargaFichero(const std::string& ruta, std::string contenido);
+// Borra el fichero en segundo plano, tras lo encargado antes.
+void EncargaBorrado(const std::string& ruta);
 // Espera a que no quede ningún encargo por escribir.
 void EsperaEncargos();
 // Resultado del último encargo escrito: 0 o errno.

@@ -1,6 +1,7 @@
 #include "core/historico.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,12 +76,40 @@ struct Lineas {
   }
 };
 
+std::string EnCarpeta(const char* nombre) {
+  const std::string dir = Juego.DirPrograma.empty() ? "." : Juego.DirPrograma;
+  return dir + "/" + nombre;
+}
+
+std::string RutaApunte() { return EnCarpeta(NombreApunte); }
+
+// Añade una línea entera o nada.
+bool AnadeLinea(std::string linea, const std::string& ruta) {
+  const int fd = AbreRegular(ruta, O_RDWR | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return false;
+  // Si la última línea quedó a medias (un corte al escribirla), la nueva
+  // empieza en su propia línea y la dañada se saltará al leer.
+  const off_t tam = ::lseek(fd, 0, SEEK_END);
+  if (tam > 0) {
+    char ultimo = '\n';
+    if (::pread(fd, &ultimo, 1, tam - 1) == 1 && ultimo != '\n') linea.insert(0, "\n");
+  }
+  bool bien = tam >= 0 && EscribeTodo(fd, linea) == 0;
+  bien = bien && ::fsync(fd) == 0;
+  // Un disco lleno a media línea no deja el trozo: el fichero vuelve a
+  // quedar como estaba.
+  if (!bien && tam >= 0) {
+    while (::ftruncate(fd, tam) != 0 && errno == EINTR) {
+    }
+    ::fsync(fd);
+  }
+  bien = (::close(fd) == 0) && bien;
+  return bien;
+}
+
 }  // namespace
 
-std::string RutaHistorico() {
-  const std::string dir = Juego.DirPrograma.empty() ? "." : Juego.DirPrograma;
-  return dir + "/" + NombreHistorico;
-}
+std::string RutaHistorico() { return EnCarpeta(NombreHistorico); }
 
 std::string LineaHistorico(const EntradaHistorico& e) {
   char fecha[32];
@@ -124,27 +153,49 @@ bool LeeLineaHistorico(const std::string& linea0, EntradaHistorico& e) {
 }
 
 bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta) {
-  const int fd = AbreRegular(ruta, O_RDWR | O_CREAT | O_APPEND, 0644);
+  return AnadeLinea(LineaHistorico(e), ruta);
+}
+
+bool AnotaPartida(const EntradaHistorico& e) {
+  const std::string ruta = RutaHistorico(), apunte = RutaApunte();
+  const std::string linea = LineaHistorico(e);
+  struct stat st {};
+  const long long tam = ::stat(ruta.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+  if (EscribeFichero(apunte, std::to_string(tam) + "\n" + linea) != 0) return false;
+  if (AnadeLinea(linea, ruta)) return true;
+  ::unlink(apunte.c_str());
+  return false;
+}
+
+void OlvidaApunte() { EncargaBorrado(RutaApunte()); }
+
+void BorraApunte() { ::unlink(RutaApunte().c_str()); }
+
+bool TerminaApunte() {
+  const int fd = AbreRegular(RutaApunte(), O_RDONLY);
   if (fd < 0) return false;
-  std::string linea = LineaHistorico(e);
-  // Si la última línea quedó a medias (un corte al escribirla), la nueva
-  // empieza en su propia línea y la dañada se saltará al leer.
-  const off_t tam = ::lseek(fd, 0, SEEK_END);
-  if (tam > 0) {
-    char ultimo = '\n';
-    if (::pread(fd, &ultimo, 1, tam - 1) == 1 && ultimo != '\n') linea.insert(0, "\n");
+  std::string contenido;
+  char trozo[4096];
+  for (ssize_t n; (n = ::read(fd, trozo, sizeof trozo)) > 0;) contenido.append(trozo, static_cast<std::size_t>(n));
+  ::close(fd);
+  const std::size_t salto = contenido.find('\n');
+  long long tam = -1;
+  const bool bien = salto != std::string::npos &&
+                    std::from_chars(contenido.data(), contenido.data() + salto, tam).ptr ==
+                        contenido.data() + salto;
+  EntradaHistorico e;
+  const std::string linea = bien ? contenido.substr(salto + 1) : std::string();
+  if (!bien || linea.empty() || linea.back() != '\n' ||
+      !LeeLineaHistorico(linea.substr(0, linea.size() - 1), e)) {
+    BorraApunte();  // un apunte a medias: la partida no llegó a anotarse
+    return false;
   }
-  bool bien = tam >= 0 && EscribeTodo(fd, linea) == 0;
-  bien = bien && ::fsync(fd) == 0;
-  // Un disco lleno a media línea no deja el trozo: el fichero vuelve a
-  // quedar como estaba.
-  if (!bien && tam >= 0) {
-    while (::ftruncate(fd, tam) != 0 && errno == EINTR) {
-    }
-    ::fsync(fd);
-  }
-  bien = (::close(fd) == 0) && bien;
-  return bien;
+  struct stat st {};
+  const std::string ruta = RutaHistorico();
+  const long long ahora = ::stat(ruta.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+  // Si el histórico ya creció desde el apunte, la línea llegó.
+  if (ahora <= tam && !AnadeLinea(linea, ruta)) return false;
+  return true;
 }
 
 std::vector<EntradaHistorico> InterpretaHistorico(const std::string& contenido, int* danadas) {

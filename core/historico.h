@@ -41,6 +41,20 @@ bool LeeLineaHistorico(const std::string& linea, EntradaHistorico& e);
 // Añade la entrada al final del fichero, que se crea si falta. Falso si no
 // se pudo escribir entera, y entonces el fichero queda como estaba.
 bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta);
+// La anotación de una partida al acabar: antes de añadirla al histórico se
+// apunta aparte (NombreApunte: el tamaño que tenía el histórico y la línea)
+// hasta que el fichero de ajustes ya no la tiene pendiente. Un corte entre
+// las dos cosas no la deja ni sin anotar ni anotada dos veces: el arranque
+// siguiente termina lo que quedó (TerminaApunte).
+inline constexpr const char* NombreApunte = "ZELOR31.HIS.anota";
+bool AnotaPartida(const EntradaHistorico& e);
+// Tras encargar la grabación del fichero de ajustes: el apunte sobra.
+void OlvidaApunte();
+// Al arrancar: si quedó un apunte, añade su línea si no llegó al histórico y
+// devuelve verdadero (la partida pendiente ya está anotada); el apunte se
+// borra con BorraApunte cuando el fichero de ajustes ya lo dice.
+bool TerminaApunte();
+void BorraApunte();
 // Todas las entradas válidas en el orden del fichero (la más antigua
 // primero); sin fichero, ninguna. Las líneas dañadas se saltan y se cuentan;
 // ilegible dice si el fichero existe y no se pudo leer (una FIFO o una

@@ -11,6 +11,7 @@
 #include "core/estado.h"
 #include "core/final.h"
 #include "core/guardado.h"
+#include "core/historico.h"
 #include "core/presentacion.h"
 
 namespace {
@@ -619,16 +620,25 @@ void GuardaPartida() {
   } catch (const std::bad_alloc&) {
     return;
   }
+  // No se espera a esta escritura, sólo a la anterior si aún no acabó (una
+  // mano entera después no pasa con un disco sano): así el disco va como
+  // mucho una mano por detrás del juego.
+  EsperaEncargos();
   EncargaFichero(Ruta(), std::move(contenido));
 }
 
 bool ReservaCarpeta() {
   if (!BloqueaCarpeta(Carpeta())) return false;
   BorraTemporales(Carpeta(), NombreFichero);
+  BorraTemporales(Carpeta(), NombreApunte);
   return true;
 }
 
-void CargaIni() {
+namespace {
+
+// Lee el fichero (o toma los valores por defecto) con sus avisos; 0 o el
+// número del error.
+int LeeYRepara() {
   RegistroJuego& J = Juego;
   J.ErrorIni = 0;
   Avisado = false;
@@ -647,20 +657,40 @@ void CargaIni() {
       Fallo(ErrMemoria);
       Repara();
     }
-    return;
+    return 0;
   }
   AjustesPorDefecto();
   if (error == ErrNoExiste) {
     // Se crea antes de decir que se ha creado.
     J.ErrorIni = ErrNoExiste;
     const int e = GrabaIni();
-    if (!e) return Fallo(ErrNoExiste);
+    if (!e) {
+      Fallo(ErrNoExiste);
+      return error;
+    }
     J.ErrorIni = static_cast<Entero>(e);
-    return Aviso("RUD ERROR " + std::to_string(e) +
-                 ": No se encuentra el fichero de inicialización ZELOR31.INI ni se "
-                 "ha podido crear. Se juega con los valores establecidos por defecto.");
+    Aviso("RUD ERROR " + std::to_string(e) +
+          ": No se encuentra el fichero de inicialización ZELOR31.INI ni se "
+          "ha podido crear. Se juega con los valores establecidos por defecto.");
+    return e;
   }
   // Un fichero que existe y no se pudo leer no se pisa nunca.
   Protegido = error != ErrCarpeta;
   Fallo(error);
+  return error;
+}
+
+// Un corte entre anotar una partida en el histórico y grabar que ya no está
+// pendiente: se termina la anotación y la partida no se sigue.
+void TerminaAnotacion() {
+  if (!TerminaApunte()) return;
+  Juego.PartidaPendiente = false;
+  if (GrabaIni() == 0) BorraApunte();
+}
+
+}  // namespace
+
+void CargaIni() {
+  LeeYRepara();
+  TerminaAnotacion();
 }

@@ -13,9 +13,9 @@ void CargaIni();
 // escritura falla a medias.
 int GrabaIni();
 // Lo que GrabaIni escribiría ahora, escrito en segundo plano para que nadie
-// lo espere: tras cada mano anotada y al acabar la partida. Sólo si este
-// programa tiene la carpeta de datos (ReservaCarpeta); avisa una vez si la
-// grabación anterior falló.
+// lo espere: tras cada mano anotada y al acabar la partida. Sólo espera a la
+// grabación anterior si aún no acabó. Sólo si este programa tiene la carpeta
+// de datos (ReservaCarpeta); avisa una vez si la grabación anterior falló.
 void GuardaPartida();
 // Toma el cerrojo de la carpeta de datos (DirPrograma) y borra los
 // temporales que dejó un corte. Falso si otro programa la está usando.

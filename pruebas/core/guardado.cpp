@@ -264,4 +264,50 @@ TEST_F(Fichero, SegundaSesionEnLaMismaCarpeta) {
   fs::current_path(antes);
 }
 
+// Un corte entre anotar la partida acabada en el histórico y grabar que ya
+// no está pendiente: el arranque siguiente no la sigue ni la anota otra vez,
+// y si la línea no llegó al histórico, la añade.
+TEST_F(Fichero, CorteEntreElHistoricoYLosAjustes) {
+  enum class Antes { Anotada, SinLinea, ApunteDanado };
+  for (const Antes antes : {Antes::Anotada, Antes::SinLinea, Antes::ApunteDanado}) {
+    SCOPED_TRACE(static_cast<int>(antes));
+    fs::remove(datos / "ZELOR31.HIS");
+    Juego = RegistroJuego{};
+    Juego.DirPrograma = datos.dir.string();
+    ASSERT_TRUE(ReservaCarpeta());
+    AjustesPorDefecto();
+    Juego.PartidaPendiente = true;
+    Juego.NumMano = 3;
+    Juego.ManoAnotada = true;
+    Juego.HistorialManos[1] = {"Jugador1", 30, 3, 0, 0};
+    Juego.HistorialManos[2] = {"Jugador2", 0, 0, 12, 2};
+    Juego.HistorialManos[3] = {"Jugador3", 0, 0, 9, 1};
+    ASSERT_EQ(GrabaIni(), 0);
+    EntradaHistorico e;
+    e.Anno = 2025, e.Mes = 1, e.Dia = 2, e.ParejaGanadora = 1, e.PuntosPartida = 30, e.Manos = 4;
+    e.Ganadores[0] = "Jugador2", e.Ganadores[1] = "Jugador4";
+    e.Perdedores[0] = "Jugador1", e.Perdedores[1] = "Jugador3";
+    ASSERT_TRUE(AnotaPartida(e));  // y aquí el corte, sin grabar los ajustes
+    ASSERT_TRUE(fs::exists(datos / NombreApunte));
+    if (antes != Antes::Anotada) fs::resize_file(datos / "ZELOR31.HIS", 0);
+    if (antes == Antes::ApunteDanado) datos.Escribe(NombreApunte, "12\nH1\t20");
+    const std::string historico = datos.Lee("ZELOR31.HIS");
+
+    Juego = RegistroJuego{};
+    Juego.DirPrograma = datos.dir.string();
+    CargaIni();
+    EXPECT_FALSE(fs::exists(datos / NombreApunte));
+    if (antes == Antes::ApunteDanado) {
+      // Un apunte dañado no dice nada: la partida sigue pendiente, como si
+      // no se hubiera llegado a anotar.
+      EXPECT_TRUE(Juego.PartidaPendiente);
+      EXPECT_EQ(datos.Lee("ZELOR31.HIS"), historico);
+      continue;
+    }
+    EXPECT_FALSE(Juego.PartidaPendiente);
+    EXPECT_NE(datos.Lee("ZELOR31.INI").find("#FALSE#"), std::string::npos);
+    EXPECT_EQ(LeeHistorico(RutaHistorico()), std::vector<EntradaHistorico>{e});
+  }
+}
+
 }  // namespace

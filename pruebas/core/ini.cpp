@@ -352,6 +352,9 @@ TEST_F(FicheroIni, IdaYVueltaDeUnaPartidaPendiente) {
       {2, 3, 1, true, 45, "45,70,#TRUE#,2,3,1", 2, 3},
       {1, 2, -1, true, 45, "45,70,#TRUE#,1,2,1", 1, 2},
       {2, 3, 1, true, 3, "3,70,#TRUE#,1,2,1", 1, 2},
+      // La meta ya estaba alcanzada antes de esa mano (se bajó a media
+      // partida): quitarla no evitaría nada, y se guarda.
+      {2, 3, 1, true, 1, "1,70,#TRUE#,2,3,1", 2, 3},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.linea2);
