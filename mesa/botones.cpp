@@ -195,4 +195,6 @@ void ConectaBotones(Mesa& m) {
   m.Pic_BotContinuar.AlPulsar = [](int, int, int) { PulsaContinuar(); };
   m.AlTecla = AlTecla;
   m.AlCerrarSistema = CierraMesaSistema;
+  // La tecla de ayuda en la mesa abre el contenido, como el botón 1.
+  m.AlAyuda = [] { PulsaBoton(1); };
 }

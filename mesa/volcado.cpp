@@ -79,6 +79,7 @@ std::string VolcadoJson() {
     r.Lista("NumFichas", J.NumFichas, 1, 4);
     r.Log("EsperaContinuar", J.EsperaContinuar);
     if (MesaCreada()) r.Txt("TextoContinuar", LaMesa().TextoContinuar);
+    r.Num("Ayuda", TemaAyudaAbierto());
     r.Log("EsperaLado", J.EsperaLado);
     r.Log("EsperaSalidor", J.EsperaSalidor);
     r.Log("RespuestaSi", J.RespuestaSi);

@@ -281,6 +281,21 @@ Personal::Personal() {
   AlCerrarSistema = [this] { Sale(); };
 
   DibujaPersonal();
+  // Donde se ve el foco: el botón y el campo de cada selector, el interior
+  // de los demás marcos (las cajas de nombre ya tienen su cursor).
+  auto marco = [](Control& c, int x, int y, int w, int h) {
+    c.MarcoFocoX = x, c.MarcoFocoY = y, c.MarcoFocoAncho = w, c.MarcoFocoAlto = h;
+  };
+  for (int i = 1; i <= 28; ++i)
+    if (ExisteSelector(i)) marco(Selector(i), 2, 12, (i <= 13 ? 175 : 145) - 2, 25);
+  for (int i = 1; i <= 4; ++i) marco(Pic_NivelJue[i], 4, 10, 136, 51);
+  marco(Pic_Velocidad, 4, 10, 137, 54);
+  marco(Pic_Limite, 4, 10, 124, 64);
+  marco(Pic_BotReglas, 3, 3, 136, 18);
+  marco(Pic_BotQueEs, 3, 3, 16, 16);
+  marco(Pic_BotSalir, 2, 2, 46, 46);
+  marco(Pic_BotSalirPersoReglas, 2, 2, 46, 46);
+  marco(Pic_PersoReglas, 4, 4, 622, 457);
   Foco = &Txt_Nombre[1];
   Txt_Nombre[1].PosicionCursor = static_cast<int>(CuentaCaracteres(Txt_Nombre[1].Texto));
   RepiteMas = RepiteMenos = false;

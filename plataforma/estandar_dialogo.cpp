@@ -83,6 +83,7 @@ bool VentanaDialogo::AtiendeTecla(int c) {
   Boton* conFoco = dynamic_cast<Boton*>(Foco);
   switch (c) {
     case 9: PasaFoco(1); return true;
+    case TeclaTabAtras: PasaFoco(-1); return true;
     case 13:
       if (conFoco) conFoco->Acciona();
       else if (Predeterminado) Predeterminado->Acciona();

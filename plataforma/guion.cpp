@@ -29,6 +29,20 @@ bool LeeEntero(const std::string& t, long long minimo, long long maximo, long lo
   return v >= minimo && v <= maximo;
 }
 
+// Las teclas que no escriben, por su nombre en el guion; 0 si no es ninguna.
+int TeclaPorNombre(std::string n) {
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const std::pair<const char*, int> nombres[] = {
+      {"f1", TeclaAyuda},         {"maytab", TeclaTabAtras}, {"izquierda", TeclaIzquierda},
+      {"derecha", TeclaDerecha},  {"arriba", TeclaArriba},   {"abajo", TeclaAbajo},
+      {"inicio", TeclaInicio},    {"fin", TeclaFin},         {"supr", TeclaSuprimir},
+      {"repag", TeclaRePag},      {"avpag", TeclaAvPag},
+  };
+  for (const auto& [nombre, codigo] : nombres)
+    if (n == nombre) return codigo;
+  return 0;
+}
+
 }  // namespace
 
 std::optional<std::string> LeeGuion(std::string_view texto, const std::string& nombre,
@@ -121,18 +135,21 @@ std::optional<std::string> LeeGuion(std::string_view texto, const std::string& n
                                    : Orden::DobleClic;
     } else if (orden == "tecla") {
       if (auto e = numeros(1, 1)) return e;
-      // Las teclas de edición van por su nombre.
-      static const std::map<std::string, int> kEdicion = {
-          {"izquierda", TeclaIzquierda}, {"derecha", TeclaDerecha}, {"inicio", TeclaInicio},
-          {"fin", TeclaFin},             {"supr", TeclaSuprimir},   {"arriba", TeclaArriba},
-          {"abajo", TeclaAbajo},         {"repag", TeclaRePag},     {"avpag", TeclaAvPag}};
-      o.tipo = Orden::Tecla;
-      if (auto ed = kEdicion.find(args[0]); ed != kEdicion.end()) {
-        o.edicion = ed->second;
+      if (const int especial = TeclaPorNombre(args[0])) {
+        o.tipo = Orden::Especial;
+        o.codigo = especial;
       } else {
-        if (!LeeEntero(args[0], 1, 0x10FFFF, v)) return error("código de tecla no válido «" + args[0] + "»");
+        if (!LeeEntero(args[0], 1, 0x10FFFF, v))
+          return error("código de tecla no válido «" + args[0] + "»");
+        o.tipo = Orden::Tecla;
         o.teclas = {static_cast<char32_t>(v)};
       }
+    } else if (orden == "rueda") {
+      if (auto e = numeros(1, 1)) return e;
+      if (!LeeEntero(args[0], -100, 100, v) || v == 0)
+        return error("pasos de la rueda no válidos «" + args[0] + "»");
+      o.tipo = Orden::Rueda;
+      o.codigo = static_cast<int>(v);
     } else if (orden == "captura" || orden == "vuelca") {
       if (resto.empty()) return error("falta el nombre del fichero");
       o.tipo = orden == "captura" ? Orden::Captura : Orden::Vuelca;

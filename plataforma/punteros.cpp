@@ -22,12 +22,15 @@ const char* const kFlecha[] = {
     "X.....XXXXX", "X..X..X",   "X.X X..X",    "XX  X..X",    "X    X..X",
     "     X..X",  "      X..X", "      X..X",  "       XX",
 };
+// La flecha con un signo de interrogación negro, con su halo blanco.
 const char* const kFlechaAyuda[] = {
-    "X",          "XX",          "X.X",         "X..X",        "X...X",
-    "X....X",     "X.....X",     "X......X",    "X.......X",   "X........X",
-    "X.....XXXXX", "X..X..X      XXXX", "X.X X..X    X....X", "XX  X..X    X.XX.X",
-    "X    X..X      X..X", "     X..X    X..X", "      X..X   X.X",
-    "      X..X   XXX", "       XX    X.X",
+    "X             ......",   "XX           ..XXXX..", "X.X         ..XXXXXX..",
+    "X..X        .XXX..XXX.", "X...X       .XX....XX.", "X....X      ......XXX.",
+    "X.....X        ..XXX..", "X......X       .XXX..",  "X.......X      .XX..",
+    "X........X     .XX.",    "X.....XXXXX    ....",    "X..X..X        .XX.",
+    "X.X X..X       .XX.",    "XX  X..X       ....",    "X    X..X",
+    "     X..X",              "      X..X",             "      X..X",
+    "       XX",
 };
 const char* const kReloj[] = {
     "XXXXXXXXXXX", "X.........X", " X.......X", " X.X.X.X.X", "  X.X.X.X",

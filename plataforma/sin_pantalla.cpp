@@ -48,9 +48,10 @@ void Ejecuta(const Orden& o) {
       }
       break;
     case Orden::Tecla:
-      if (o.edicion) TeclaEdicion(o.edicion);
       for (char32_t c : o.teclas) Tecla(static_cast<int>(c));
       break;
+    case Orden::Especial: TeclaEspecial(o.codigo); break;
+    case Orden::Rueda: RatonRueda(o.codigo); break;
     case Orden::Captura: {
       Superficie s;
       ComponePantalla(s, true);

@@ -10,6 +10,10 @@ PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
 if [ "${1:-}" = "--bancos" ]; then
   PAQUETES+=(xvfb xauth time)
 fi
+# La prueba del instalador de verdad (herramientas/instalar/xvfb.sh).
+if [ "${1:-}" = "--ventanas" ]; then
+  PAQUETES+=(xvfb xauth xdotool imagemagick)
+fi
 FALTAN=()
 for p in "${PAQUETES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -154,6 +154,7 @@ void EmpiezaMano(const Guion& g) {
       for (int p = 6; p >= 0; --p)
         if (J.CuentaPalo[p][i] == c) J.OrdenPalos[++r][i] = static_cast<Entero>(p);
   }
+  RecuentaFichas();
   J.NumMano = static_cast<Entero>(g.NumMano);
   J.Salidor = static_cast<Entero>(g.Salidor ? g.Salidor : J.DuenoSeisDoble);
   J.UltimaParejaGanadora = static_cast<Entero>(g.UltimaParejaGanadora);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plataforma/plataforma.h"
+// Tras la plataforma: sus órdenes llaman Control a un trozo del volcado.
 #include "mesa_guion.h"
 
 TEST(Interaccion, ManoEnteraConElRaton) {
@@ -39,6 +41,21 @@ TEST(Interaccion, ManoEnteraConElRaton) {
   const std::string f = s.V("flechas");
   EXPECT_EQ(Valor(f, "EsperaLado"), "true");
   EXPECT_NE(Control(f, "Ima_FlechaDer").find("\"visible\":true"), std::string::npos);
+  // Mientras, la ficha elegida (hueco 1) asoma por encima de su fila; la de
+  // al lado no.
+  {
+    Superficie antes, durante;
+    ASSERT_TRUE(antes.CargaPngFichero((s.r().dir / "verde.png").string()));
+    ASSERT_TRUE(durante.CargaPngFichero((s.r().dir / "flechas.png").string()));
+    auto cambian = [&](int x0) {
+      int n = 0;
+      for (int y = 523 - 10; y < 523; ++y)
+        for (int x = x0 + 4; x < x0 + 40; ++x) n += antes.Pixel(x, y) != durante.Pixel(x, y);
+      return n;
+    };
+    EXPECT_GT(cambian(246), 200) << "hueco 1";
+    EXPECT_EQ(cambian(246 + 44), 0) << "hueco 2";
+  }
   const std::string fin = s.V("final");
   EXPECT_NE(fin.find("\"Tex_Titulo\":\"Final de la Mano\""), std::string::npos) << fin;
   EXPECT_EQ(Valor(fin, "NumFichas"), "[3,2,1,0]");

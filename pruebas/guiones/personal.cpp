@@ -92,3 +92,28 @@ TEST(Personal, ElBotonQueEsperaLlevaElNombreNuevo) {
             std::string::npos)
       << despues;
 }
+
+// La tecla de ayuda: en la mesa, el contenido; en la ventana, el tema del
+// control que tiene el foco (pulsado o alcanzado con el tabulador).
+TEST(Personal, LaTeclaDeAyudaAbreElTemaDelFoco) {
+  std::string g = "espera 1000\ntecla F1\nespera 300\nvuelca mesa.json\ntecla 27\nespera 300\n" +
+                  AbrePersonal + "tecla F1\nespera 300\nvuelca nombre.json\ntecla 27\n" +
+                  "clic " + Punto(52 + 100, 98 + 25) + "\ntecla F1\nespera 300\n" +
+                  "vuelca puestas.json\ncaptura puestas.png\ntecla 27\n" + AbreNormas +
+                  "tecla F1\nespera 300\nvuelca normas.json\ntecla 27\ntecla 9\ntecla 9\n" +
+                  "tecla F1\nespera 300\nvuelca tab.json\ntecla 27\nespera 300\n" + SalePuerta +
+                  SalePuerta + "vuelca fin.json\n";
+  const Ejecucion r = EjecutaGuion("personal_tecla_ayuda", g, "800x600",
+                                   AjustesOrdenador(1, "2,2,2,2"));
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  struct Caso {
+    const char* volcado;
+    int tema;
+  };
+  for (const Caso& c : {Caso{"mesa", 0}, Caso{"nombre", 1510}, Caso{"puestas", 1241},
+                        Caso{"normas", 1600}, Caso{"tab", 1620}, Caso{"fin", -1}}) {
+    SCOPED_TRACE(c.volcado);
+    EXPECT_NE(r.Lee(std::string(c.volcado) + ".json").find("\"Ayuda\":" + std::to_string(c.tema) + ","),
+              std::string::npos);
+  }
+}

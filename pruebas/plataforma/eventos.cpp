@@ -437,6 +437,11 @@ TEST(Guion, LineasMalFormadasSeNombran) {
       {"texto \"a\" b", 1},
       {"tecla", 1},
       {"tecla 0", 1},
+      {"tecla F13", 1},
+      {"rueda", 1},
+      {"rueda 0", 1},
+      {"rueda 3 4", 1},
+      {"tecla avpag\nrueda arriba", 2},
       {"captura", 1},
       {"cierra ya", 1},
       {"mueve 1 2\ndobleclic 1 2 2", 2},
@@ -450,7 +455,7 @@ TEST(Guion, LineasMalFormadasSeNombran) {
   EXPECT_FALSE(IniciaGuion(
                    "# prueba\n  mueve 1 2   # al centro\nPULSA 3 4 2\nsuelta -1 5\n"
                    "texto \"a # \\\"b\\\"\"  # comentario\ntecla 43\ncaptura c.png\n"
-                   "vuelca e.txt\nespera 0\ncierra\r\n")
+                   "vuelca e.txt\nespera 0\ntecla F1\ntecla MayTab\nrueda -2\ncierra\r\n")
                    .has_value());
   TerminaPlataforma();
 }
