@@ -74,6 +74,8 @@ struct RecuentoFichas {
 
 constexpr int CapacidadHistorial = 500;  // crece si un fichero trae más
 constexpr int CapacidadJugadas = 40;     // crece a 80 y más si hace falta
+// Tope de NumMano: la mano siguiente aún cabe en 16 bits.
+constexpr int TopeManos = 32766;
 
 struct RegistroJuego {
   // --- Jugadores, asientos y parejas
@@ -137,8 +139,10 @@ struct RegistroJuego {
   Entero Salidor = 0;
   Entero JugadorActual = 0;
   Entero UltimaParejaGanadora = 0;
-  // HistorialManos(NumMano) ya anotada y la mano siguiente aún sin repartir
-  // (espera de Continuar, reparto): al guardar cuenta como terminada.
+  // Entre dos manos: HistorialManos(NumMano) ya anotada y la mano siguiente
+  // aún sin repartir (espera de Continuar, reparto; también tras leer el
+  // fichero y tras un empate que repite la mano): al guardar cuenta como
+  // terminada.
   bool ManoAnotada = false;
   std::vector<RegistroMano> HistorialManos =
       std::vector<RegistroMano>(CapacidadHistorial + 1);

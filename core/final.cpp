@@ -5,6 +5,7 @@
 #include "core/esperas.h"
 #include "core/estado.h"
 #include "core/historico.h"
+#include "core/ini.h"
 #include "core/presentacion.h"
 #include "core/reparto.h"
 
@@ -62,7 +63,7 @@ void AnotaHistorico() {
   e.SistemaAnotacion = Juego.SistemaAnotacion;
   e.PuntosPartida = Juego.PuntosPartida;
   e.Manos = Juego.NumMano;
-  if (!AnadeHistorico(e, RutaHistorico()))
+  if (!AnotaPartida(e))
     Pres->Mensaje("Histórico de partidas jugadas",
                   "No se ha podido escribir en el fichero " + std::string(NombreHistorico) +
                       "; la partida no queda en el Histórico.",
@@ -87,6 +88,10 @@ void TerminaPartida() {
   Juego.ManoAnotada = false;
   Juego.PartidaPendiente = false;
   Juego.NumJugada = 0;
+  // Ya en el histórico: un corte desde aquí no debe seguir la partida. El
+  // apunte de la anotación se borra tras grabarlo.
+  GuardaPartida();
+  OlvidaApunte();
 }
 
 }  // namespace
@@ -95,9 +100,9 @@ std::string TextoNumero(long n) { return n < 0 ? std::to_string(n) : " " + std::
 
 int DecenasDe(int puntos) { return puntos <= 0 ? 0 : (puntos - 1) / 10 + 1; }
 
-void SumaTotales() {
+void TotalesHasta(int hasta, Entero& total1, Entero& total2) {
   long t1 = 0, t2 = 0;
-  const int ultima = std::min<int>(Juego.NumMano, static_cast<int>(Juego.HistorialManos.size()) - 1);
+  const int ultima = std::min<int>(hasta, static_cast<int>(Juego.HistorialManos.size()) - 1);
   for (int m = 1; m <= ultima; ++m) {
     const RegistroMano& r = Juego.HistorialManos[static_cast<std::size_t>(m)];
     if (Juego.SistemaAnotacion == 2) {
@@ -108,9 +113,11 @@ void SumaTotales() {
       t2 += r.DecenasP2;
     }
   }
-  Juego.TotalPareja1 = static_cast<Entero>(t1 >= 1000 ? 999 : t1);
-  Juego.TotalPareja2 = static_cast<Entero>(t2 >= 1000 ? 999 : t2);
+  total1 = static_cast<Entero>(t1 >= 1000 ? 999 : t1);
+  total2 = static_cast<Entero>(t2 >= 1000 ? 999 : t2);
 }
+
+void SumaTotales() { TotalesHasta(Juego.NumMano, Juego.TotalPareja1, Juego.TotalPareja2); }
 
 void RetrocedeFinal() {
   Juego.ManoEnCurso = true;
@@ -228,6 +235,8 @@ TrasMano TerminaMano() {
     (ganadora == 1 ? r.PuntosP1 : r.PuntosP2) = static_cast<Entero>(puntos);
     (ganadora == 1 ? r.DecenasP1 : r.DecenasP2) = static_cast<Entero>(decenas);
     Juego.ManoAnotada = true;
+    // Lo que grabaría salir ahora, por si el programa no llega a salir.
+    GuardaPartida();
     UltimoResultado.Pareja = ganadora;
     UltimoResultado.Puntos = static_cast<int>(puntos);
     UltimoResultado.Decenas = decenas;
@@ -245,7 +254,11 @@ TrasMano TerminaMano() {
   }
   if (repetir) {
     if (Juego.EmpateSale != 2) Juego.Salidor = static_cast<Entero>(Juego.Salidor - Juego.Sentido);
+    // Entre dos manos otra vez: las terminadas son NumMano y el reparto de
+    // la repetida parte del salidor ya corregido.
     --Juego.NumMano;
+    Juego.ManoAnotada = true;
+    GuardaPartida();
   }
   RepartoMano();
   return TrasMano::Siguiente;

@@ -291,7 +291,8 @@ void RepartoMano() {
     J.FichasExtremo[1] = J.FichasExtremo[2] = 0;
 
     const bool primera = J.NumMano == 0;
-    ++J.NumMano;
+    // Con el tope, la cuenta no da la vuelta a los 16 bits.
+    if (J.NumMano < TopeManos) ++J.NumMano;
     J.ManoAnotada = false;
     if (primera && J.TurnoSalida != 4) {
       std::string linea;

@@ -1,12 +1,16 @@
 // Velocidad del jugador automático y del simulador.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/azar.h"
 #include "core/estado.h"
+#include "core/guardado.h"
+#include "core/ini.h"
 #include "core/presentacion.h"
 #include "herramientas/zelsim/simulador.h"
 #include "ia/eleccion.h"
@@ -149,5 +153,32 @@ void PartidasVerificadas(benchmark::State& estado) {
   estado.counters["manos/s"] = benchmark::Counter(static_cast<double>(manos), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PartidasVerificadas)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Lo que espera el juego al grabar tras una mano: con GuardaPartida, sólo
+// componer el fichero y encargarlo; con GrabaIni (la puerta), también el
+// disco (fsync del fichero y de la carpeta). Una partida de 40 manos.
+void Grabacion(benchmark::State& estado) {
+  char plantilla[] = "/tmp/zelbanco.XXXXXX";
+  Juego = RegistroJuego{};
+  Juego.DirPrograma = ::mkdtemp(plantilla);
+  ReservaCarpeta();
+  AjustesPorDefecto();
+  Juego.PartidaPendiente = true;
+  Juego.NumMano = 40;
+  Juego.ManoAnotada = true;
+  Juego.PuntosPartida = 999;
+  for (int m = 1; m <= 40; ++m) Juego.HistorialManos[m] = {"Jugador1", 12, 2, 0, 0};
+  const bool fondo = estado.range(0) == 1;
+  for (auto _ : estado) {
+    if (fondo)
+      GuardaPartida();
+    else
+      GrabaIni();
+  }
+  EsperaEncargos();
+  ::unlink((Juego.DirPrograma + "/ZELOR31.INI").c_str());
+  ::rmdir(Juego.DirPrograma.c_str());
+}
+BENCHMARK(Grabacion)->ArgName("fondo")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

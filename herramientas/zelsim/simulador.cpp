@@ -19,30 +19,30 @@ namespace {
 struct Ajuste {
   Entero* campo;  // escalar o [5]
   bool porJugador;
-  int minimo, maximo;
 };
 
+// Los ajustes que se pueden dar; sus límites, los de la lectura del fichero.
 std::map<std::string, Ajuste> TablaAjustes() {
   RegistroJuego& J = Juego;
   return {
-      {"PausaJugadas", {&J.PausaJugadas, false, 1, 2}},
-      {"FichasPuestas", {&J.FichasPuestas, false, 1, 2}},
-      {"SentidoJuego", {&J.SentidoJuego, false, 1, 2}},
-      {"Sonido", {&J.Sonido, false, 1, 2}},
-      {"InfoBotones", {&J.InfoBotones, false, 1, 2}},
-      {"CincoDobles", {&J.CincoDobles, false, 1, 2}},
-      {"SistemaReparto", {&J.SistemaReparto, false, 1, 1}},  // el manual pide una persona
-      {"PrimeraMano", {&J.PrimeraMano, false, 1, 2}},
-      {"SistemaAnotacion", {&J.SistemaAnotacion, false, 1, 2}},
-      {"PuntosGanador", {&J.PuntosGanador, false, 1, 2}},
-      {"EmpateGana", {&J.EmpateGana, false, 1, 3}},
-      {"EmpateSale", {&J.EmpateSale, false, 1, 2}},
-      {"TurnoSalida", {&J.TurnoSalida, false, 1, 4}},
-      {"Velocidad", {&J.Velocidad, false, 0, 100}},
-      {"PuntosPartida", {&J.PuntosPartida, false, 1, 32767}},
-      {"FichasJugador", {J.FichasJugador, true, 1, 2}},
-      {"TipoJuego", {J.TipoJuego, true, 1, 2}},
-      {"Nivel", {J.Nivel, true, 0, 100}},
+      {"PausaJugadas", {&J.PausaJugadas, false}},
+      {"FichasPuestas", {&J.FichasPuestas, false}},
+      {"SentidoJuego", {&J.SentidoJuego, false}},
+      {"Sonido", {&J.Sonido, false}},
+      {"InfoBotones", {&J.InfoBotones, false}},
+      {"CincoDobles", {&J.CincoDobles, false}},
+      {"SistemaReparto", {&J.SistemaReparto, false}},
+      {"PrimeraMano", {&J.PrimeraMano, false}},
+      {"SistemaAnotacion", {&J.SistemaAnotacion, false}},
+      {"PuntosGanador", {&J.PuntosGanador, false}},
+      {"EmpateGana", {&J.EmpateGana, false}},
+      {"EmpateSale", {&J.EmpateSale, false}},
+      {"TurnoSalida", {&J.TurnoSalida, false}},
+      {"Velocidad", {&J.Velocidad, false}},
+      {"PuntosPartida", {&J.PuntosPartida, false}},
+      {"FichasJugador", {J.FichasJugador, true}},
+      {"TipoJuego", {J.TipoJuego, true}},
+      {"Nivel", {J.Nivel, true}},
   };
 }
 
@@ -118,15 +118,19 @@ void PonAjuste(const std::string& nombre, const std::vector<std::string>& valore
   const auto it = tabla.find(nombre);
   if (it == tabla.end()) throw ErrorEntrada("ajuste desconocido: " + nombre);
   const Ajuste& a = it->second;
+  int minimo = 0, maximo = 0;
+  LimitesAjuste(nombre, minimo, maximo);
+  // El reparto manual pide una persona.
+  if (nombre == "SistemaReparto") maximo = 1;
   const std::size_t n = a.porJugador ? 4 : 1;
   if (valores.size() != n && !(a.porJugador && valores.size() == 1))
     throw ErrorEntrada("el ajuste " + nombre + " lleva " + (n == 4 ? "uno o cuatro valores" : "un valor"));
   for (std::size_t k = 0; k < n; ++k) {
     long v;
     const std::string& t = valores[valores.size() == 1 ? 0 : k];
-    if (!LeeNumero(t, v) || v < a.minimo || v > a.maximo)
+    if (!LeeNumero(t, v) || v < minimo || v > maximo)
       throw ErrorEntrada("valor no válido para " + nombre + ": " + t + " (de " +
-                         std::to_string(a.minimo) + " a " + std::to_string(a.maximo) + ")");
+                         std::to_string(minimo) + " a " + std::to_string(maximo) + ")");
     a.campo[a.porJugador ? k + 1 : 0] = static_cast<Entero>(v);
   }
   if (nombre == "SentidoJuego") Juego.Sentido = Juego.SentidoJuego == 2 ? -1 : 1;
