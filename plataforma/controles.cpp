@@ -321,14 +321,22 @@ void MarcaFoco(Superficie& lienzo, int x, int y, int w, int h) {
 }  // namespace
 
 void Ventana::Compone(Superficie& lienzo) const {
+  Compone(lienzo, 0, 0, lienzo.Ancho(), lienzo.Alto());
+}
+
+void Ventana::Compone(Superficie& lienzo, int zx, int zy, int zw, int zh) const {
   if (!visible_ || minimizada_) return;
-  lienzo.PonRecorte(X, Y, Ancho, Alto);
+  // La ventana dentro de la zona.
+  const int vx0 = std::max(X, zx), vy0 = std::max(Y, zy);
+  const int vx1 = std::min(X + Ancho, zx + zw), vy1 = std::min(Y + Alto, zy + zh);
+  if (vx1 <= vx0 || vy1 <= vy0) return;
+  lienzo.PonRecorte(vx0, vy0, vx1 - vx0, vy1 - vy0);
   lienzo.Copia(X, Y, Ancho, Alto, Imagen, 0, 0);
   for (Control* c : controles_) {
     if (!c->Visible || c->Ancho <= 0 || c->Alto <= 0) continue;
-    // Cada control, dentro de sí mismo y de su ventana.
-    int x0 = std::max(X, X + c->X), y0 = std::max(Y, Y + c->Y);
-    int x1 = std::min(X + Ancho, X + c->X + c->Ancho), y1 = std::min(Y + Alto, Y + c->Y + c->Alto);
+    // Cada control, dentro de sí mismo, de su ventana y de la zona.
+    int x0 = std::max(vx0, X + c->X), y0 = std::max(vy0, Y + c->Y);
+    int x1 = std::min(vx1, X + c->X + c->Ancho), y1 = std::min(vy1, Y + c->Y + c->Alto);
     if (x1 <= x0 || y1 <= y0) continue;
     lienzo.PonRecorte(x0, y0, x1 - x0, y1 - y0);
     c->Pinta(lienzo, X + c->X, Y + c->Y);

@@ -104,4 +104,93 @@ ImagenAlfa EscalaImagen(const ImagenAlfa& img, double escala) {
   return r;
 }
 
+namespace {
+
+// Mezcla de dos colores con el peso de b en 256 avos, canal a canal.
+inline std::uint32_t MezclaSuave(std::uint32_t a, std::uint32_t b, int peso) {
+  const std::uint32_t rb = ((a & 0xFF00FF) * (256 - peso) + (b & 0xFF00FF) * peso + 0x800080) >> 8;
+  const std::uint32_t g = ((a & 0x00FF00) * (256 - peso) + (b & 0x00FF00) * peso + 0x008000) >> 8;
+  return (rb & 0xFF00FF) | (g & 0x00FF00);
+}
+
+}  // namespace
+
+// Con k > 0, suavizado desde el lienzo ampliado k veces; con 0, el más
+// próximo.
+void Ampliacion::Eje::Prepara(int destino, int lienzo, int k) {
+  muestras.assign(static_cast<std::size_t>(std::max(0, destino)), {});
+  primera.assign(static_cast<std::size_t>(std::max(0, lienzo)), destino);
+  ultima.assign(static_cast<std::size_t>(std::max(0, lienzo)), -1);
+  if (lienzo <= 0) return;
+  const int intermedio = lienzo * std::max(1, k);
+  const double paso = destino > 0 ? double(intermedio) / destino : 1;
+  for (int i = 0; i < destino; ++i) {
+    Muestra& m = muestras[static_cast<std::size_t>(i)];
+    if (k == 0) {
+      m.A = m.B = std::clamp(static_cast<int>((2LL * i + 1) * lienzo / (2LL * destino)), 0, lienzo - 1);
+    } else {
+      const double s = (i + 0.5) * paso - 0.5;
+      const int u = static_cast<int>(std::floor(s));
+      const int u0 = std::clamp(u, 0, intermedio - 1), u1 = std::clamp(u + 1, 0, intermedio - 1);
+      m.A = u0 / k;
+      m.B = u1 / k;
+      m.Peso = static_cast<int>(std::lround((s - u) * 256));
+    }
+    for (int c : {m.A, m.B}) {
+      primera[static_cast<std::size_t>(c)] = std::min(primera[static_cast<std::size_t>(c)], i);
+      ultima[static_cast<std::size_t>(c)] = std::max(ultima[static_cast<std::size_t>(c)], i);
+    }
+  }
+}
+
+void Ampliacion::Prepara(int ancho, int alto, int dw, int dh, double escala) {
+  ancho_ = std::max(0, ancho);
+  alto_ = std::max(0, alto);
+  dw_ = std::max(0, dw);
+  dh_ = std::max(0, dh);
+  k_ = std::max(1, static_cast<int>(escala));
+  exacta_ = escala == std::floor(escala) && dw_ == ancho_ * k_ && dh_ == alto_ * k_;
+  x_ = {};
+  y_ = {};
+  if (exacta_) return;
+  const int k = escala > 1 ? static_cast<int>(std::ceil(escala - 1e-9)) : 0;
+  x_.Prepara(dw_, ancho_, k);
+  y_.Prepara(dh_, alto_, k);
+}
+
+void Ampliacion::Alcance(int zx, int zy, int zw, int zh, int& x0, int& y0, int& x1,
+                         int& y1) const {
+  x0 = y0 = x1 = y1 = 0;
+  zw = std::min(zw, ancho_ - zx);
+  zh = std::min(zh, alto_ - zy);
+  if (zx < 0 || zy < 0 || zw <= 0 || zh <= 0) return;
+  if (exacta_) {
+    x0 = zx * k_, x1 = (zx + zw) * k_, y0 = zy * k_, y1 = (zy + zh) * k_;
+    return;
+  }
+  x0 = x_.primera[static_cast<std::size_t>(zx)];
+  x1 = x_.ultima[static_cast<std::size_t>(zx + zw - 1)] + 1;
+  y0 = y_.primera[static_cast<std::size_t>(zy)];
+  y1 = y_.ultima[static_cast<std::size_t>(zy + zh - 1)] + 1;
+  if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
+}
+
+void Ampliacion::Fila(const std::uint32_t* lienzo, int y, int x0, int x1,
+                      std::uint32_t* salida) const {
+  if (exacta_) {
+    const std::uint32_t* f = lienzo + static_cast<std::size_t>(y / k_) * ancho_;
+    for (int x = x0; x < x1; ++x) salida[x - x0] = 0xFF000000u | f[x / k_];
+    return;
+  }
+  const Muestra& my = y_.muestras[static_cast<std::size_t>(y)];
+  const std::uint32_t* fa = lienzo + static_cast<std::size_t>(my.A) * ancho_;
+  const std::uint32_t* fb = lienzo + static_cast<std::size_t>(my.B) * ancho_;
+  for (int x = x0; x < x1; ++x) {
+    const Muestra& mx = x_.muestras[static_cast<std::size_t>(x)];
+    const std::uint32_t arriba = MezclaSuave(fa[mx.A], fa[mx.B], mx.Peso);
+    const std::uint32_t abajo = MezclaSuave(fb[mx.A], fb[mx.B], mx.Peso);
+    salida[x - x0] = 0xFF000000u | MezclaSuave(arriba, abajo, my.Peso);
+  }
+}
+
 }  // namespace plataforma_interno

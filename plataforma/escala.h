@@ -36,4 +36,38 @@ Lienzo EligeLienzo(int anchoPantalla, int altoPantalla, double forzada = 0, int 
 // Lee ZELORINA_ESCALA: 0 si no está; -1 si no es un número entre 1 y 8.
 double LeeEscala(const char* texto);
 
+// Cómo se ve el lienzo (ancho × alto, 0x00RRGGBB) en un destino de dw × dh
+// píxeles a 'escala': ampliado exacto si la escala es entera y llena el
+// destino; hacia arriba y fraccionaria, por vecino más próximo al entero
+// siguiente y reducido de ahí con suavizado (lo que hace una tarjeta con una
+// textura intermedia); si no, el vecino más próximo. Se prepara una vez por
+// tamaño y da la imagen fila a fila, solo lo que se pide.
+class Ampliacion {
+ public:
+  void Prepara(int ancho, int alto, int dw, int dh, double escala);
+  // Las columnas [x0, x1) y filas [y0, y1) del destino que dependen de la
+  // zona del lienzo (zx, zy, zw, zh).
+  void Alcance(int zx, int zy, int zw, int zh, int& x0, int& y0, int& x1, int& y1) const;
+  // Las columnas [x0, x1) de la fila y del destino, en 0xFFRRGGBB.
+  void Fila(const std::uint32_t* lienzo, int y, int x0, int x1, std::uint32_t* salida) const;
+
+ private:
+  // De una columna (o fila) del destino, las dos del lienzo que mezcla el
+  // suavizado y el peso de la segunda, en 256 avos.
+  struct Muestra {
+    int A = 0, B = 0, Peso = 0;
+  };
+  struct Eje {
+    std::vector<Muestra> muestras;
+    // De cada columna (fila) del lienzo, la primera y la última del destino
+    // que la usan.
+    std::vector<int> primera, ultima;
+    void Prepara(int destino, int lienzo, int k);
+  };
+  int ancho_ = 0, alto_ = 0, k_ = 1;
+  bool exacta_ = true;
+  Eje x_, y_;
+  int dw_ = 0, dh_ = 0;
+};
+
 }  // namespace plataforma_interno

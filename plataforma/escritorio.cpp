@@ -1,6 +1,8 @@
 // Motor de escritorio sobre SDL: una ventana (a pantalla completa o no) con
-// el lienzo escalado por un factor entero, los eventos de SDL traducidos al
-// lienzo y el puntero del sistema.
+// el lienzo escalado, los eventos de SDL traducidos al lienzo y el puntero
+// del sistema. Solo se compone, escala y envía a la ventana lo que cambia:
+// una ficha que viaja o un dibujo que se anima no presentan la pantalla
+// entera (que con un OpenGL por software costaba un núcleo entero).
 #include "plataforma/escritorio.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "plataforma/escala.h"
 #include "plataforma/eventos.h"
@@ -24,15 +27,13 @@ namespace {
 
 struct Escritorio {
   SDL_Window* ventanaSdl = nullptr;
-  SDL_Renderer* render = nullptr;
-  SDL_Texture* textura = nullptr;
-  // Con escala fraccionaria: el lienzo ampliado por vecino más próximo al
-  // entero siguiente, que luego se reduce suavizado a la pantalla.
-  SDL_Texture* intermedia = nullptr;
   Superficie lienzo;
+  // Donde se ve el lienzo, en píxeles de la ventana; el resto, negro.
   SDL_Rect destino{0, 0, 0, 0};
+  int anchoSalida = 0, altoSalida = 0;
   double escala = 1;
-  std::uint64_t firmaPresentada = 0;
+  Ampliacion ampliacion;
+  std::vector<std::uint32_t> fila;  // una fila de la ventana, para convertirla
   bool forzarPresenta = true;
   std::map<std::string, SDL_Cursor*> cursoresSdl;
   Puntero cursorPuesto{TipoPuntero::Defecto, "?"};
@@ -43,49 +44,39 @@ Escritorio& D() {
   return *d;
 }
 
-std::uint64_t Mezcla64(std::uint64_t h, std::uint64_t v) {
-  return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL;
+// Destino del lienzo en una ventana de ow × oh, centrado, y su ampliación.
+void PreparaDestino(int ow, int oh) {
+  Escritorio& d = D();
+  const Estado& e = E();
+  d.anchoSalida = ow;
+  d.altoSalida = oh;
+  const int dwid = std::min(ow, static_cast<int>(std::lround(e.ancho * d.escala)));
+  const int dhei = std::min(oh, static_cast<int>(std::lround(e.alto * d.escala)));
+  d.destino = {(ow - dwid) / 2, (oh - dhei) / 2, dwid, dhei};
+  d.ampliacion.Prepara(e.ancho, e.alto, dwid, dhei, d.escala);
 }
 
-std::uint64_t FirmaPantalla() {
-  Estado& e = E();
-  std::uint64_t h = Mezcla64(0, Superficie::Generacion());
-  std::hash<std::string> hs;
-  auto ventana = [&](Ventana* v) {
-    h = Mezcla64(h, reinterpret_cast<std::uintptr_t>(v));
-    h = Mezcla64(h, static_cast<std::uint64_t>(v->X) << 32 ^ static_cast<std::uint32_t>(v->Y));
-    h = Mezcla64(h, static_cast<std::uint64_t>(v->Ancho) << 32 ^ static_cast<std::uint32_t>(v->Alto));
-    h = Mezcla64(h, v->EsVisible() * 2 + v->EsMinimizada());
-    if (!v->EsVisible()) return;
-    for (Control* c : v->Controles()) {
-      h = Mezcla64(h, reinterpret_cast<std::uintptr_t>(c));
-      h = Mezcla64(h, static_cast<std::uint64_t>(c->X) << 32 ^ static_cast<std::uint32_t>(c->Y));
-      h = Mezcla64(h, static_cast<std::uint64_t>(c->Ancho) << 32 ^ static_cast<std::uint32_t>(c->Alto));
-      h = Mezcla64(h, c->Visible + 2 * (v->Foco == c));
-      if (!c->Visible) continue;
-      if (auto* t = dynamic_cast<Etiqueta*>(c)) {
-        h = Mezcla64(h, hs(t->Texto) ^ t->ColorTexto ^ (std::uint64_t(t->ColorFondo) << 24));
-        h = Mezcla64(h, t->FondoTransparente + 2 * t->Borde + 4 * t->Alineacion);
-        h = Mezcla64(h, hs(t->Letra.Cara) ^ std::uint64_t(t->Letra.Puntos * 100) ^
-                            (t->Letra.Negrita << 20) ^ (t->Letra.Cursiva << 21));
-      } else if (auto* t = dynamic_cast<CajaTexto*>(c)) {
-        h = Mezcla64(h, hs(t->Texto) ^ t->ColorTexto ^ (std::uint64_t(t->ColorFondo) << 24));
-        h = Mezcla64(h, t->PosicionCursor * 4 + (v->Foco == c) * 2 + t->SoloLectura);
-      } else if (auto* l = dynamic_cast<Lista*>(c)) {
-        h = Mezcla64(h, l->NumLineas() * 131 + l->Seleccionada() * 7 + l->LineaSuperior);
-        for (int i = 0; i < l->NumLineas(); ++i) h = Mezcla64(h, hs(l->Linea(i)));
-        h = Mezcla64(h, l->ColorTexto ^ (std::uint64_t(l->ColorFondo) << 24));
-      } else if (auto* im = dynamic_cast<CajaImagen*>(c)) {
-        h = Mezcla64(h, im->ConTransparente ^ (std::uint64_t(im->Transparente) << 1));
-      } else if (auto* d = dynamic_cast<CajaDibujo*>(c)) {
-        h = Mezcla64(h, d->Borde);
-      }
-    }
-  };
-  for (Ventana* v : e.ventanas)
-    if (!v->EsModal()) ventana(v);
-  for (Ventana* v : e.modales) ventana(v);
-  return h;
+// Lleva una zona del lienzo a la ventana; devuelve lo que ha tocado de ella.
+SDL_Rect PresentaZona(SDL_Surface* s, const Zona& z) {
+  Escritorio& d = D();
+  const Color* px = std::as_const(d.lienzo).Pixeles().data();
+  int x0, y0, x1, y1;  // en el destino, [x0, x1) × [y0, y1)
+  d.ampliacion.Alcance(z.X, z.Y, z.Ancho, z.Alto, x0, y0, x1, y1);
+  x1 = std::min(x1, d.destino.w), y1 = std::min(y1, d.destino.h);
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  const bool directo = s->format->format == SDL_PIXELFORMAT_RGB888 ||
+                       s->format->format == SDL_PIXELFORMAT_ARGB8888;
+  d.fila.resize(static_cast<std::size_t>(x1 - x0));
+  for (int y = y0; y < y1; ++y) {
+    char* salida = static_cast<char*>(s->pixels) + static_cast<std::size_t>(d.destino.y + y) * s->pitch +
+                   static_cast<std::size_t>(d.destino.x + x0) * s->format->BytesPerPixel;
+    std::uint32_t* o = directo ? reinterpret_cast<std::uint32_t*>(salida) : d.fila.data();
+    d.ampliacion.Fila(px, y, x0, x1, o);
+    if (!directo)
+      SDL_ConvertPixels(x1 - x0, 1, SDL_PIXELFORMAT_ARGB8888, d.fila.data(), (x1 - x0) * 4,
+                        s->format->format, salida, s->pitch);
+  }
+  return {d.destino.x + x0, d.destino.y + y0, x1 - x0, y1 - y0};
 }
 
 void PonCursorEscritorio() {
@@ -129,9 +120,9 @@ void PonCursorEscritorio() {
 
 void DeVentanaALienzo(int wx, int wy, int& x, int& y) {
   Escritorio& d = D();
-  int ww = 0, wh = 0, ow = 0, oh = 0;
+  int ww = 0, wh = 0;
   SDL_GetWindowSize(d.ventanaSdl, &ww, &wh);
-  SDL_GetRendererOutputSize(d.render, &ow, &oh);
+  const int ow = d.anchoSalida, oh = d.altoSalida;
   double fx = ww > 0 ? double(ow) / ww : 1, fy = wh > 0 ? double(oh) / wh : 1;
   const Estado& e = E();
   x = static_cast<int>(std::floor((wx * fx - d.destino.x) * e.ancho / std::max(1, d.destino.w)));
@@ -211,27 +202,30 @@ void Traduce(const SDL_Event& ev) {
 }  // namespace
 
 void Presenta(bool forzar) {
-  Estado& e = E();
   Escritorio& d = D();
-  if (!d.render) return;
-  std::uint64_t f = FirmaPantalla();
-  if (!forzar && !d.forzarPresenta && f == d.firmaPresentada) return;
-  d.firmaPresentada = f;
+  if (!d.ventanaSdl) return;
+  SDL_Surface* s = SDL_GetWindowSurface(d.ventanaSdl);
+  if (!s) return;
+  // La ventana puede haber cambiado de tamaño: todo de nuevo, con su borde.
+  const bool otroTamano = s->w != d.anchoSalida || s->h != d.altoSalida;
+  if (otroTamano) PreparaDestino(s->w, s->h);
+  const bool todo = forzar || d.forzarPresenta || otroTamano;
   d.forzarPresenta = false;
-  ComponePantalla(d.lienzo, false);
-  SDL_UpdateTexture(d.textura, nullptr, d.lienzo.Pixeles().data(), e.ancho * 4);
-  // Lo anterior no cuenta como dibujo nuevo.
-  d.firmaPresentada = FirmaPantalla();
-  SDL_SetRenderDrawColor(d.render, 0, 0, 0, 255);
-  SDL_RenderClear(d.render);
-  if (d.intermedia && SDL_SetRenderTarget(d.render, d.intermedia) == 0) {
-    SDL_RenderCopy(d.render, d.textura, nullptr, nullptr);
-    SDL_SetRenderTarget(d.render, nullptr);
-    SDL_RenderCopy(d.render, d.intermedia, nullptr, &d.destino);
-  } else {
-    SDL_RenderCopy(d.render, d.textura, nullptr, &d.destino);
+  const std::vector<Zona> zonas = ComponeCambios(d.lienzo, todo);
+  if (zonas.empty()) return;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  std::vector<SDL_Rect> tocado;
+  if (todo) {
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    tocado.push_back({0, 0, s->w, s->h});
   }
-  SDL_RenderPresent(d.render);
+  for (const Zona& z : zonas) {
+    const SDL_Rect r = PresentaZona(s, z);
+    if (!todo && r.w > 0 && r.h > 0) tocado.push_back(r);
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (!tocado.empty())
+    SDL_UpdateWindowSurfaceRects(d.ventanaSdl, tocado.data(), static_cast<int>(tocado.size()));
   PonCursorEscritorio();
 }
 
@@ -296,16 +290,21 @@ void IniciaEscritorio(int ancho, int alto) {
       }
     }
   }
-  d.render = SDL_CreateRenderer(d.ventanaSdl, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!d.render) d.render = SDL_CreateRenderer(d.ventanaSdl, -1, SDL_RENDERER_SOFTWARE);
-  if (!d.render) {
+  // Se dibuja en la superficie de la ventana, sin tarjeta: así se le puede
+  // enviar solo lo que cambia. Tiene los píxeles de verdad de la ventana (en
+  // pantallas de alta densidad, más que su tamaño): la escala se elige con
+  // ellos.
+  // En X11 la superficie se envía tal cual (memoria compartida, por
+  // rectángulos); por omisión SDL la pasaría por una textura de OpenGL que se
+  // presenta entera en cada cambio.
+  const char* motor = SDL_GetCurrentVideoDriver();
+  if (motor && std::string(motor) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* salida = SDL_GetWindowSurface(d.ventanaSdl);
+  if (!salida) {
     std::fprintf(stderr, "No se puede dibujar en la ventana: %s\n", SDL_GetError());
     std::exit(1);
   }
-  // La ventana puede tener más píxeles que su tamaño (pantallas de alta
-  // densidad): la escala se elige con los píxeles de verdad.
-  int ow = ww, oh = wh;
-  SDL_GetRendererOutputSize(d.render, &ow, &oh);
+  const int ow = salida->w, oh = salida->h;
   if (!ventana) {
     l = EligeLienzo(ow, oh, forzada, cw, ch);
   } else if (ww > 0 && ow != ww) {
@@ -314,24 +313,7 @@ void IniciaEscritorio(int ancho, int alto) {
   e.ancho = l.Ancho;
   e.alto = l.Alto;
   d.escala = l.Escala;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  d.textura = SDL_CreateTexture(d.render, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                l.Ancho, l.Alto);
-  const int dwid = std::min(ow, static_cast<int>(std::lround(l.Ancho * l.Escala)));
-  const int dhei = std::min(oh, static_cast<int>(std::lround(l.Alto * l.Escala)));
-  d.destino = {(ow - dwid) / 2, (oh - dhei) / 2, dwid, dhei};
-  // Escala entera: cada píxel del lienzo, un cuadrado exacto. Fraccionaria
-  // (hacia arriba): vecino más próximo al entero siguiente y de ahí, con
-  // suavizado, a la pantalla, para que bordes y letras sigan nítidos.
-  if (!l.Exacta() && l.Escala > 1 && SDL_RenderTargetSupported(d.render)) {
-    const int k = static_cast<int>(std::ceil(l.Escala));
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    d.intermedia = SDL_CreateTexture(d.render, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                     l.Ancho * k, l.Alto * k);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (d.intermedia) SDL_SetTextureScaleMode(d.intermedia, SDL_ScaleModeLinear);
-  }
-  if (d.textura) SDL_SetTextureScaleMode(d.textura, SDL_ScaleModeNearest);
+  PreparaDestino(ow, oh);
   d.lienzo = Superficie(l.Ancho, l.Alto);
   AbreSonido();
   SDL_StartTextInput();
@@ -344,17 +326,12 @@ void TerminaEscritorio() {
   for (auto& [n, c] : d.cursoresSdl)
     if (c) SDL_FreeCursor(c);
   d.cursoresSdl.clear();
-  if (d.intermedia) SDL_DestroyTexture(d.intermedia);
-  if (d.textura) SDL_DestroyTexture(d.textura);
-  if (d.render) SDL_DestroyRenderer(d.render);
   if (d.ventanaSdl) {
     SDL_DestroyWindow(d.ventanaSdl);
     SDL_Quit();
   }
-  d.intermedia = nullptr;
-  d.textura = nullptr;
-  d.render = nullptr;
   d.ventanaSdl = nullptr;
+  d.anchoSalida = d.altoSalida = 0;
   d.cursorPuesto = Puntero{TipoPuntero::Defecto, "?"};
   E().PonPuntero = nullptr;
 }

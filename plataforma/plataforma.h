@@ -41,11 +41,16 @@ struct Fuente {
   bool Cursiva = false;
 };
 
-// Cuenta los cambios de las superficies, también al copiarlas enteras.
+// Cuenta los cambios de las superficies, también al copiarlas enteras, y
+// guarda qué rectángulo de la superficie ha cambiado desde la última vez que
+// se miró (entera si es nueva o copiada).
 struct MarcaCambios {
   MarcaCambios() = default;
   MarcaCambios(const MarcaCambios&);
   MarcaCambios& operator=(const MarcaCambios&);
+  bool Toda = true;
+  int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // [X0, X1) × [Y0, Y1); vacío si X1 <= X0
+  void Anade(int x, int y, int w, int h);
 };
 
 // Imagen persistente de 32 bits. Lo que se dibuja queda hasta que se dibuja
@@ -107,6 +112,10 @@ class Superficie {
   // Cuenta que cambia con cada dibujo en cualquier superficie: el escritorio
   // no vuelve a presentar lo que no ha cambiado.
   static std::uint64_t Generacion();
+  // Lo que se ha dibujado desde la llamada anterior (la superficie entera la
+  // primera vez), dentro de la imagen; falso si nada. Lo mira la pantalla
+  // para componer y presentar solo lo que cambia.
+  bool TomaCambios(int& x, int& y, int& w, int& h);
 
  private:
   int ancho_ = 0, alto_ = 0;
@@ -355,8 +364,10 @@ class Ventana {
   bool EnModoAyuda() const { return modoAyuda_; }
 
   const std::vector<Control*>& Controles() const { return controles_; }
-  // Compone la ventana con sus controles visibles en el lienzo.
+  // Compone la ventana con sus controles visibles en el lienzo; con zona,
+  // solo lo que cae dentro de ella.
   void Compone(Superficie& lienzo) const;
+  void Compone(Superficie& lienzo, int zx, int zy, int zw, int zh) const;
 
  private:
   friend class Control;
@@ -449,6 +460,18 @@ std::optional<std::string> IniciaGuion(std::string_view guion, int ancho = 800,
 // Lo que vería una persona: las ventanas visibles, de abajo arriba, sobre
 // negro y, si se pide, el puntero en la posición del ratón.
 void ComponePantalla(Superficie& lienzo, bool conPuntero = true);
+
+// Rectángulo del lienzo.
+struct Zona {
+  int X = 0, Y = 0, Ancho = 0, Alto = 0;
+  bool operator==(const Zona&) const = default;
+};
+// Pone al día un lienzo que dura (el del escritorio) con lo que ha cambiado
+// desde la llamada anterior: dibujos en las imágenes de ventanas y cajas,
+// ventanas y controles movidos, mostrados, ocultados o con otro estado. Solo
+// se compone lo que cambia, como ComponePantalla sin puntero; devuelve esas
+// zonas (el lienzo entero la primera vez, si cambia de tamaño o con 'todo').
+std::vector<Zona> ComponeCambios(Superficie& lienzo, bool todo = false);
 // Posición del ratón en el lienzo; (-1, -1) antes de que llegue.
 void PosicionRaton(int& x, int& y);
 // El puntero que se ve ahora: el del control bajo el ratón (o el que tiene

@@ -87,12 +87,39 @@ std::uint64_t generacion = 0;
 MarcaCambios::MarcaCambios(const MarcaCambios&) { ++generacion; }
 MarcaCambios& MarcaCambios::operator=(const MarcaCambios&) {
   ++generacion;
+  Toda = true;
   return *this;
 }
+
+void MarcaCambios::Anade(int x, int y, int w, int h) {
+  ++generacion;
+  if (Toda || w <= 0 || h <= 0) return;
+  if (X1 <= X0) {
+    X0 = x, Y0 = y, X1 = x + w, Y1 = y + h;
+    return;
+  }
+  X0 = std::min(X0, x);
+  Y0 = std::min(Y0, y);
+  X1 = std::max(X1, x + w);
+  Y1 = std::max(Y1, y + h);
+}
+
 std::uint64_t Superficie::Generacion() { return generacion; }
+
+bool Superficie::TomaCambios(int& x, int& y, int& w, int& h) {
+  if (marca_.Toda) {
+    x = 0, y = 0, w = ancho_, h = alto_;
+  } else {
+    x = marca_.X0, y = marca_.Y0, w = marca_.X1 - marca_.X0, h = marca_.Y1 - marca_.Y0;
+  }
+  marca_.Toda = false;
+  marca_.X0 = marca_.Y0 = marca_.X1 = marca_.Y1 = 0;
+  return w > 0 && h > 0 && ancho_ > 0 && alto_ > 0;
+}
 
 std::vector<Color>& Superficie::Pixeles() {
   ++generacion;
+  marca_.Toda = true;
   return px_;
 }
 
@@ -116,6 +143,7 @@ void Superficie::FondoFila(Color* fila, int y, int x0, int x1) const {
 
 void Superficie::Redimensiona(int ancho, int alto) {
   ++generacion;
+  marca_.Toda = true;
   ancho = std::max(0, ancho);
   alto = std::max(0, alto);
   if (ancho == ancho_ && alto == alto_) return;
@@ -147,6 +175,7 @@ void Superficie::PonPixel(int x, int y, Color c) {
   ++generacion;
   int w = 1, h = 1;
   if (!Recorta(x, y, w, h)) return;
+  marca_.Anade(x, y, 1, 1);
   px_[static_cast<std::size_t>(y) * ancho_ + x] = c & 0xFFFFFF;
 }
 
@@ -205,6 +234,7 @@ void Superficie::Copia(int dx, int dy, int w, int h, const Superficie& origen,
   int nw = static_cast<int>(ox1 - ox0), nh = static_cast<int>(oy1 - oy0);
   int cx = nx, cy = ny, cw = nw, ch = nh;
   if (!Recorta(cx, cy, cw, ch)) return;
+  marca_.Anade(cx, cy, cw, ch);
   int ax = static_cast<int>(ox0) + (cx - nx), ay = static_cast<int>(oy0) + (cy - ny);
   // Origen y destino pueden solaparse en la misma imagen: se copia aparte.
   std::vector<Color> tmp;
@@ -254,6 +284,7 @@ void Superficie::CopiaConMascara(int dx, int dy, int w, int h, const Superficie&
   }
   int cx = dx, cy = dy, cw = w, ch = h;
   if (!Recorta(cx, cy, cw, ch)) return;
+  marca_.Anade(cx, cy, cw, ch);
   const int ox = cx - dx, oy = cy - dy;
   for (int y = 0; y < ch; ++y) {
     Color* d = &px_[static_cast<std::size_t>(cy + y) * ancho_ + cx];
@@ -266,6 +297,7 @@ void Superficie::CopiaConMascara(int dx, int dy, int w, int h, const Superficie&
 void Superficie::Invierte(int x, int y, int w, int h) {
   ++generacion;
   if (!Recorta(x, y, w, h)) return;
+  marca_.Anade(x, y, w, h);
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i)
       px_[static_cast<std::size_t>(j) * ancho_ + i] ^= 0xFFFFFF;
@@ -274,6 +306,7 @@ void Superficie::Invierte(int x, int y, int w, int h) {
 void Superficie::Caja(int x, int y, int w, int h, Color c) {
   ++generacion;
   if (!Recorta(x, y, w, h)) return;
+  marca_.Anade(x, y, w, h);
   c &= 0xFFFFFF;
   for (int j = y; j < y + h; ++j)
     std::fill_n(&px_[static_cast<std::size_t>(j) * ancho_ + x], w, c);
@@ -444,6 +477,7 @@ void Superficie::Texto(int x, int y, std::string_view texto, const Fuente& f,
   if (p.Argb.empty()) return;
   int cx = x, cy = y, cw = p.Ancho, ch = p.Alto;
   if (!Recorta(cx, cy, cw, ch)) return;
+  marca_.Anade(cx, cy, cw, ch);
   for (int j = 0; j < ch; ++j) {
     const int fuente = cy - y + j;
     const std::uint32_t* fila = &p.Argb[static_cast<std::size_t>(fuente) * p.Ancho];
@@ -464,11 +498,13 @@ void Superficie::PonImagenFondo(const Superficie& imagen) {
 
 void Superficie::Limpia() {
   ++generacion;
+  marca_.Toda = true;
   for (int y = 0; y < alto_; ++y) FondoFila(&px_[static_cast<std::size_t>(y) * ancho_], y, 0, ancho_);
 }
 
 bool Superficie::CargaPng(const void* datos, std::size_t tam) {
   ++generacion;
+  marca_.Toda = true;
   ImagenAlfa img;
   if (!DecodificaImagen(datos, tam, img)) return false;
   ancho_ = img.Ancho;

@@ -1,6 +1,7 @@
-// Lo que cuesta un fotograma en el escritorio: la mesa compuesta, subida a
-// la pantalla, escalada y presentada. Se corre bajo Xvfb en cada tamaño de
-// pantalla (escritorio.sh); el tamaño y la escala salen en la etiqueta.
+// Lo que cuesta un fotograma en el escritorio: lo que cambia de la mesa
+// compuesto, escalado y presentado; con un píxel y con la mesa entera. Se
+// corre bajo Xvfb en cada tamaño de pantalla (escritorio.sh); el tamaño del
+// lienzo sale en la etiqueta.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -45,8 +46,14 @@ void PreparaMesaVista() {
   LaMesa().Muestra();
 }
 
-// Cada vuelta cambia un píxel de la mesa: el escritorio compone la pantalla
-// entera, la sube y la presenta escalada, como tras cualquier dibujo.
+void Etiqueta(benchmark::State& estado) {
+  char etiqueta[80];
+  std::snprintf(etiqueta, sizeof etiqueta, "lienzo %dx%d", AnchoPantalla(), AltoPantalla());
+  estado.SetLabel(etiqueta);
+}
+
+// Cada vuelta cambia un píxel de la mesa: el escritorio compone ese trozo, lo
+// escala y lo presenta, como tras una ficha que viaja o un dibujo que se anima.
 void Fotograma(benchmark::State& estado) {
   PreparaMesaVista();
   Mesa& m = LaMesa();
@@ -55,11 +62,22 @@ void Fotograma(benchmark::State& estado) {
     m.Imagen.PonPixel(400, 300, (++i & 1) ? ColorRGB(255, 0, 0) : ColorRGB(0, 0, 255));
     Refresca();
   }
-  char etiqueta[80];
-  std::snprintf(etiqueta, sizeof etiqueta, "lienzo %dx%d", AnchoPantalla(), AltoPantalla());
-  estado.SetLabel(etiqueta);
+  Etiqueta(estado);
 }
 BENCHMARK(Fotograma)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Cada vuelta cambia la mesa entera (se invierte): la pantalla entera se
+// compone, escala y presenta.
+void FotogramaEntero(benchmark::State& estado) {
+  PreparaMesaVista();
+  Mesa& m = LaMesa();
+  for (auto _ : estado) {
+    m.Imagen.Invierte(0, 0, m.Imagen.Ancho(), m.Imagen.Alto());
+    Refresca();
+  }
+  Etiqueta(estado);
+}
+BENCHMARK(FotogramaEntero)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Lo que cuesta un fotograma del escritorio en cada tamaño de pantalla, bajo
-# Xvfb. «Time» es el reloj de pared por fotograma, con la presentación del
-# OpenGL por software de Xvfb (en una tarjeta de verdad la hace la tarjeta);
-# «CPU», lo que gasta el hilo del juego: componer y subir el lienzo. Uso:
+# Xvfb: con un píxel cambiado y con la mesa entera. «Time» es el reloj de
+# pared por fotograma, hasta que Xvfb lo tiene; «CPU», lo que gasta el hilo
+# del juego: componer, escalar y enviar lo que cambia. Uso:
 #   bash herramientas/bancos/escritorio.sh [ANCHOxALTO...]
 # Sin tamaños, 1366x768, 1920x1080, 2560x1440 y 3840x2160. ZELORINA_ESCALA,
 # si está, pasa al programa.

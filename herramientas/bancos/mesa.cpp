@@ -18,14 +18,18 @@ namespace {
 
 struct PresentacionBanco : PresentacionMesa {
   int ancho = 800, alto = 600;
-  bool compone = false;  // cada fotograma se compone como lo vería el escritorio
+  // Cada fotograma se compone como lo compone el escritorio: lo que cambia,
+  // en un lienzo que dura.
+  bool compone = false;
+  long refrescos = 0;
   Superficie pantalla;
   void TamanoPantalla(int& a, int& h) override {
     a = ancho;
     h = alto;
   }
   void Refresca() override {
-    if (compone) ComponePantalla(pantalla, false);
+    ++refrescos;
+    if (compone) ComponeCambios(pantalla);
   }
 };
 
@@ -118,7 +122,8 @@ void RepintadoEntero(benchmark::State& estado) {
 BENCHMARK(RepintadoEntero)->Apply(Tamanos)->Unit(benchmark::kMicrosecond);
 
 // Con estado.range(0) = 1 cada paso compone además la pantalla, como la ve
-// el escritorio.
+// el escritorio; un viaje son unas 25 etapas: «etapa» es lo que cuesta cada
+// una (en segundos).
 void ViajeDeUnaFicha(benchmark::State& estado) {
   PresentacionBanco pres;
   PreparaPartida(pres, static_cast<int>(estado.range(1)), static_cast<int>(estado.range(2)));
@@ -132,7 +137,10 @@ void ViajeDeUnaFicha(benchmark::State& estado) {
     Juego.NumJugada = 8;
     MueveFicha(1);
     LaMesa().Pic_Mover.Oculta();
+    pres.Refresca();
   }
+  estado.counters["etapa"] = benchmark::Counter(
+      static_cast<double>(pres.refrescos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ViajeDeUnaFicha)
     ->ArgsProduct({{0, 1}, {800}, {600}})

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 #include <string>
 
 
@@ -98,4 +101,62 @@ TEST(Escala, ElPunteroSeEscalaComoElLienzo) {
   EXPECT_EQ(junto & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(media.Px[0], blanco);
   EXPECT_EQ(media.Px[6], negro);
+}
+
+// Lo que presenta el escritorio: cada píxel del destino, como el de la misma
+// ampliación hecha entera (EscalaImagen, la de los punteros) a una unidad de
+// color por el redondeo de los pesos; y lo que cambia al cambiar un píxel
+// del lienzo cae dentro del alcance que se presenta de él.
+TEST(Escala, LaAmpliacionPorFilasEsLaDeLaImagenEnteraYSuAlcanceBasta) {
+  struct Caso {
+    int ancho, alto;
+    double escala;
+  };
+  const Caso casos[] = {{12, 9, 2}, {12, 9, 1080 / 768.0}, {12, 9, 2.5}, {12, 9, 0.75}, {12, 9, 1}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.escala);
+    plataforma_interno::ImagenAlfa img;
+    img.Ancho = c.ancho;
+    img.Alto = c.alto;
+    for (int i = 0; i < c.ancho * c.alto; ++i)
+      img.Px.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8));
+    const int dw = static_cast<int>(std::lround(c.ancho * c.escala));
+    const int dh = static_cast<int>(std::lround(c.alto * c.escala));
+    plataforma_interno::Ampliacion a;
+    a.Prepara(c.ancho, c.alto, dw, dh, c.escala);
+    auto destino = [&](const std::vector<std::uint32_t>& lienzo) {
+      std::vector<std::uint32_t> d(static_cast<std::size_t>(dw) * dh);
+      for (int y = 0; y < dh; ++y) a.Fila(lienzo.data(), y, 0, dw, &d[static_cast<std::size_t>(y) * dw]);
+      return d;
+    };
+    std::vector<std::uint32_t> lienzo(img.Px.size());
+    for (std::size_t i = 0; i < lienzo.size(); ++i) lienzo[i] = img.Px[i] & 0xFFFFFF;
+    const std::vector<std::uint32_t> visto = destino(lienzo);
+    if (c.escala >= 1) {
+      const auto entera = plataforma_interno::EscalaImagen(img, c.escala);
+      ASSERT_EQ(entera.Ancho, dw);
+      ASSERT_EQ(entera.Alto, dh);
+      for (std::size_t i = 0; i < visto.size(); ++i)
+        for (int canal : {0, 8, 16}) {
+          const int v = static_cast<int>((visto[i] >> canal) & 255);
+          const int e = static_cast<int>((entera.Px[i] >> canal) & 255);
+          ASSERT_LE(std::abs(v - e), 1) << "píxel " << i << ", canal " << canal;
+        }
+    }
+    for (int y = 0; y < c.alto; ++y)
+      for (int x = 0; x < c.ancho; ++x) {
+        std::vector<std::uint32_t> otro = lienzo;
+        otro[static_cast<std::size_t>(y) * c.ancho + x] ^= 0xFFFFFF;
+        const std::vector<std::uint32_t> cambiado = destino(otro);
+        int x0, y0, x1, y1;
+        a.Alcance(x, y, 1, 1, x0, y0, x1, y1);
+        for (int j = 0; j < dh; ++j)
+          for (int i = 0; i < dw; ++i) {
+            const std::size_t k = static_cast<std::size_t>(j) * dw + i;
+            if (cambiado[k] == visto[k]) continue;
+            ASSERT_TRUE(i >= x0 && i < x1 && j >= y0 && j < y1)
+                << "(" << x << ", " << y << ") cambia (" << i << ", " << j << ")";
+          }
+      }
+  }
 }
