@@ -439,3 +439,7 @@ void RestauraVentanas();
 extern std::function<void(const std::string& fichero)> AlVolcarEstado;
 // Llamado cuando el guion se acaba o el sistema cierra la mesa.
 extern std::function<void()> AlCerrarPrograma;
+// Sin pantalla, al acabarse el guion se le piden más órdenes (un trozo de
+// guion, con su primera espera contada desde el final del anterior); un texto
+// vacío lo acaba de verdad. Entrada generada sobre la marcha.
+extern std::function<std::string()> AlAcabarseGuion;

@@ -78,6 +78,26 @@ bool OrdenPendiente() {
   return g.siguiente < g.guion.size() && g.tiempoSiguiente <= E().virtualMs;
 }
 
+// Llegado el fin del guion, el proveedor puede alargarlo con otro trozo.
+void AlargaGuion() {
+  EstadoGuion& g = G();
+  if (!AlAcabarseGuion || g.siguiente + 1 != g.guion.size() ||
+      g.guion[g.siguiente].tipo != Orden::Fin)
+    return;
+  auto f = AlAcabarseGuion;
+  const std::string trozo = f();
+  if (trozo.empty()) return;
+  std::vector<Orden> ordenes;
+  if (auto error = LeeGuion(trozo, "(generado)", ordenes)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    TerminaProceso(2);
+  }
+  const long long fin = g.tiempoSiguiente;
+  g.guion = std::move(ordenes);
+  g.siguiente = 0;
+  g.tiempoSiguiente = fin + g.guion[0].ms;
+}
+
 // El guion acabado y el programa aún esperando: termina.
 void TerminaTrasGuion() {
   EstadoGuion& g = G();
@@ -115,6 +135,8 @@ bool AtiendeSinPantalla() {
   // entregue lo siguiente, como en una cola de verdad.
   unsigned long cierres = e.cierresModales;
   while (OrdenPendiente() && cierres == e.cierresModales) {
+    AlargaGuion();
+    if (!OrdenPendiente()) break;
     // La espera de la orden siguiente cuenta desde que se entrega esta.
     const Orden o = g.guion[g.siguiente++];
     if (g.siguiente < g.guion.size())

@@ -15,6 +15,7 @@ using namespace plataforma_interno;
 
 std::function<void(const std::string&)> AlVolcarEstado;
 std::function<void()> AlCerrarPrograma;
+std::function<std::string()> AlAcabarseGuion;
 
 void IniciaPlataforma() {
   Estado& e = E();

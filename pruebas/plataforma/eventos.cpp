@@ -417,6 +417,25 @@ TEST(Eventos, FinDelGuionCierraYLuegoTermina) {
   AlCerrarPrograma = nullptr;
 }
 
+TEST(Eventos, GuionQueSeAlargaSobreLaMarcha) {
+  // Cada trozo cuenta su primera espera desde el final del anterior, espera
+  // final incluida; un trozo vacío acaba el guion.
+  Arranca("espera 100\nclic 115 65\nespera 50");
+  Escena e;
+  std::vector<double> tiempos;
+  e.a.AlClic = [&] { tiempos.push_back(Reloj()); };
+  int pedidos = 0;
+  AlAcabarseGuion = [&]() -> std::string {
+    ++pedidos;
+    return pedidos <= 2 ? "espera 200\nclic 115 65\nclic 115 65\nespera 10" : "";
+  };
+  EXPECT_THROW(
+      for (int i = 0; i < 100; ++i) EsperaEventos(1000), FinDelPrograma);
+  AlAcabarseGuion = nullptr;
+  EXPECT_EQ(pedidos, 3);
+  EXPECT_EQ(tiempos, (std::vector<double>{0.1, 0.35, 0.35, 0.56, 0.56}));
+}
+
 struct CasoGuion {
   const char* guion;
   int linea;
