@@ -425,6 +425,8 @@ std::optional<std::string> IniciaGuion(std::string_view guion, int ancho = 800,
 void ComponePantalla(Superficie& lienzo, bool conPuntero = true);
 // Posición del ratón en el lienzo; (-1, -1) antes de que llegue.
 void PosicionRaton(int& x, int& y);
+// La modal de encima, la que recibe ratón y teclado; nullptr sin ninguna.
+Ventana* VentanaModal();
 // El puntero que se ve ahora: el del control bajo el ratón (o el que tiene
 // el ratón capturado), si no el de su ventana; la flecha si no hay otro.
 Puntero PunteroVisible();

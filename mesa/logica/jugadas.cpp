@@ -98,12 +98,26 @@ void HaceJugada(int modo) {
   J.NumFichas[j] = E(J.NumFichas[j] - s);
   J.FichasExtremo[r.Lado] = E(J.FichasExtremo[r.Lado] + s);
   J.Extremos[r.Lado] = (s > 0) ? r.FichaB : r.FichaA;
+
   J.PosFicha = 0;
   BuscaFicha(r.FichaA, r.FichaB, j);
   if (J.PosFicha >= 1) J.Fichas[3][J.PosFicha][j] = E(s > 0 ? 1 : 0);
 
+  if (J.NumJugada == 1 && s < 0) {
+    // Sin la salida la mano vuelve a su principio: la línea vacía y nada
+    // sabido de nadie (la salida no solo suma a la memoria, también la pone).
+    J.Extremos[1] = J.Extremos[2] = SinPinta;
+    for (auto& pinta : J.SaberPalo)
+      for (Entero& v : pinta) v = 0;
+    return;
+  }
   if (J.NumJugada == 1) {
-    // La salida obligada del seis doble no dice nada del jugador.
+    // La salida abre los dos extremos y enseña las dos pintas (también al
+    // rehacerla desde la grabadora).
+    J.Extremos[2] = r.FichaA;
+    if (EsPinta(r.FichaA)) J.SaberPalo[r.FichaA][j] = 4;
+    if (EsPinta(r.FichaB)) J.SaberPalo[r.FichaB][j] = 4;
+    // La salida obligada del seis doble no dice nada más del jugador.
     if (J.NumMano == 1 && J.PrimeraMano == 1) return;
     SumaSaber(r.FichaA, j, 3 * s);
     SumaSaber(r.FichaB, j, 3 * s);
@@ -140,9 +154,7 @@ void AplicaJugada() {
 
   if (J.NumJugada == 1) {
     J.JugadaLado = 1;  // la salida abre siempre por el extremo 1
-    J.Extremos[2] = J.JugadaA;
-    if (EsPinta(J.JugadaA)) J.SaberPalo[J.JugadaA][J.JugadorActual] = 4;
-    if (EsPinta(J.JugadaB)) J.SaberPalo[J.JugadaB][J.JugadorActual] = 4;
+    J.Extremos[2] = J.JugadaA;  // el registro la guarda así
   } else {
     if (J.Extremos[1] == J.Extremos[2])
       J.JugadaLado = E(J.FichasExtremo[1] < J.FichasExtremo[2] ? 1 : 2);
