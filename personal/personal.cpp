@@ -775,6 +775,9 @@ void Personal::Sale() {
   // la jugada por hacer: ni con la ficha ya elegida esperando las flechas, ni
   // fuera de la espera de su turno, ni si su jugador ha pasado al ordenador.
   if (J.ManoEnCurso) Pres->DisponibleBoton(4, TurnoDeLaPersona());
+  // Si el jugador del turno ha pasado al ordenador, sus modos del botón
+  // derecho no se quedan puestos.
+  if (!TurnoDeLaPersona()) SueltaManoPersona();
   if (J.ManoEnCurso) Pres->DibujaNombres();
   PonPunteroMesa(TipoPuntero::Flecha);
 }

@@ -10,7 +10,7 @@ namespace plataforma_interno {
 
 // Una orden del guion, ya leída. Su espera (ms) cuenta desde la anterior.
 struct Orden {
-  enum Tipo { Espera, Mueve, Pulsa, Suelta, Clic, DobleClic, Tecla, Captura, Cierra, Vuelca, Fin };
+  enum Tipo { Espera, Mueve, Pulsa, Suelta, Clic, DobleClic, Tecla, Captura, Cierra, Restaura, Vuelca, Fin };
   Tipo tipo = Fin;
   int x = 0, y = 0, boton = 1;
   long long ms = 0;

@@ -64,6 +64,7 @@ void Ejecuta(const Orden& o) {
       }
       break;
     case Orden::Cierra: CierraSistema(); break;
+    case Orden::Restaura: RestauraVentanas(); break;
     case Orden::Fin:
       G().etapaFin = 1;
       G().tiempoFin = e.virtualMs;

@@ -146,7 +146,7 @@ void Comprobador::Mano(Momento m, std::vector<std::string>& v) {
                   N(mano.FichasExtremo(l)));
   }
   if (salidor) {
-    Lienzo(v);
+    Lienzo(k, v);
     return;
   }
   if (m == Momento::Espera && !acabada) {
@@ -191,12 +191,12 @@ void Comprobador::Mano(Momento m, std::vector<std::string>& v) {
                     N(e.Puntos));
     }
   }
-  if (!acabada) Lienzo(v);
+  if (!acabada) Lienzo(k, v);
 }
 
 // Ninguna mano oculta de un automático enseña una ficha: en la pantalla,
 // dentro de su banda, no hay caras de ficha (casi blancas).
-void Comprobador::Lienzo(std::vector<std::string>& v) {
+void Comprobador::Lienzo(int aplicadas, std::vector<std::string>& v) {
   if (!MesaCreada()) return;
   const RegistroJuego& J = Juego;
   Mesa& mesa = LaMesa();
@@ -209,6 +209,7 @@ void Comprobador::Lienzo(std::vector<std::string>& v) {
     firma = firma * 31 + static_cast<unsigned long long>(c->Visible) +
             (static_cast<unsigned long long>(c->X) << 8) + (static_cast<unsigned long long>(c->Y) << 24);
   for (int p = 1; p <= 4; ++p) firma = firma * 7 + static_cast<unsigned long long>(J.FichasJugador[p] * 3 + J.TipoJuego[p]);
+  firma = firma * 13 + static_cast<unsigned long long>(aplicadas);
   if (firma == firmaLienzo_) return;
   firmaLienzo_ = firma;
   ++lienzos_;
@@ -217,11 +218,19 @@ void Comprobador::Lienzo(std::vector<std::string>& v) {
     lienzo = Superficie(AnchoPantalla(), AltoPantalla());
   lienzo.Caja(0, 0, lienzo.Ancho(), lienzo.Alto(), 0);
   mesa.Compone(lienzo);
-  // Lo que tapan los controles (botones, rótulos, grabadora) no es la mano;
+  // Lo que tapan los controles (botones, rótulos, grabadora) no es la mano,
+  // ni las fichas de la línea, que en las mesas grandes llegan a las bandas;
   // la ficha que viaja con el puntero sí cuenta.
-  std::vector<const Control*> tapan;
+  struct Rect {
+    int x, y, w, h;
+  };
+  std::vector<Rect> tapan;
   for (const Control* c : mesa.Controles())
-    if (c->Visible && c != &mesa.Pic_Mover) tapan.push_back(c);
+    if (c->Visible && c != &mesa.Pic_Mover) tapan.push_back({c->X, c->Y, c->Ancho, c->Alto});
+  for (int n = 1; n <= aplicadas && n < static_cast<int>(J.Jugadas.size()); ++n) {
+    const Jugada& j = J.Jugadas[static_cast<std::size_t>(n)];
+    if (j.Lado != SinPinta) tapan.push_back({j.X, j.Y, j.Ancho + 1, j.Alto + 1});
+  }
   const int W = J.AnchoPantalla;
   struct Banda {
     int x0, y0, x1, y1;
@@ -240,8 +249,7 @@ void Comprobador::Lienzo(std::vector<std::string>& v) {
         const Color c = lienzo.Pixel(x, y);
         if (((c >> 16) & 255) < 230 || ((c >> 8) & 255) < 230 || (c & 255) < 230) continue;
         bool tapado = false;
-        for (const Control* t : tapan)
-          tapado |= x >= t->X && y >= t->Y && x < t->X + t->Ancho && y < t->Y + t->Alto;
+        for (const Rect& t : tapan) tapado |= x >= t.x && y >= t.y && x < t.x + t.w && y < t.y + t.h;
         cara += !tapado;
       }
     if (cara > 40) {

@@ -23,7 +23,8 @@ class Comprobador {
  private:
   void Mano(Momento m, std::vector<std::string>& v);
   void RepartoManual(std::vector<std::string>& v);
-  void Lienzo(std::vector<std::string>& v);
+  // aplicadas: jugadas en la mesa, cuyas fichas no son de ninguna mano.
+  void Lienzo(int aplicadas, std::vector<std::string>& v);
   long comprobaciones_ = 0, lienzos_ = 0, manosAcabadas_ = 0;
   // Final de mano ya visto (y su resultado ya comprobado).
   long finesVistos_ = 0, resultadoDe_ = -1;

@@ -244,7 +244,7 @@ void Generador::EnMesa() {
     Clic(c.X + Entre(0, 82), c.Y + Entre(0, 23));
   };
   // Lo que espera el juego, con más peso.
-  if (J.RepartoManual && Suerte(0.6)) return Reparte();
+  if (J.RepartoManual && Suerte(0.8)) return Reparte();
   if (J.EsperaSalidor && Suerte(0.4)) return SobreFicha(Entre(1, 4), 1);
   if (J.EsperaLado && Suerte(0.4)) return flecha();
   if (TurnoDeLaPersona() && Suerte(0.45)) {
@@ -325,7 +325,10 @@ void Generador::EnMesa() {
 
 std::string Generador::Trozo() {
   t_.clear();
-  if (MesaCreada() && LaMesa().EsMinimizada()) RestauraVentanas();  // la persona vuelve
+  if (MesaCreada() && LaMesa().EsMinimizada() && Suerte(0.5)) {
+    t_ += "restaura\n";  // la persona vuelve a la ventana
+    ++eventos_;
+  }
   if (VentanaModal())
     EnModal();
   else if (MesaCreada())

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
                         << " violaciones" << (c.Atasco.empty() ? "" : ", atascada") << "\n";
               for (const std::string& p : c.Primeras) std::cout << "  " << p << "\n";
               if (!c.Atasco.empty()) std::cout << "  " << c.Atasco << "\n";
-              if (!c.Carpeta.empty()) std::cout << "  carpeta: " << c.Carpeta << "\n";
+              if (!c.Carpeta.empty())
+                std::cout << "  carpeta: " << c.Carpeta << " (su guion.txt la repite en zelor31)\n";
               std::cout << "  repetir: tormenta --semilla " << c.Semilla << " --tormentas 1 --manos "
                         << manos << "\n";
               std::cout.flush();

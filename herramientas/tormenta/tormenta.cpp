@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "herramientas/tormenta/comprobacion.h"
 #include "herramientas/tormenta/generador.h"
 #include "mesa/presentacion_mesa.h"
+#include "mesa/volcado.h"
 #include "plataforma/plataforma.h"
 
 namespace fs = std::filesystem;
@@ -126,12 +128,24 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
   fs::create_directories(dir);
   fs::current_path(dir);
   std::ofstream(dir / "ZELOR31.INI", std::ios::binary) << ini;
+  // La entrada entera queda escrita como guion: con la misma semilla, los
+  // ajustes y la mesa, zelor31 la repite (ZELORINA_GUION).
+  std::ofstream guion(dir / "guion.txt");
+  guion << "# ZELORINA_SEMILLA=" << semilla << " ZELORINA_PANTALLA=" << mesa.ancho << "x"
+        << mesa.alto << ", con ZELOR31.INI:\n# " << ini.substr(0, ini.find('\r')) << "\n# "
+        << ini.substr(ini.find('\n') + 1, ini.rfind('\r') - ini.find('\n') - 1) << "\n";
 
   Generador generador(semilla);
   static PresentacionTormenta pres;
   pres.cifras = &c;
   pres.generador = &generador;
   long manosAntes = 0, ordenSinAvance = 0;
+  // Para seguir un fallo: ZELORINA_TORMENTA_VUELCA=desde-hasta vuelca el
+  // registro en la carpeta tras cada trozo de esas órdenes.
+  long volcadoDesde = 1, volcadoHasta = 0;
+  if (const char* v = std::getenv("ZELORINA_TORMENTA_VUELCA"))
+    std::sscanf(v, "%ld-%ld", &volcadoDesde, &volcadoHasta);
+  AlVolcarEstado = [](const std::string& f) { VuelcaEstado(f); };
   AlAcabarseGuion = [&]() -> std::string {
     const long hechas = pres.comprobador.ManosAcabadas();
     if (hechas >= manos) return "";
@@ -143,7 +157,11 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
       c.Atasco = EstadoAtascado();
       return "";
     }
-    return generador.Trozo();
+    std::string t = generador.Trozo();
+    if (volcadoDesde <= generador.Eventos() && generador.Eventos() <= volcadoHasta)
+      t += "vuelca v" + std::to_string(generador.Eventos()) + ".json\n";
+    guion << t;
+    return t;
   };
   if (auto error = IniciaGuion("", mesa.ancho, mesa.alto)) throw std::runtime_error(*error);
   PonSemillaBase(semilla);
@@ -158,6 +176,7 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
     c.Primeras.push_back(std::string("excepción: ") + e.what());
   }
   AlAcabarseGuion = nullptr;
+  guion.close();
   c.Manos = pres.comprobador.ManosAcabadas();
   c.Eventos = generador.Eventos();
   c.Comprobaciones = pres.comprobador.Comprobaciones();

@@ -417,6 +417,16 @@ TEST(Eventos, FinDelGuionCierraYLuegoTermina) {
   AlCerrarPrograma = nullptr;
 }
 
+TEST(Eventos, RestauraDevuelveLasVentanasMinimizadas) {
+  Arranca("espera 100\nrestaura\nespera 100000");
+  Escena e;
+  e.v.Minimiza();
+  ASSERT_TRUE(e.v.EsMinimizada());
+  EsperaEventos(1000);
+  EXPECT_FALSE(e.v.EsMinimizada());
+  EXPECT_TRUE(IniciaGuion("restaura 1").has_value()) << "restaura no lleva datos";
+}
+
 TEST(Eventos, GuionQueSeAlargaSobreLaMarcha) {
   // Cada trozo cuenta su primera espera desde el final del anterior, espera
   // final incluida; un trozo vacío acaba el guion.
