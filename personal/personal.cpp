@@ -767,8 +767,12 @@ void Personal::Sale() {
   PonPunteroMesa(TipoPuntero::RelojArena);
   TocaSonido(5);
   if (!J.EsperaContinuar && J.PartidaPendiente) Pres->DibujaNombres();
-  if (J.PausaJugadas == 1 && J.PartidaPendiente && J.ManoEnCurso && !J.RepartoManual &&
-      J.JugadorActual >= 1 && J.JugadorActual <= 4)
+  // El botón de la espera se vuelve a poner con el nombre que quede, pero
+  // solo si la espera sigue: la que acabó mientras se abría la ventana (un
+  // Continuar, una ficha, la grabadora apagada al final de una revisión) no
+  // vuelve a empezar, y sin espera el bucle no lo miraría.
+  if (J.PausaJugadas == 1 && J.EsperaContinuar && J.PartidaPendiente && J.ManoEnCurso &&
+      !J.RepartoManual && J.JugadorActual >= 1 && J.JugadorActual <= 4)
     MuestraContinuar(J.Nombres[J.JugadorActual]);
   Cierra();
   // Descarga. En plena mano el tutor solo aconseja mientras la persona tiene

@@ -114,7 +114,7 @@ class Superficie {
   bool conRecorte_ = false;
   MarcaCambios marca_;
   bool Recorta(int& x, int& y, int& w, int& h) const;
-  Color FondoEn(int x, int y) const;
+  void RellenaFondo(Color* fila, int y, int x0, int x1) const;
 };
 
 // --------------------------------------------------------------------------

@@ -100,10 +100,18 @@ Superficie::Superficie(int ancho, int alto, Color fondo) : colorFondo_(fondo) {
   Redimensiona(ancho, alto);
 }
 
-Color Superficie::FondoEn(int x, int y) const {
-  if (!imagenFondo_.empty() && x < anchoFondo_ && y < altoFondo_)
-    return imagenFondo_[static_cast<std::size_t>(y) * anchoFondo_ + x];
-  return colorFondo_;
+// El fondo de los píxeles [x0, x1) de la fila y: la imagen de fondo donde la
+// hay y el color liso fuera de ella; por tramos, porque limpiar y agrandar
+// superficies grandes es frecuente.
+void Superficie::RellenaFondo(Color* fila, int y, int x0, int x1) const {
+  if (x0 >= x1) return;
+  int hasta = x0;
+  if (!imagenFondo_.empty() && y < altoFondo_ && x0 < anchoFondo_) {
+    hasta = std::min(x1, anchoFondo_);
+    std::copy(imagenFondo_.data() + static_cast<std::size_t>(y) * anchoFondo_ + x0,
+              imagenFondo_.data() + static_cast<std::size_t>(y) * anchoFondo_ + hasta, fila + x0);
+  }
+  std::fill(fila + hasta, fila + x1, colorFondo_);
 }
 
 void Superficie::Redimensiona(int ancho, int alto) {
@@ -112,11 +120,15 @@ void Superficie::Redimensiona(int ancho, int alto) {
   alto = std::max(0, alto);
   if (ancho == ancho_ && alto == alto_) return;
   std::vector<Color> nuevo(static_cast<std::size_t>(ancho) * alto);
-  for (int y = 0; y < alto; ++y)
-    for (int x = 0; x < ancho; ++x)
-      nuevo[static_cast<std::size_t>(y) * ancho + x] =
-          (x < ancho_ && y < alto_) ? px_[static_cast<std::size_t>(y) * ancho_ + x]
-                                    : FondoEn(x, y);
+  for (int y = 0; y < alto; ++y) {
+    Color* fila = nuevo.data() + static_cast<std::size_t>(y) * ancho;
+    int x = 0;
+    if (y < alto_) {
+      x = std::min(ancho, ancho_);
+      std::copy_n(px_.data() + static_cast<std::size_t>(y) * ancho_, x, fila);
+    }
+    RellenaFondo(fila, y, x, ancho);
+  }
   px_.swap(nuevo);
   ancho_ = ancho;
   alto_ = alto;
@@ -373,8 +385,7 @@ void Superficie::PonImagenFondo(const Superficie& imagen) {
 void Superficie::Limpia() {
   ++generacion;
   for (int y = 0; y < alto_; ++y)
-    for (int x = 0; x < ancho_; ++x)
-      px_[static_cast<std::size_t>(y) * ancho_ + x] = FondoEn(x, y);
+    RellenaFondo(px_.data() + static_cast<std::size_t>(y) * ancho_, y, 0, ancho_);
 }
 
 bool Superficie::CargaPng(const void* datos, std::size_t tam) {

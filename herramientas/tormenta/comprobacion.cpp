@@ -40,6 +40,7 @@ unsigned long long FirmaReparto() {
 
 std::vector<std::string> Comprobador::Comprueba(Momento m) {
   ++comprobaciones_;
+  if (m == Momento::Jugada) ++jugadas_;
   std::vector<std::string> v;
   const RegistroJuego& J = Juego;
   const bool espera = m == Momento::Espera;
@@ -102,14 +103,22 @@ void Comprobador::Mano(Momento m, std::vector<std::string>& v) {
   if (salidor) k = 0;
   if (m == Momento::Espera && acabada && !salidor && k < 1) return;  // entre partidas
 
+  // La salida obligada del 6-6 depende de los ajustes del momento en que se
+  // eligió: solo se juzga si se vieron antes de la salida y no han cambiado.
   const unsigned long long reparto = FirmaReparto();
   if (reparto != manoDeReglas_) {
     manoDeReglas_ = reparto;
     primeraMano_ = J.PrimeraMano;
     turnoSalida_ = J.TurnoSalida;
+    reglasVistas_ = k == 0;
   }
-  const bool reglasFijas = primeraMano_ == J.PrimeraMano && turnoSalida_ == J.TurnoSalida;
-  const bool seisDoble = reglasFijas && J.NumMano == 1 && J.PrimeraMano == 1 && J.TurnoSalida != 4;
+  if (primeraMano_ != J.PrimeraMano || turnoSalida_ != J.TurnoSalida) reglasVistas_ = false;
+  bool salidorConSeis = false;
+  if (J.Salidor >= 1 && J.Salidor <= 4)
+    for (int s = 1; s <= 7; ++s)
+      salidorConSeis |= J.Fichas[1][s][J.Salidor] == 6 && J.Fichas[2][s][J.Salidor] == 6;
+  const bool seisDoble = reglasVistas_ && salidorConSeis && J.NumMano == 1 &&
+                         J.PrimeraMano == 1 && J.TurnoSalida != 4;
 
   reglas::Reparto r;
   for (int p = 1; p <= 4; ++p)
@@ -213,11 +222,18 @@ void Comprobador::Lienzo(int aplicadas, std::vector<std::string>& v) {
   if (firma == firmaLienzo_) return;
   firmaLienzo_ = firma;
   ++lienzos_;
-  static Superficie lienzo;
-  if (lienzo.Ancho() != AnchoPantalla() || lienzo.Alto() != AltoPantalla())
-    lienzo = Superficie(AnchoPantalla(), AltoPantalla());
-  lienzo.Caja(0, 0, lienzo.Ancho(), lienzo.Alto(), 0);
-  mesa.Compone(lienzo);
+  // La pantalla en las bandas de las manos: la imagen de la mesa y, encima,
+  // la ficha que viaja con el puntero (lo que tapan los demás controles no
+  // cuenta). Componer la pantalla entera en cada espera haría la tormenta
+  // cien veces más lenta.
+  const Superficie& fondo = mesa.Imagen;
+  const CajaDibujo& mover = mesa.Pic_Mover;
+  auto pixel = [&](int x, int y) {
+    if (mover.Visible && x >= mover.X && y >= mover.Y && x < mover.X + mover.Ancho &&
+        y < mover.Y + mover.Alto)
+      return mover.Imagen.Pixel(x - mover.X, y - mover.Y);
+    return fondo.Pixel(x - mesa.X, y - mesa.Y);
+  };
   // Lo que tapan los controles (botones, rótulos, grabadora) no es la mano,
   // ni las fichas de la línea, que en las mesas grandes llegan a las bandas;
   // la ficha que viaja con el puntero sí cuenta.
@@ -246,7 +262,7 @@ void Comprobador::Lienzo(int aplicadas, std::vector<std::string>& v) {
     int cara = 0;
     for (int y = b.y0; y <= b.y1; ++y)
       for (int x = b.x0; x <= b.x1; ++x) {
-        const Color c = lienzo.Pixel(x, y);
+        const Color c = pixel(x, y);
         if (((c >> 16) & 255) < 230 || ((c >> 8) & 255) < 230 || (c & 255) < 230) continue;
         bool tapado = false;
         for (const Rect& t : tapan) tapado |= x >= t.x && y >= t.y && x < t.x + t.w && y < t.y + t.h;
@@ -255,7 +271,9 @@ void Comprobador::Lienzo(int aplicadas, std::vector<std::string>& v) {
     if (cara > 40) {
       v.push_back("la mano oculta del jugador " + N(p) + " enseña la cara de una ficha (" +
                   N(cara) + " píxeles)");
-      lienzo.GuardaPng("mano_oculta_" + N(p) + ".png");
+      Superficie pantalla;
+      ComponePantalla(pantalla, false);
+      pantalla.GuardaPng("mano_oculta_" + N(p) + ".png");
     }
   }
 }

@@ -310,8 +310,7 @@ void Generador::EnMesa() {
   if (r < 68) return boton(4);
   if (r < 72) return boton(3);
   if (r < 75) return boton(6);
-  if (r < 77) return boton(2);
-  if (r < 78) return boton(1);
+  if (r < 76) return Suerte(0.5) ? boton(2) : boton(1);
   if (r < 84) return continuar();
   if (r < 89) return Grabadora();
   if (r < 93) return flecha();

@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sin una mano acabada en tantas órdenes, la partida se ha atascado.
-constexpr long OrdenesSinAvance = 4000;
+// Sin una jugada en tantas órdenes, la partida se ha atascado.
+constexpr long OrdenesSinAvance = 3000;
 
 struct Tamano {
   int ancho, alto;
@@ -139,7 +139,7 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
   static PresentacionTormenta pres;
   pres.cifras = &c;
   pres.generador = &generador;
-  long manosAntes = 0, ordenSinAvance = 0;
+  long jugadasAntes = 0, ordenSinAvance = 0;
   // Para seguir un fallo: ZELORINA_TORMENTA_VUELCA=desde-hasta vuelca el
   // registro en la carpeta tras cada trozo de esas órdenes.
   long volcadoDesde = 1, volcadoHasta = 0;
@@ -147,10 +147,10 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
     std::sscanf(v, "%ld-%ld", &volcadoDesde, &volcadoHasta);
   AlVolcarEstado = [](const std::string& f) { VuelcaEstado(f); };
   AlAcabarseGuion = [&]() -> std::string {
-    const long hechas = pres.comprobador.ManosAcabadas();
-    if (hechas >= manos) return "";
-    if (hechas != manosAntes) {
-      manosAntes = hechas;
+    if (pres.comprobador.ManosAcabadas() >= manos) return "";
+    const long hechas = pres.comprobador.Jugadas();
+    if (hechas != jugadasAntes) {
+      jugadasAntes = hechas;
       ordenSinAvance = generador.Eventos();
     }
     if (generador.Eventos() - ordenSinAvance > OrdenesSinAvance) {

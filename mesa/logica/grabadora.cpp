@@ -276,6 +276,10 @@ void PasosAutomaticos(int tecla, bool& bandera, bool (*sigue)(), void (*paso)())
 
 void PulsaGrabadora(int x, int y) {
   int tecla = TeclaEn(x, y);
+  // Solo en la espera de una jugada: tras Cancelar en un resultado la
+  // grabadora ya está encendida mientras el bucle prepara el turno, y un paso
+  // o un apagado entonces se haría a espaldas del bucle.
+  if (!J.EsperaTurno) return;
   // Mientras una tecla hace lo suyo (un paso lleva o devuelve su ficha),
   // otro paso, el apagado o la restauración lo dejarían a medias: solo vale
   // el clic que para la marcha automática.
