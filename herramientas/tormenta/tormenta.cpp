@@ -19,6 +19,7 @@
 #include "core/inicio.h"
 #include "herramientas/tormenta/comprobacion.h"
 #include "herramientas/tormenta/generador.h"
+#include "mesa/mesa.h"
 #include "mesa/presentacion_mesa.h"
 #include "mesa/volcado.h"
 #include "plataforma/plataforma.h"
@@ -115,6 +116,8 @@ std::string EstadoAtascado() {
 }  // namespace
 
 CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
+  // La mesa vive desde que se crea: una tormenta ha de empezar con ella.
+  if (MesaCreada()) throw std::logic_error("la mesa ya estaba creada en este proceso");
   CifrasTormenta c;
   c.Semilla = semilla;
   Tamano mesa{};
