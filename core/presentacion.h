@@ -71,10 +71,14 @@ class Presentacion {
   // registro: la imagen que viajaba se quita y la mano se dibuja.
   virtual void DevuelveArrastre(int /*p*/) {}
   virtual void MuestraContinuar(const std::string& /*texto*/) {}
+  // Si el botón Continuar está puesto con el nombre de un jugador, pasa a
+  // este nombre (que puede haber cambiado mientras espera).
+  virtual void RenombraContinuar(const std::string& /*nombre*/) {}
   virtual void OcultaContinuar() {}
   virtual void MuestraFlechas(bool /*visibles*/) {}
   virtual void OcultaIndiTuto() {}
   virtual void MuestraGrabadora() {}  // el panel tras la primera jugada
+  virtual void OcultaGrabadora() {}  // sin mano en juego no hay panel
   virtual void MuestraCajaSalidor() {}
   virtual void BorraCajaSalidor() {}
   // Revisión de una mano terminada (Cancelar en el resultado).

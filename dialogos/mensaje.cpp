@@ -98,7 +98,9 @@ CajaMensajes::CajaMensajes(const std::string& titulo, const std::string& texto,
     Pic_No.AlClic = [this] { Contesta(false); };
   }
   // La caja ve todas las teclas: cierra la información y acepta la pregunta.
-  AlTecla = [this](int) {
+  // Las que no escriben (mayúsculas y tabulador) no contestan nada.
+  AlTecla = [this](int codigo) {
+    if (codigo < 0) return true;
     if (tipo_ == 1) {
       Cierra();
       Pres->PunteroBajoDialogo(PunteroMesa::Flecha);

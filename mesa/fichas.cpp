@@ -25,6 +25,15 @@ void PintaFicha(Superficie& destino, const Jugada& r, int x, int y) {
               r.FilaPuntos);
 }
 
+// El sprite en (x, y) con la ficha sobre lo que tapa de la mesa, como se ve
+// la ficha quieta: sin el fondo del sprite en las esquinas de la máscara.
+void PintaSprite(CajaDibujo& mover, const Jugada& r, int x, int y) {
+  mover.Mueve(x, y);
+  mover.Imagen.Limpia();
+  mover.Imagen.Copia(0, 0, r.Ancho, r.Alto, LaMesa().Imagen, x, y);
+  PintaFicha(mover.Imagen, r, 0, 0);
+}
+
 // Un paso de 10 píxeles hacia el destino; el que llegaría o pasaría se
 // queda justo en él.
 int PasoHacia(int v, int destino) {
@@ -81,8 +90,7 @@ void MueveFicha(int modo) {
   const Jugada& r = RegistroJugada(Juego.NumJugada);
   CajaDibujo& mover = m.Pic_Mover;
   mover.Mueve(Juego.MoverX, Juego.MoverY, r.Ancho, r.Alto);
-  mover.Imagen.Limpia();
-  PintaFicha(mover.Imagen, r, 0, 0);
+  PintaSprite(mover, r, Juego.MoverX, Juego.MoverY);
 
   Pausa(100);
   if (modo == 1) TocaSonido(2);
@@ -94,13 +102,14 @@ void MueveFicha(int modo) {
 
   int x = Juego.MoverX, y = Juego.MoverY;
   const int dx = Juego.DestinoX, dy = Juego.DestinoY;
-  while (x != dx || y != dy) {
+  for (int paso = 1; x != dx || y != dy; ++paso) {
     x = PasoHacia(x, dx);
     y = PasoHacia(y, dy);
-    mover.Mueve(x, y);
+    PintaSprite(mover, r, x, y);
     Juego.MoverX = static_cast<Entero>(x);
     Juego.MoverY = static_cast<Entero>(y);
     RefrescaMesa();
+    if (paso == 4 && Juego.NumJugada == 2) CapturaMomento(modo == 1 ? "viaje" : "vuelta");
     Pausa(5);
   }
 }

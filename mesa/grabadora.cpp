@@ -112,7 +112,12 @@ void DobleClic() {
 
 }  // namespace
 
-void EnciendeGrabadoraMesa() { EnciendeGrabadora(); }
+// La revisión de una mano terminada vuelve a poner el panel, que el final
+// de la mano quitó.
+void EnciendeGrabadoraMesa() {
+  Pres->MuestraGrabadora();
+  EnciendeGrabadora();
+}
 void RetrocedeJugadaMesa() { RetrocedeJugada(); }
 
 void ConectaGrabadora(Mesa& m) {

@@ -49,6 +49,35 @@ std::string Recorta(const std::string& s) {
 
 bool ManoVista(int p) { return Juego.FichasJugador[p] == 2 || Juego.RepartoManual; }
 
+// La ficha de la persona que espera a las flechas sale de su fila hacia el
+// centro de la mesa, para que se vea a qué ficha se refieren.
+constexpr int Elevacion = 10;
+struct FichaElegida {
+  int p = 0, s = 0;
+} elegida;
+
+void Desplazamiento(int p, int& dx, int& dy) {
+  dx = p == 1 ? Elevacion : p == 3 ? -Elevacion : 0;
+  dy = p == 2 ? Elevacion : p == 4 ? -Elevacion : 0;
+}
+
+// Rectángulo de la cara de la ficha del hueco s de una mano vista.
+void CaraEnMano(int p, int s, int& x, int& y, int& w, int& h) {
+  const RegistroJuego& J = Juego;
+  switch (p) {
+    case 1: x = J.PosX, y = J.Mano1Y + 39 * (s - 1) + 8, w = 42, h = 21; break;
+    case 2: x = J.Mano2X + 39 * (s - 1) + 8, y = J.PosY, w = 20, h = 42; break;
+    case 3: x = J.PosX, y = J.Mano3Y + 39 * (s - 1) + 8, w = 42, h = 21; break;
+    default: x = J.Mano4X + 44 * (s - 1), y = J.Mano4Y, w = 44, h = 77; break;
+  }
+  if (p == elegida.p && s == elegida.s) {
+    int dx = 0, dy = 0;
+    Desplazamiento(p, dx, dy);
+    x += dx;
+    y += dy;
+  }
+}
+
 // Zona que DibujaMano borra: toda el área de la mano, vista u oculta.
 void BorraZonaMano(int p) {
   const RegistroJuego& J = Juego;
@@ -164,35 +193,28 @@ void DibujaMano(int p) {
         J.RepartoManual || (vista && (!puesta || J.FichasPuestas == 2));
     if (cara) {
       if (J.ArrastreOrden && s == J.OrigenArrastre) continue;
-      int x = 0, y = 0;
+      int x = 0, y = 0, w = 0, h = 0;
+      CaraEnMano(p, s, x, y, w, h);
       switch (p) {
         case 1:
-          x = J.PosX;
-          y = J.Mano1Y + 39 * (s - 1) + 8;
           t.Copia(x, y, 42, 21, m.Pic_Puntitos, 97, 22);
           DibujaPuntito(a, x, y, 0);
           DibujaPuntito(b, x + 21, y, 0);
           if (puesta) t.Invierte(x, y, 42, 21);
           break;
         case 2:
-          x = J.Mano2X + 39 * (s - 1) + 8;
-          y = J.PosY;
           t.Copia(x, y, 20, 42, m.Pic_Puntitos, 140, 0);
           DibujaPuntito(a, x, y, 1);
           DibujaPuntito(b, x, y + 21, 1);
           if (puesta) t.Invierte(x, y, 20, 42);
           break;
         case 3:
-          x = J.PosX;
-          y = J.Mano3Y + 39 * (s - 1) + 8;
           t.Copia(x, y, 42, 21, m.Pic_Puntitos, 97, 0);
           DibujaPuntito(a, x + 1, y, 0);
           DibujaPuntito(b, x + 22, y, 0);
           if (puesta) t.Invierte(x, y, 42, 21);
           break;
         default:
-          x = J.Mano4X + 44 * (s - 1);
-          y = J.Mano4Y;
           CopiaEnmascarada(t, x, y, 44, 77, m.Pic_Dibujos, 44 * (s - 1), 0,
                            44 * (s - 1), 80);
           DibujaPunto(t, a, x + 4, y + 4, 1);
@@ -223,6 +245,31 @@ void DibujaMano(int p) {
   }
   RefrescaMesa();
 }
+
+void MarcaFichaElegida(int p, int s) {
+  QuitaMarcaFicha();
+  if (p < 1 || p > 4 || s < 1 || s > 7) return;
+  elegida = {p, s};
+  DibujaMano(p);
+}
+
+void QuitaMarcaFicha() {
+  const FichaElegida e = elegida;
+  if (e.p == 0) return;
+  // Lo que la ficha levantada tapaba fuera de su mano vuelve del mármol, con
+  // las fichas de la línea que llegaran hasta ahí.
+  SituaMano(e.p);
+  int x = 0, y = 0, w = 0, h = 0;
+  CaraEnMano(e.p, e.s, x, y, w, h);
+  elegida = {};
+  BorraMesa(x, y, w, h);
+  const int hechas = std::min<int>(Juego.NumJugada, static_cast<int>(Juego.Jugadas.size()));
+  for (int k = 1; k < hechas; ++k)
+    if (Juego.Jugadas[static_cast<std::size_t>(k)].Lado != SinPinta) DibujaFicha(k);
+  DibujaMano(e.p);
+}
+
+void OlvidaMarcaFicha() { elegida = {}; }
 
 void DibujaNombres() {
   Mesa& m = LaMesa();
@@ -442,6 +489,7 @@ void PintaContinuar(const std::string& texto) {
   b.Mueve(Juego.Mano4XFin + (Juego.PantallaPequena ? 16 : 36),
           Juego.Mano4Y + 16, 83, 24);
   b.Imagen.Copia(0, 0, 83, 24, m.Pic_BmpVario, 197, 146);
+  m.TextoContinuar = texto;
   if (m.Lis_Grabadora.Visible)
     b.Cursor = Puntero::Estandar(TipoPuntero::Prohibido);
   else

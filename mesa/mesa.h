@@ -16,6 +16,7 @@ class Mesa : public Ventana {
   CajaDibujo Pic_Grabadora{*this};     // 50×75, panel de la grabadora
   Lista Lis_Grabadora{*this};          // lista de jugadas
   CajaDibujo Pic_BotContinuar{*this};  // 83×24, nombre o "Continuar"
+  std::string TextoContinuar;          // lo que lleva escrito
   CajaImagen Ima_FlechaDer{*this};     // extremo 1
   CajaImagen Ima_FlechaIzq{*this};     // extremo 2
   CajaImagen Ima_IndiTuto{*this};      // indicador del tutor, 32×32
@@ -77,6 +78,12 @@ void PreparaMesa();
 void DibujaBotones();
 void DibujaMano(int p);
 void DibujaNombres();
+// La ficha s del jugador p, que espera a las flechas, se dibuja fuera de su
+// fila, hacia el centro; QuitaMarcaFicha la devuelve y restaura lo que tapó;
+// OlvidaMarcaFicha solo se olvida de ella (la mesa ya se ha limpiado).
+void MarcaFichaElegida(int p, int s);
+void QuitaMarcaFicha();
+void OlvidaMarcaFicha();
 void SenalaTurno();
 void SenalaFicha();
 void RecorreMano();

@@ -41,13 +41,16 @@ bool PresentacionMesa::LetraGrande() { return PuntosPorPulgada() > 96; }
 void PresentacionMesa::LimpiaMesa() {
   Mesa& m = LaMesa();
   m.Imagen.Limpia();
+  OlvidaMarcaFicha();
   // Una partida abandonada en mitad de una animación o del consejo del tutor
-  // no deja su dibujo suelto sobre la mesa limpia.
+  // no deja su dibujo suelto sobre la mesa limpia, ni la grabadora, que no
+  // tiene mano que recorrer.
   m.Pic_Mover.Oculta();
   m.Ima_Pensar.Oculta();
   m.Ima_Paso.Oculta();
   m.Ima_Ganoyo.Oculta();
   m.Ima_IndiTuto.Oculta();
+  m.Pic_Grabadora.Oculta();
   ::Refresca();
 }
 void PresentacionMesa::Refresca() { ::Refresca(); }
@@ -98,11 +101,17 @@ void PresentacionMesa::DevuelveArrastre(int p) {
 void PresentacionMesa::MuestraContinuar(const std::string& texto) {
   PintaContinuar(texto);
 }
+void PresentacionMesa::RenombraContinuar(const std::string& nombre) {
+  const Mesa& m = LaMesa();
+  if (m.Pic_BotContinuar.Visible && m.TextoContinuar != "Continuar") PintaContinuar(nombre);
+}
 void PresentacionMesa::OcultaContinuar() {
   LaMesa().Pic_BotContinuar.Oculta();
   ::Refresca();
 }
 
+// Las flechas esperan a la ficha que la persona acaba de tomar: mientras, se
+// ve fuera de su fila.
 void PresentacionMesa::MuestraFlechas(bool visibles) {
   Mesa& m = LaMesa();
   m.Ima_FlechaDer.Visible = visibles;
@@ -110,6 +119,9 @@ void PresentacionMesa::MuestraFlechas(bool visibles) {
   if (visibles) {
     m.Ima_FlechaDer.TraeAlFrente();
     m.Ima_FlechaIzq.TraeAlFrente();
+    if (Juego.JugadaManual) MarcaFichaElegida(Juego.JugadorActual, Juego.FichaRaton);
+  } else {
+    QuitaMarcaFicha();
   }
   ::Refresca();
 }
@@ -120,6 +132,11 @@ void PresentacionMesa::MuestraGrabadora() {
   Mesa& m = LaMesa();
   m.Pic_Grabadora.Imagen.Copia(0, 0, 50, 75, m.Pic_BmpVario, 0, 102);
   m.Pic_Grabadora.Muestra();
+  ::Refresca();
+}
+
+void PresentacionMesa::OcultaGrabadora() {
+  LaMesa().Pic_Grabadora.Oculta();
   ::Refresca();
 }
 

@@ -37,10 +37,12 @@ class PresentacionMesa : public Presentacion {
   void DibujaFichaRejilla(int p, int q) override;
   void DevuelveArrastre(int p) override;
   void MuestraContinuar(const std::string& texto) override;
+  void RenombraContinuar(const std::string& nombre) override;
   void OcultaContinuar() override;
   void MuestraFlechas(bool visibles) override;
   void OcultaIndiTuto() override;
   void MuestraGrabadora() override;
+  void OcultaGrabadora() override;
   void MuestraCajaSalidor() override;
   void BorraCajaSalidor() override;
   void EnciendeGrabadora() override;

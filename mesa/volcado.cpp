@@ -7,25 +7,11 @@
 #include "core/estado.h"
 #include "dialogos/mensaje.h"
 #include "mesa/mesa.h"
+#include "plataforma/texto.h"
 
 namespace {
 
-std::string Cadena(const std::string& s) {
-  std::string r = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      r += '\\';
-      r += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\u%04x", c);
-      r += b;
-    } else {
-      r += static_cast<char>(c);
-    }
-  }
-  return r + "\"";
-}
+std::string Cadena(const std::string& s) { return CadenaJson(s); }
 
 class Objeto {
  public:
@@ -82,6 +68,7 @@ std::string VolcadoJson() {
     r.Log("PartidaPendiente", J.PartidaPendiente);
     r.Log("ManoEnCurso", J.ManoEnCurso);
     r.Num("NumMano", J.NumMano);
+    r.Log("ManoAnotada", J.ManoAnotada);
     r.Num("NumJugada", J.NumJugada);
     r.Num("Salidor", J.Salidor);
     r.Num("JugadorActual", J.JugadorActual);
@@ -91,6 +78,8 @@ std::string VolcadoJson() {
     r.Lista("Extremos", J.Extremos, 1, 2);
     r.Lista("NumFichas", J.NumFichas, 1, 4);
     r.Log("EsperaContinuar", J.EsperaContinuar);
+    if (MesaCreada()) r.Txt("TextoContinuar", LaMesa().TextoContinuar);
+    r.Num("Ayuda", TemaAyudaAbierto());
     r.Log("EsperaLado", J.EsperaLado);
     r.Log("EsperaSalidor", J.EsperaSalidor);
     r.Log("RespuestaSi", J.RespuestaSi);

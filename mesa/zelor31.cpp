@@ -1,6 +1,7 @@
 // ZELORINA 3.1: el juego. Arranca la plataforma, pone la mesa como
 // presentación y vive en sus eventos hasta que se sale por la puerta.
 #include <cstdlib>
+#include <string_view>
 
 #include "core/azar.h"
 #include "core/inicio.h"
@@ -9,8 +10,15 @@
 #include "mesa/volcado.h"
 #include "plataforma/plataforma.h"
 
-int main() {
+int main(int argc, char** argv) {
   IniciaPlataforma();
+  // "--ayuda [FICHERO]": solo el visor de ayuda, que al cerrarse termina el
+  // programa (el acceso de la ayuda en el menú del escritorio).
+  if (argc >= 2 && std::string_view(argv[1]) == "--ayuda") {
+    AbreAyuda(argc >= 3 ? argv[2] : "ZELOR31.HLP", 15, 0);
+    TerminaPlataforma();
+    return 0;
+  }
   // ZELORINA_SEMILLA fija el azar de una sesión con guion; sin ella, el reloj.
   PonSemillaBase(SemillaAzar());
   Pres = &LaPresentacionMesa();
@@ -19,6 +27,9 @@ int main() {
     TerminaPlataforma();
     std::exit(0);
   };
-  Main();
+  if (!Main()) {
+    TerminaPlataforma();
+    return 1;
+  }
   for (;;) EsperaEventos();
 }

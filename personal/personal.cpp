@@ -1,6 +1,8 @@
 #include "personal/personal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/bucle.h"
 #include "core/estado.h"
@@ -116,6 +118,17 @@ void Relieve(Superficie& s, int x, int y, const std::string& texto, const Fuente
   s.Texto(x + 1, y + 1, azul, f, Azul);
 }
 
+// El campo hundido del texto de la opción, vacío, en un selector de ancho w.
+void PintaCampoOpcion(Superficie& s, int w) {
+  s.Caja(35, 14, w - 36, 21, GrisClaro);
+  s.Rectangulo(35, 14, w - 36, 21, Blanco);
+  s.Rectangulo(36, 15, w - 38, 19, Blanco);
+  s.Linea(35, 14, w - 2, 14, Gris);
+  s.Linea(36, 15, w - 3, 15, Gris);
+  s.Linea(35, 14, 35, 34, Gris);
+  s.Linea(36, 15, 36, 33, Gris);
+}
+
 bool ConMano(const Control& c) { return c.Cursor.Tipo == TipoPuntero::Propio; }
 void QuitaMano(Control& c) { c.Cursor = Puntero{}; }
 
@@ -129,6 +142,9 @@ void PonPunteroMesa(TipoPuntero t) {
 }  // namespace
 
 Personal* VentanaPersonal() { return abierta; }
+
+const char* Personal::TituloSelector(int i) { return Titulo(i); }
+Entero& Personal::VariableSelector(int i) { return Variable(i); }
 
 Personal::Personal() {
   Nombre = "Personal";
@@ -153,6 +169,8 @@ Personal::Personal() {
     Pic_Selector[static_cast<std::size_t>(i)] = std::move(c);
   };
   for (int i : {1, 2, 3, 4, 5, 21, 22, 23, 24, 25, 26, 27, 28}) creaSelector(i);
+  // La pausa y las fichas puestas llevan a la ayuda general de la ventana.
+  Selector(1).TemaTecla = Selector(2).TemaTecla = 1241;
   Pic_PersoReglas.TraeAlFrente();
   for (int i = 6; i <= 13; ++i) creaSelector(i);
   Pic_Limite.TraeAlFrente();
@@ -215,14 +233,17 @@ Personal::Personal() {
   Pic_BotReglas.Nombre = "Pic_BotReglas";
   Engancha(Pic_BotReglas, 1560, [this](int, int, int) { AbreReglas(); });
   Pic_BotQueEs.Nombre = "Pic_BotQueEs";
-  // En el modo de ayuda, el "?" abre su propio tema como cualquier control.
+  // En el modo de ayuda, el "?" abre su propio tema como cualquier control;
+  // con la tecla de ayuda, el del propio botón.
   Engancha(Pic_BotQueEs, 1241, [this](int, int, int) { EmpiezaAyuda(); });
+  Pic_BotQueEs.TemaTecla = 1602;
   Pic_BotSalir.Nombre = "Pic_BotSalir";
   Engancha(Pic_BotSalir, 0, [this](int, int, int) { Sale(); });
 
   Pic_PersoReglas.Nombre = "Pic_PersoReglas";
   Pic_PersoReglas.Imagen.PonColorFondo(GrisClaro);
   Engancha(Pic_PersoReglas, 0, nullptr);
+  Pic_PersoReglas.TemaTecla = 1600;
   Pic_Limite.Nombre = "Pic_Limite";
   Pic_Limite.Imagen.PonColorFondo(GrisClaro);
   Engancha(Pic_Limite, 1690, [this](int, int x, int y) { PulsaLimite(x, y); });
@@ -250,11 +271,31 @@ Personal::Personal() {
       TerminaAyuda();
       return true;
     }
+    if (codigo == 9 || codigo == TeclaTabAtras) {
+      MueveFoco(codigo == 9 ? 1 : -1);
+      return true;
+    }
+    if ((codigo == ' ' || codigo == 13) && !dynamic_cast<CajaTexto*>(Foco)) return ActivaFoco();
     return false;
   };
   AlCerrarSistema = [this] { Sale(); };
 
   DibujaPersonal();
+  // Donde se ve el foco: el botón y el campo de cada selector, el interior
+  // de los demás marcos (las cajas de nombre ya tienen su cursor).
+  auto marco = [](Control& c, int x, int y, int w, int h) {
+    c.MarcoFocoX = x, c.MarcoFocoY = y, c.MarcoFocoAncho = w, c.MarcoFocoAlto = h;
+  };
+  for (int i = 1; i <= 28; ++i)
+    if (ExisteSelector(i)) marco(Selector(i), 2, 12, (i <= 13 ? 175 : 145) - 2, 25);
+  for (int i = 1; i <= 4; ++i) marco(Pic_NivelJue[i], 4, 10, 136, 51);
+  marco(Pic_Velocidad, 4, 10, 137, 54);
+  marco(Pic_Limite, 4, 10, 124, 64);
+  marco(Pic_BotReglas, 3, 3, 136, 18);
+  marco(Pic_BotQueEs, 3, 3, 16, 16);
+  marco(Pic_BotSalir, 2, 2, 46, 46);
+  marco(Pic_BotSalirPersoReglas, 2, 2, 46, 46);
+  marco(Pic_PersoReglas, 4, 4, 622, 457);
   Foco = &Txt_Nombre[1];
   Txt_Nombre[1].PosicionCursor = static_cast<int>(CuentaCaracteres(Txt_Nombre[1].Texto));
   RepiteMas = RepiteMenos = false;
@@ -262,6 +303,7 @@ Personal::Personal() {
 }
 
 void Personal::Engancha(Control& c, int tema, AlRaton pulsar) {
+  c.TemaAyuda = tema;
   c.AlPulsar = [this, &c, tema, pulsar](int b, int x, int y) {
     pulsadoEnAyuda_ = nullptr;
     if (ModoAyuda) {
@@ -270,8 +312,62 @@ void Personal::Engancha(Control& c, int tema, AlRaton pulsar) {
       if (tema) AbreTemaPersonal(tema);
       return;
     }
+    // El control pulsado toma el foco: la tecla de ayuda abre su tema.
+    Foco = &c;
     if (pulsar) pulsar(b, x, y);
   };
+}
+
+// Orden del tabulador: los cuatro jugadores en su orden, los selectores
+// generales de arriba abajo, la velocidad y los botones; con el panel de
+// normas abierto, solo lo suyo.
+std::vector<Control*> Personal::OrdenFoco() {
+  std::vector<Control*> v;
+  if (Pic_PersoReglas.Visible) {
+    v.push_back(&Pic_PersoReglas);
+    for (int i : {7, 6, 8, 13, 11, 12, 9, 10}) v.push_back(&Selector(i));
+    v.push_back(&Pic_Limite);
+    v.push_back(&Pic_BotSalirPersoReglas);
+    return v;
+  }
+  for (int i = 1; i <= 4; ++i) {
+    v.push_back(&Txt_Nombre[i]);
+    v.push_back(&Pic_NivelJue[i]);
+    v.push_back(&Selector(20 + i));
+    v.push_back(&Selector(24 + i));
+  }
+  for (int i : {3, 1, 2, 5, 4}) v.push_back(&Selector(i));
+  for (Control* c : {static_cast<Control*>(&Pic_Velocidad), static_cast<Control*>(&Pic_BotReglas),
+                     static_cast<Control*>(&Pic_BotQueEs), static_cast<Control*>(&Pic_BotSalir)})
+    v.push_back(c);
+  return v;
+}
+
+void Personal::MueveFoco(int paso) {
+  const std::vector<Control*> orden = OrdenFoco();
+  const auto it = std::find(orden.begin(), orden.end(), Foco);
+  const int n = static_cast<int>(orden.size());
+  int i = it == orden.end() ? (paso > 0 ? -1 : 0) : static_cast<int>(it - orden.begin());
+  i = ((i + paso) % n + n) % n;
+  Foco = orden[static_cast<std::size_t>(i)];
+  if (auto* t = dynamic_cast<CajaTexto*>(Foco))
+    t->PosicionCursor = static_cast<int>(CuentaCaracteres(t->Texto));
+  ::Refresca();
+}
+
+// Espacio o Intro sobre un botón o un selector con el foco: como pulsarlo.
+bool Personal::ActivaFoco() {
+  for (int i = 1; i <= 28; ++i)
+    if (ExisteSelector(i) && Foco == &Selector(i)) {
+      PulsaSelector(i, 5, 18);
+      return true;
+    }
+  if (Foco == &Pic_BotReglas) AbreReglas();
+  else if (Foco == &Pic_BotQueEs) EmpiezaAyuda();
+  else if (Foco == &Pic_BotSalirPersoReglas) CierraReglas();
+  else if (Foco == &Pic_BotSalir) Sale();
+  else return false;
+  return true;
 }
 
 // --------------------------------------------------------------------------
@@ -366,17 +462,23 @@ void Personal::DibujaBotonTexto(CajaDibujo& c, const std::string& texto, const F
   s.Texto(x + 1, y + 1, texto, f, sombra);
 }
 
-// El "?" se ve hundido mientras dura el modo de ayuda.
+// El "?" se ve hundido mientras dura el modo de ayuda: marco al revés, fondo
+// tramado como un botón que se queda pulsado y el signo un píxel más abajo.
 void Personal::DibujaQueEs(bool hundido) {
-  const Fuente f{"MS Sans Serif", 13.5, true, false};
+  const Fuente f{"MS Sans Serif", 13.5, false, false};
   if (!hundido) {
     DibujaBotonTexto(Pic_BotQueEs, "?", f, 5, -1, Negro);
     return;
   }
   Superficie& s = Pic_BotQueEs.Imagen;
   s.Limpia();
+  for (int y = 2; y < 21; ++y)
+    for (int x = 2; x < 21; ++x)
+      if ((x + y) % 2 == 0) s.PonPixel(x, y, Blanco);
   s.Linea(0, 0, 22, 0, Negro);
   s.Linea(0, 0, 0, 22, Negro);
+  s.Linea(1, 1, 21, 1, Gris);
+  s.Linea(1, 1, 1, 21, Gris);
   s.Linea(22, 0, 22, 22, Blanco);
   s.Linea(0, 22, 22, 22, Blanco);
   s.Texto(6, 0, "?", f, Blanco);
@@ -468,12 +570,7 @@ void Personal::DibujaSelector(const std::string& titulo, int orden, int valor) {
   s.Caja(cx - 2, 5, t + 5, 3, GrisClaro);
   s.Texto(cx, -2, titulo, Letra, Blanco);
   s.Texto(cx + 1, -1, titulo, Letra, Azul);
-  s.Rectangulo(35, 14, w - 36, 21, Blanco);
-  s.Rectangulo(36, 15, w - 38, 19, Blanco);
-  s.Linea(35, 14, w - 2, 14, Gris);
-  s.Linea(36, 15, w - 3, 15, Gris);
-  s.Linea(35, 14, 35, 34, Gris);
-  s.Linea(36, 15, 36, 33, Gris);
+  PintaCampoOpcion(s, w);
   if (valor >= 0 && valor <= 5)
     s.Texto(40, 17, Recorta(TextosOpcion[valor][orden]), LetraNegrita, Negro);
 }
@@ -487,7 +584,8 @@ void Personal::CambiaSelector(Entero& valor, int selector) {
   if (valor < 1 || valor > 5 || Recorta(TextosOpcion[valor][selector]).empty()) valor = 1;
   Superficie& s = Selector(selector).Imagen;
   s.Copia(4, 14, 29, 20, Hoja(), 242, 123);
-  s.Caja(37, 18, selector <= 13 ? 134 : 104, 15, GrisClaro);
+  // El campo entero y su marco: los acentos de la letra suben hasta él.
+  PintaCampoOpcion(s, selector <= 20 ? 175 : 145);
   ::Refresca();
   Pausa(100);
   s.Copia(4, 14, 29, 20, Hoja(), 242, 102);
@@ -729,6 +827,7 @@ void Personal::AbreReglas() {
   for (int i = 6; i <= 13; ++i) Selector(i).Muestra();
   Pic_Limite.Muestra();
   Pic_BotSalirPersoReglas.Muestra();
+  Foco = &Pic_PersoReglas;
   ::Refresca();
 }
 
@@ -739,22 +838,26 @@ void Personal::CierraReglas() {
   for (int i = 6; i <= 13; ++i) Selector(i).Oculta();
   Pic_Limite.Oculta();
   Pic_BotSalirPersoReglas.Oculta();
+  Foco = &Pic_BotReglas;
   ::Refresca();
   PonPunteroMesa(TipoPuntero::Flecha);
 }
 
-// Mientras dura el modo de ayuda ningún control ofrece la mano: la próxima
-// pulsación no hace lo suyo sino abrir su tema.
+// Mientras dura el modo de ayuda ningún control ofrece la mano y el puntero
+// es la flecha con interrogación: la próxima pulsación no hace lo suyo sino
+// abrir su tema.
 void Personal::EmpiezaAyuda() {
   ModoAyuda = true;
   DibujaQueEs(true);
   for (Control* c : Controles()) c->Cursor = Puntero{};
+  Cursor = Puntero::Estandar(TipoPuntero::Ayuda);
   ::Refresca();
 }
 
 void Personal::TerminaAyuda() {
   ModoAyuda = false;
   DibujaQueEs(false);
+  Cursor = Puntero::Estandar(TipoPuntero::Flecha);
   for (Control* c : {static_cast<Control*>(&Pic_BotReglas), static_cast<Control*>(&Pic_BotQueEs),
                      static_cast<Control*>(&Pic_BotSalir),
                      static_cast<Control*>(&Pic_BotSalirPersoReglas)})
@@ -774,6 +877,8 @@ void Personal::Sale() {
   if (J.PausaJugadas == 1 && J.EsperaContinuar && J.PartidaPendiente && J.ManoEnCurso &&
       !J.RepartoManual && J.JugadorActual >= 1 && J.JugadorActual <= 4)
     MuestraContinuar(J.Nombres[J.JugadorActual]);
+  else if (J.EsperaContinuar && J.JugadorActual >= 1 && J.JugadorActual <= 4)
+    Pres->RenombraContinuar(J.Nombres[J.JugadorActual]);  // sin pausa: el botón ya estaba
   Cierra();
   // Descarga. En plena mano el tutor solo aconseja mientras la persona tiene
   // la jugada por hacer: ni con la ficha ya elegida esperando las flechas, ni

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/estado.h"
 #include "plataforma/plataforma.h"
@@ -43,7 +44,13 @@ class Personal : public Ventana {
 
   // Selectores 1 a 13 y 21 a 28; los demás índices no existen.
   CajaDibujo& Selector(int i) { return *Pic_Selector.at(static_cast<std::size_t>(i)); }
+  const CajaDibujo& Selector(int i) const {
+    return *Pic_Selector.at(static_cast<std::size_t>(i));
+  }
   static bool ExisteSelector(int i) { return (i >= 1 && i <= 13) || (i >= 21 && i <= 28); }
+  // Título del selector i y la variable del registro que edita.
+  static const char* TituloSelector(int i);
+  static Entero& VariableSelector(int i);
 
   // Texto de la opción, de 22 caracteres con blancos; todo blancos si no
   // hay tal opción.
@@ -91,6 +98,9 @@ class Personal : public Ventana {
   void CambiaNombre(int i);
   void EmpiezaAyuda();
   void TerminaAyuda();
+  std::vector<Control*> OrdenFoco();
+  void MueveFoco(int paso);
+  bool ActivaFoco();
   // Engancha la pulsación de un control con su tema del modo de ayuda (0
   // ninguno): en ese modo la pulsación abre el tema y no hace lo suyo.
   void Engancha(Control& c, int tema, AlRaton pulsar);

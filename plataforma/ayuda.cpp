@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "plataforma/eventos.h"
 #include "recursos/recursos.h"
 
 namespace {
@@ -212,8 +213,19 @@ VisorAyuda::VisorAyuda(const LibroAyuda* libro, const std::string& fichero)
   Nombre = "Ayuda";
   int w = std::min(600, std::max(300, AnchoPantalla() - 20));
   int h = std::min(460, std::max(240, AltoPantalla() - 20));
+  // Sobre un diálogo, el visor lo tapa entero (con un margen), centrado en él.
+  Ventana* sobre = plataforma_interno::VentanaTeclado();
+  const bool dialogo = sobre && sobre->EsModal();
+  if (dialogo) {
+    w = std::min(AnchoPantalla(), std::max(w, sobre->Ancho + 16));
+    h = std::min(AltoPantalla(), std::max(h, sobre->Alto + 16));
+  }
   Mueve(0, 0, w, h);
   Centra();
+  if (dialogo) {
+    X = std::clamp(sobre->X + (sobre->Ancho - w) / 2, 0, std::max(0, AnchoPantalla() - w));
+    Y = std::clamp(sobre->Y + (sobre->Alto - h) / 2, 0, std::max(0, AltoPantalla() - h));
+  }
   Pic_Texto.Mueve(16, 44, w - 32, h - 44 - 62);
   Pic_Texto.Imagen.PonColorFondo(kBlanco);
   Pic_Indice.Mueve(w - 16 - 100 - 12 - 100, h - 48, 100, 32);
@@ -226,28 +238,28 @@ VisorAyuda::VisorAyuda(const LibroAyuda* libro, const std::string& fichero)
     if (c == 27) Cierra();
     return true;
   };
-  Pic_Texto.AlPulsar = [this](int b, int x, int y) {
-    if (b != 1) return;
-    if (x >= Pic_Texto.Ancho - kBarra) {
-      int pagina = std::max(1, Pic_Texto.Alto - 2 * kMargen - 20);
-      desplazamiento_ += y < Pic_Texto.Alto / 2 ? -pagina : pagina;
-      Pinta();
+  Pic_Texto.AlPulsar = [this](int b, int x, int y) { PulsaTexto(b, x, y); };
+  Pic_Texto.AlSoltar = [this](int, int, int) { agarre_ = -1; };
+  Pic_Texto.AlTeclaEdicion = [this](int c) {
+    const int linea = Superficie::AltoTexto(kCuerpo);
+    switch (c) {
+      case TeclaArriba: VaA(desplazamiento_ - linea); break;
+      case TeclaAbajo: VaA(desplazamiento_ + linea); break;
+      case TeclaRePag: VaA(desplazamiento_ - Pagina()); break;
+      case TeclaAvPag: VaA(desplazamiento_ + Pagina()); break;
+      case TeclaInicio: VaA(0); break;
+      case TeclaFin: VaA(DesplazamientoMaximo()); break;
+      default: break;
+    }
+  };
+  Foco = &Pic_Texto;
+  AlRueda = [this](int pasos) { Desplaza(3 * pasos); };
+  Pic_Texto.AlMover = [this](int b, int x, int y) {
+    if (b != 0 && agarre_ >= 0) {
+      ArrastraBarra(y);
       return;
     }
-    for (const Enlace& e : EnlacesVisibles())
-      if (X + Pic_Texto.X + x >= e.X && X + Pic_Texto.X + x < e.X + e.Ancho &&
-          Y + Pic_Texto.Y + y >= e.Y && Y + Pic_Texto.Y + y < e.Y + e.Alto) {
-        MuestraTema(e.Tema);
-        return;
-      }
-  };
-  Pic_Texto.AlMover = [this](int, int x, int y) {
-    bool sobre = false;
-    for (const Enlace& e : EnlacesVisibles())
-      if (X + Pic_Texto.X + x >= e.X && X + Pic_Texto.X + x < e.X + e.Ancho &&
-          Y + Pic_Texto.Y + y >= e.Y && Y + Pic_Texto.Y + y < e.Y + e.Alto)
-        sobre = true;
-    Pic_Texto.Cursor = sobre ? Puntero::DeRecurso("MANOINDICE") : Puntero{};
+    PunteroSobre(X + Pic_Texto.X + x, Y + Pic_Texto.Y + y);
   };
   Cursor = Puntero::Estandar(TipoPuntero::Flecha);
 }
@@ -349,9 +361,51 @@ int VisorAyuda::AltoContenido() const {
   return h;
 }
 
-void VisorAyuda::Desplaza(int lineas) {
-  desplazamiento_ += lineas * Superficie::AltoTexto(kCuerpo);
+void VisorAyuda::Desplaza(int lineas) { VaA(desplazamiento_ + lineas * Superficie::AltoTexto(kCuerpo)); }
+
+int VisorAyuda::AltoVisible() const { return Pic_Texto.Alto - 2 * kMargen; }
+int VisorAyuda::Pagina() const { return std::max(1, AltoVisible() - 20); }
+int VisorAyuda::DesplazamientoMaximo() const { return std::max(0, AltoContenido() - AltoVisible()); }
+
+void VisorAyuda::VaA(int desplazamiento) {
+  desplazamiento_ = std::clamp(desplazamiento, 0, DesplazamientoMaximo());
   Pinta();
+}
+
+// En la barra: el asa se arrastra; por encima o por debajo de ella, una
+// página. En el texto, un enlace lleva a su tema.
+void VisorAyuda::PulsaTexto(int boton, int x, int y) {
+  if (boton != 1) return;
+  if (x >= Pic_Texto.Ancho - kBarra) {
+    if (asaAlto_ > 0 && y >= asaY_ && y < asaY_ + asaAlto_) {
+      agarre_ = y - asaY_;
+      return;
+    }
+    VaA(desplazamiento_ + (y < asaY_ ? -Pagina() : Pagina()));
+    return;
+  }
+  if (const Enlace* e = EnlaceEn(X + Pic_Texto.X + x, Y + Pic_Texto.Y + y)) MuestraTema(e->Tema);
+}
+
+const VisorAyuda::Enlace* VisorAyuda::EnlaceEn(int x, int y) {
+  enlaces_ = EnlacesVisibles();
+  for (const Enlace& e : enlaces_)
+    if (x >= e.X && x < e.X + e.Ancho && y >= e.Y && y < e.Y + e.Alto) return &e;
+  return nullptr;
+}
+
+// La mano sobre un enlace (punto de la pantalla), la flecha en lo demás.
+void VisorAyuda::PunteroSobre(int x, int y) {
+  Pic_Texto.Cursor = EnlaceEn(x, y) ? Puntero::DeRecurso("MANOINDICE") : Puntero{};
+}
+
+void VisorAyuda::ArrastraBarra(int y) {
+  const int recorrido = Pic_Texto.Alto - asaAlto_;
+  if (recorrido <= 0) return;
+  const int ty = std::clamp(y - agarre_, 0, recorrido);
+  // Al píxel más cercano: el asa queda donde la lleva el ratón.
+  VaA(static_cast<int>((static_cast<long long>(ty) * DesplazamientoMaximo() + recorrido / 2) /
+                       recorrido));
 }
 
 void VisorAyuda::Compone() {
@@ -367,8 +421,8 @@ void VisorAyuda::Compone() {
 
 void VisorAyuda::Pinta() {
   Superficie& s = Pic_Texto.Imagen;
-  int visible = Pic_Texto.Alto - 2 * kMargen;
-  desplazamiento_ = std::clamp(desplazamiento_, 0, std::max(0, AltoContenido() - visible));
+  int visible = AltoVisible();
+  desplazamiento_ = std::clamp(desplazamiento_, 0, DesplazamientoMaximo());
   s.Limpia();
   s.PonRecorte(0, kMargen / 2, Pic_Texto.Ancho - kBarra, Pic_Texto.Alto - kMargen);
   int y = kMargen - desplazamiento_;
@@ -391,16 +445,21 @@ void VisorAyuda::Pinta() {
     y += r.Alto;
   }
   s.QuitaRecorte();
-  // Franja de desplazamiento: la mitad de arriba sube, la de abajo baja.
+  // Barra de desplazamiento con su asa, del tamaño de lo que se ve.
   int bx = Pic_Texto.Ancho - kBarra;
   s.Caja(bx, 0, kBarra, Pic_Texto.Alto, ColorRGB(224, 224, 224));
   int total = std::max(1, AltoContenido());
+  asaY_ = asaAlto_ = 0;
   if (total > visible) {
-    int th = std::max(12, Pic_Texto.Alto * visible / total);
-    int ty = (Pic_Texto.Alto - th) * desplazamiento_ / std::max(1, total - visible);
-    s.Caja(bx + 1, ty, kBarra - 2, th, kGris);
-    Marco(s, bx + 1, ty, kBarra - 2, th, true);
+    asaAlto_ = std::max(12, Pic_Texto.Alto * visible / total);
+    asaY_ = (Pic_Texto.Alto - asaAlto_) * desplazamiento_ / std::max(1, total - visible);
+    s.Caja(bx + 1, asaY_, kBarra - 2, asaAlto_, kGris);
+    Marco(s, bx + 1, asaY_, kBarra - 2, asaAlto_, true);
   }
+  // Con otra página o el texto corrido, lo que hay bajo el ratón ha cambiado.
+  int rx = 0, ry = 0;
+  PosicionRaton(rx, ry);
+  PunteroSobre(rx, ry);
 }
 
 std::vector<std::string> VisorAyuda::LineasPagina() const {
@@ -436,6 +495,12 @@ std::vector<VisorAyuda::Enlace> VisorAyuda::EnlacesVisibles() const {
   return r;
 }
 
+namespace {
+const VisorAyuda* visorAbierto = nullptr;
+}  // namespace
+
+int TemaAyudaAbierto() { return visorAbierto ? visorAbierto->TemaActual() : -1; }
+
 void AbreAyuda(const std::string& fichero, int comando, int tema) {
   std::string hlp, cnt;
   bool hay = BuscaTexto(fichero, hlp);
@@ -448,5 +513,8 @@ void AbreAyuda(const std::string& fichero, int comando, int tema) {
     visor.MuestraTema(tema);
   else
     visor.MuestraIndice();
+  const VisorAyuda* anterior = visorAbierto;
+  visorAbierto = &visor;
   visor.MuestraModal();
+  visorAbierto = anterior;
 }

@@ -7,6 +7,7 @@
 // L, 1 a 3) o "L Texto=N" (entrada que lleva al tema N).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,8 +64,20 @@ class VisorAyuda : public Ventana {
   std::vector<std::string> LineasPagina() const;
   std::vector<Enlace> EnlacesVisibles() const;
   void Desplaza(int lineas);
+  int Desplazamiento() const { return desplazamiento_; }  // píxeles desde arriba
+  int DesplazamientoMaximo() const;
 
-  CajaDibujo Pic_Texto{*this};
+  // La caja del texto tiene el foco: las flechas, las teclas de página,
+  // Inicio y Fin la recorren.
+  class CajaTextoAyuda : public CajaDibujo {
+   public:
+    using CajaDibujo::CajaDibujo;
+    std::function<void(int)> AlTeclaEdicion;
+    void RecibeTecla(int codigo) override {
+      if (AlTeclaEdicion) AlTeclaEdicion(codigo);
+    }
+  };
+  CajaTextoAyuda Pic_Texto{*this};
   CajaDibujo Pic_Indice{*this};
   CajaDibujo Pic_Cerrar{*this};
 
@@ -77,6 +90,13 @@ class VisorAyuda : public Ventana {
   };
   void Compone();
   void Pinta();
+  void VaA(int desplazamiento);
+  int AltoVisible() const;
+  int Pagina() const;
+  void PulsaTexto(int boton, int x, int y);
+  const Enlace* EnlaceEn(int x, int y);
+  void PunteroSobre(int x, int y);
+  void ArrastraBarra(int y);
   void Anade(const std::vector<TrozoAyuda>& trozos, const Fuente& f, int sangria,
              const std::string& vineta = "");
   int AltoContenido() const;
@@ -87,4 +107,7 @@ class VisorAyuda : public Ventana {
   std::vector<Renglon> renglones_;
   int desplazamiento_ = 0;  // píxeles
   int tema_ = 0;
+  int asaY_ = 0, asaAlto_ = 0;  // el asa de la barra, en la caja del texto
+  int agarre_ = -1;             // del asa arrastrada, dónde se cogió; -1 ninguna
+  std::vector<Enlace> enlaces_;  // los de la última búsqueda
 };

@@ -296,14 +296,29 @@ void Ventana::MuestraModal() {
 
 void Ventana::Cierra() { Oculta(); }
 
+// En el escritorio la minimiza el sistema, si hay quien lo haga: sin gestor
+// de ventanas la ventana se queda en pantalla y debe seguir viéndose entera.
 void Ventana::Minimiza() {
-  minimizada_ = true;
-  MinimizaEscritorio();
+  if (!MinimizaEscritorio()) minimizada_ = true;
 }
 
 void RestauraVentanas() {
   for (Ventana* v : TodasVentanas()) v->minimizada_ = false;
 }
+
+namespace {
+
+// Marco de puntos del foco: un píxel sí y otro no, invertido, para que se vea
+// sobre cualquier fondo.
+void MarcaFoco(Superficie& lienzo, int x, int y, int w, int h) {
+  auto punto = [&](int px, int py) {
+    if ((px + py) % 2 == 0) lienzo.PonPixel(px, py, ~lienzo.Pixel(px, py) & 0xFFFFFF);
+  };
+  for (int i = 0; i < w; ++i) punto(x + i, y), punto(x + i, y + h - 1);
+  for (int j = 1; j < h - 1; ++j) punto(x, y + j), punto(x + w - 1, y + j);
+}
+
+}  // namespace
 
 void Ventana::Compone(Superficie& lienzo) const {
   if (!visible_ || minimizada_) return;
@@ -317,6 +332,9 @@ void Ventana::Compone(Superficie& lienzo) const {
     if (x1 <= x0 || y1 <= y0) continue;
     lienzo.PonRecorte(x0, y0, x1 - x0, y1 - y0);
     c->Pinta(lienzo, X + c->X, Y + c->Y);
+    if (c == Foco && c->MarcoFocoAncho > 0 && c->MarcoFocoAlto > 0)
+      MarcaFoco(lienzo, X + c->X + c->MarcoFocoX, Y + c->Y + c->MarcoFocoY, c->MarcoFocoAncho,
+                c->MarcoFocoAlto);
   }
   lienzo.QuitaRecorte();
 }

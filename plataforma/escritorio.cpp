@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
+#include "plataforma/escala.h"
 #include "plataforma/eventos.h"
 #include "plataforma/punteros.h"
 #include "plataforma/sonido.h"
@@ -24,10 +26,12 @@ struct Escritorio {
   SDL_Window* ventanaSdl = nullptr;
   SDL_Renderer* render = nullptr;
   SDL_Texture* textura = nullptr;
+  // Con escala fraccionaria: el lienzo ampliado por vecino más próximo al
+  // entero siguiente, que luego se reduce suavizado a la pantalla.
+  SDL_Texture* intermedia = nullptr;
   Superficie lienzo;
   SDL_Rect destino{0, 0, 0, 0};
   double escala = 1;
-  int k = 1;
   std::uint64_t firmaPresentada = 0;
   bool forzarPresenta = true;
   std::map<std::string, SDL_Cursor*> cursoresSdl;
@@ -57,7 +61,7 @@ std::uint64_t FirmaPantalla() {
       h = Mezcla64(h, reinterpret_cast<std::uintptr_t>(c));
       h = Mezcla64(h, static_cast<std::uint64_t>(c->X) << 32 ^ static_cast<std::uint32_t>(c->Y));
       h = Mezcla64(h, static_cast<std::uint64_t>(c->Ancho) << 32 ^ static_cast<std::uint32_t>(c->Alto));
-      h = Mezcla64(h, c->Visible);
+      h = Mezcla64(h, c->Visible + 2 * (v->Foco == c));
       if (!c->Visible) continue;
       if (auto* t = dynamic_cast<Etiqueta*>(c)) {
         h = Mezcla64(h, hs(t->Texto) ^ t->ColorTexto ^ (std::uint64_t(t->ColorFondo) << 24));
@@ -103,18 +107,17 @@ void PonCursorEscritorio() {
       // Un recurso que falta deja la flecha (ImagenPuntero la devuelve).
       const Puntero32& flecha = ImagenPuntero(Puntero::Estandar(TipoPuntero::Flecha));
       if (&im != &flecha && im.img.Ancho > 0) {
-        int k = std::max(1, static_cast<int>(d.escala + 0.5));
-        int w = im.img.Ancho * k, h = im.img.Alto * k;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        // El puntero crece como el lienzo, y por el mismo camino.
+        const ImagenAlfa a = EscalaImagen(im.img, d.escala);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, a.Ancho, a.Alto, 32, SDL_PIXELFORMAT_ARGB8888);
         if (s) {
           SDL_LockSurface(s);
-          for (int y = 0; y < h; ++y) {
-            auto* fila = reinterpret_cast<std::uint32_t*>(static_cast<char*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < w; ++x)
-              fila[x] = im.img.Px[static_cast<std::size_t>(y / k) * im.img.Ancho + x / k];
-          }
+          for (int y = 0; y < a.Alto; ++y)
+            std::memcpy(static_cast<char*>(s->pixels) + y * s->pitch,
+                        a.Px.data() + static_cast<std::size_t>(y) * a.Ancho, a.Ancho * 4u);
           SDL_UnlockSurface(s);
-          cur = SDL_CreateColorCursor(s, im.hx * k, im.hy * k);
+          cur = SDL_CreateColorCursor(s, static_cast<int>(im.hx * d.escala),
+                                      static_cast<int>(im.hy * d.escala));
           SDL_FreeSurface(s);
         }
       }
@@ -130,8 +133,9 @@ void DeVentanaALienzo(int wx, int wy, int& x, int& y) {
   SDL_GetWindowSize(d.ventanaSdl, &ww, &wh);
   SDL_GetRendererOutputSize(d.render, &ow, &oh);
   double fx = ww > 0 ? double(ow) / ww : 1, fy = wh > 0 ? double(oh) / wh : 1;
-  x = static_cast<int>(std::floor((wx * fx - d.destino.x) / d.escala));
-  y = static_cast<int>(std::floor((wy * fy - d.destino.y) / d.escala));
+  const Estado& e = E();
+  x = static_cast<int>(std::floor((wx * fx - d.destino.x) * e.ancho / std::max(1, d.destino.w)));
+  y = static_cast<int>(std::floor((wy * fy - d.destino.y) * e.alto / std::max(1, d.destino.h)));
 }
 
 void Traduce(const SDL_Event& ev) {
@@ -159,24 +163,43 @@ void Traduce(const SDL_Event& ev) {
       for (char32_t c : DecodificaUtf8(ev.text.text)) Tecla(static_cast<int>(c));
       break;
     case SDL_KEYDOWN:
+      // Las demás teclas que no escriben (F2 a F12, mayúsculas, control,
+      // Alt...) no llegan al juego.
       switch (ev.key.keysym.sym) {
         case SDLK_ESCAPE: Tecla(27); break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: Tecla(13); break;
         case SDLK_BACKSPACE: Tecla(8); break;
-        case SDLK_TAB: Tecla(9); break;
-        case SDLK_F1: PideAyudaTecla(); break;
-        case SDLK_LEFT: TeclaEdicion(TeclaIzquierda); break;
-        case SDLK_RIGHT: TeclaEdicion(TeclaDerecha); break;
-        case SDLK_HOME: TeclaEdicion(TeclaInicio); break;
-        case SDLK_END: TeclaEdicion(TeclaFin); break;
-        case SDLK_DELETE: TeclaEdicion(TeclaSuprimir); break;
+        case SDLK_TAB:
+          if (ev.key.keysym.mod & KMOD_SHIFT)
+            TeclaEspecial(TeclaTabAtras);
+          else
+            Tecla(9);
+          break;
+        case SDLK_F1: TeclaEspecial(TeclaAyuda); break;
+        case SDLK_LEFT: TeclaEspecial(TeclaIzquierda); break;
+        case SDLK_RIGHT: TeclaEspecial(TeclaDerecha); break;
+        case SDLK_UP: TeclaEspecial(TeclaArriba); break;
+        case SDLK_DOWN: TeclaEspecial(TeclaAbajo); break;
+        case SDLK_PAGEUP: TeclaEspecial(TeclaRePag); break;
+        case SDLK_PAGEDOWN: TeclaEspecial(TeclaAvPag); break;
+        case SDLK_HOME: TeclaEspecial(TeclaInicio); break;
+        case SDLK_END: TeclaEspecial(TeclaFin); break;
+        case SDLK_DELETE: TeclaEspecial(TeclaSuprimir); break;
         default: break;
       }
       break;
+    case SDL_MOUSEWHEEL: {
+      const int pasos = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? ev.wheel.y : -ev.wheel.y;
+      RatonRueda(pasos);
+      break;
+    }
     case SDL_QUIT: CierraSistema(); break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN)
+      // La ventana vuelve a verse: todo se presenta de nuevo (el sistema puede
+      // haber perdido lo que había en ella).
+      if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+          ev.window.event == SDL_WINDOWEVENT_EXPOSED)
         RestauraVentanas();
       if (ev.window.event == SDL_WINDOWEVENT_CLOSE) CierraSistema();
       d.forzarPresenta = true;
@@ -201,7 +224,13 @@ void Presenta(bool forzar) {
   d.firmaPresentada = FirmaPantalla();
   SDL_SetRenderDrawColor(d.render, 0, 0, 0, 255);
   SDL_RenderClear(d.render);
-  SDL_RenderCopy(d.render, d.textura, nullptr, &d.destino);
+  if (d.intermedia && SDL_SetRenderTarget(d.render, d.intermedia) == 0) {
+    SDL_RenderCopy(d.render, d.textura, nullptr, nullptr);
+    SDL_SetRenderTarget(d.render, nullptr);
+    SDL_RenderCopy(d.render, d.intermedia, nullptr, &d.destino);
+  } else {
+    SDL_RenderCopy(d.render, d.textura, nullptr, &d.destino);
+  }
   SDL_RenderPresent(d.render);
   PonCursorEscritorio();
 }
@@ -219,10 +248,12 @@ bool AtiendeEscritorio() {
   return algo;
 }
 
-void IniciaEscritorio() {
+void IniciaEscritorio(int ancho, int alto) {
   Estado& e = E();
   Escritorio& d = D();
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Las señales de terminar las atiende la plataforma (sistema.cpp).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "No se puede abrir la pantalla: %s\n", SDL_GetError());
     std::exit(1);
@@ -235,28 +266,20 @@ void IniciaEscritorio() {
   }
   bool ventana = false;
   if (const char* v = std::getenv("ZELORINA_VENTANA")) ventana = std::string(v) == "1";
-  int cw = 0, ch = 0;
-  if (const char* p = std::getenv("ZELORINA_PANTALLA")) {
-    int a = 0, b = 0;
-    if (std::sscanf(p, "%dx%d", &a, &b) == 2 && a >= 160 && b >= 120 && a <= 16384 && b <= 16384)
-      cw = a, ch = b;
+  int cw = ancho, ch = alto;
+  double forzada = LeeEscala(std::getenv("ZELORINA_ESCALA"));
+  if (forzada < 0) {
+    std::fprintf(stderr,
+                 "ZELORINA_ESCALA=%s no vale: la escala es un número de 1 a 8. Se elige sola.\n",
+                 std::getenv("ZELORINA_ESCALA"));
+    forzada = 0;
   }
-  if (!cw) {
-    int k = std::max(1, dh / 600);
-    cw = dw / k;
-    ch = dh / k;
-  }
-  e.ancho = cw;
-  e.alto = ch;
-  int ww = ventana ? std::min(cw, dw) : dw, wh = ventana ? std::min(ch, dh) : dh;
-  if (ventana && (cw > dw || ch > dh)) {
-    double f = std::min(double(dw) / cw, double(dh) / ch);
-    ww = static_cast<int>(cw * f);
-    wh = static_cast<int>(ch * f);
-  }
-  Uint32 banderas = ventana ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  Lienzo l = EligeLienzo(dw, dh, forzada, cw, ch);
+  const int ww = ventana ? std::max(1, static_cast<int>(std::lround(l.Ancho * l.Escala))) : dw;
+  const int wh = ventana ? std::max(1, static_cast<int>(std::lround(l.Alto * l.Escala))) : dh;
+  Uint32 banderas = (ventana ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) | SDL_WINDOW_ALLOW_HIGHDPI;
   d.ventanaSdl = SDL_CreateWindow("Zelorina 3.1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  ww, wh, banderas | SDL_WINDOW_BORDERLESS * ventana * 0);
+                                  ww, wh, banderas);
   if (!d.ventanaSdl) {
     std::fprintf(stderr, "No se puede abrir la ventana: %s\n", SDL_GetError());
     std::exit(1);
@@ -279,17 +302,37 @@ void IniciaEscritorio() {
     std::fprintf(stderr, "No se puede dibujar en la ventana: %s\n", SDL_GetError());
     std::exit(1);
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  d.textura = SDL_CreateTexture(d.render, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, cw, ch);
+  // La ventana puede tener más píxeles que su tamaño (pantallas de alta
+  // densidad): la escala se elige con los píxeles de verdad.
   int ow = ww, oh = wh;
   SDL_GetRendererOutputSize(d.render, &ow, &oh);
-  // Factor entero que cabe; si el lienzo es mayor que la pantalla, se encoge.
-  int k = std::min(ow / cw, oh / ch);
-  d.escala = k >= 1 ? k : std::min(double(ow) / cw, double(oh) / ch);
-  d.k = std::max(1, k);
-  int dwid = static_cast<int>(cw * d.escala), dhei = static_cast<int>(ch * d.escala);
+  if (!ventana) {
+    l = EligeLienzo(ow, oh, forzada, cw, ch);
+  } else if (ww > 0 && ow != ww) {
+    l.Escala *= double(ow) / ww;
+  }
+  e.ancho = l.Ancho;
+  e.alto = l.Alto;
+  d.escala = l.Escala;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  d.textura = SDL_CreateTexture(d.render, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                l.Ancho, l.Alto);
+  const int dwid = std::min(ow, static_cast<int>(std::lround(l.Ancho * l.Escala)));
+  const int dhei = std::min(oh, static_cast<int>(std::lround(l.Alto * l.Escala)));
   d.destino = {(ow - dwid) / 2, (oh - dhei) / 2, dwid, dhei};
-  d.lienzo = Superficie(cw, ch);
+  // Escala entera: cada píxel del lienzo, un cuadrado exacto. Fraccionaria
+  // (hacia arriba): vecino más próximo al entero siguiente y de ahí, con
+  // suavizado, a la pantalla, para que bordes y letras sigan nítidos.
+  if (!l.Exacta() && l.Escala > 1 && SDL_RenderTargetSupported(d.render)) {
+    const int k = static_cast<int>(std::ceil(l.Escala));
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    d.intermedia = SDL_CreateTexture(d.render, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                     l.Ancho * k, l.Alto * k);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (d.intermedia) SDL_SetTextureScaleMode(d.intermedia, SDL_ScaleModeLinear);
+  }
+  if (d.textura) SDL_SetTextureScaleMode(d.textura, SDL_ScaleModeNearest);
+  d.lienzo = Superficie(l.Ancho, l.Alto);
   AbreSonido();
   SDL_StartTextInput();
   d.forzarPresenta = true;
@@ -301,12 +344,14 @@ void TerminaEscritorio() {
   for (auto& [n, c] : d.cursoresSdl)
     if (c) SDL_FreeCursor(c);
   d.cursoresSdl.clear();
+  if (d.intermedia) SDL_DestroyTexture(d.intermedia);
   if (d.textura) SDL_DestroyTexture(d.textura);
   if (d.render) SDL_DestroyRenderer(d.render);
   if (d.ventanaSdl) {
     SDL_DestroyWindow(d.ventanaSdl);
     SDL_Quit();
   }
+  d.intermedia = nullptr;
   d.textura = nullptr;
   d.render = nullptr;
   d.ventanaSdl = nullptr;
@@ -341,9 +386,11 @@ void DuermeEscritorio(int ms) {
   }
 }
 
-void MinimizaEscritorio() {
+bool MinimizaEscritorio() {
   Escritorio& d = D();
-  if (d.ventanaSdl) SDL_MinimizeWindow(d.ventanaSdl);
+  if (!d.ventanaSdl) return false;
+  SDL_MinimizeWindow(d.ventanaSdl);
+  return true;
 }
 
 }  // namespace plataforma_interno

@@ -6,7 +6,8 @@ namespace plataforma_interno {
 
 // Abre la ventana (pantalla completa o ZELORINA_VENTANA) y el sonido; sin
 // pantalla utilizable, termina el programa con un mensaje.
-void IniciaEscritorio();
+// El lienzo de ancho x alto; 0 x 0, el que da la pantalla.
+void IniciaEscritorio(int ancho, int alto);
 void TerminaEscritorio();
 // Atiende la cola de SDL y los temporizadores; verdadero si hubo algo.
 bool AtiendeEscritorio();

@@ -297,6 +297,21 @@ void Tecla(int codigo) {
   if (c && Vive(v, c) && c->Visible) c->RecibeTecla(codigo);
 }
 
+void RatonRueda(int pasos) {
+  Estado& e = E();
+  if (pasos == 0 || e.rx < 0) return;
+  Ventana* v = e.capturado && Vive(e.capVentana) ? e.capVentana : VentanaEn(e.rx, e.ry);
+  if (!v) return;
+  Control* c = ControlEn(v, e.rx, e.ry);
+  if (c && c->AlRueda) {
+    auto f = c->AlRueda;
+    f(pasos);
+  } else if (v->AlRueda) {
+    auto f = v->AlRueda;
+    f(pasos);
+  }
+}
+
 void CierraSistema() {
   Ventana* p = VentanaPrincipal();
   if (p && p->AlCerrarSistema) {
@@ -415,7 +430,20 @@ void SaleModoAyuda(Ventana& v) {
 
 void PideAyudaTecla() {
   Ventana* v = VentanaTeclado();
-  if (!v || !v->Foco || !Vive(v, v->Foco)) return;
-  int tema = v->Foco->TemaTecla ? v->Foco->TemaTecla : v->Foco->TemaAyuda;
-  if (tema > 0) AbreAyuda(v->FicheroAyuda, 1, tema);
+  if (!v) return;
+  Control* c = Vive(v, v->Foco) ? v->Foco : nullptr;
+  int tema = c ? (c->TemaTecla ? c->TemaTecla : c->TemaAyuda) : 0;
+  if (tema > 0)
+    AbreAyuda(v->FicheroAyuda, 1, tema);
+  else
+    Llama(v->AlAyuda);
+}
+
+void TeclaEspecial(int codigo) {
+  if (codigo == TeclaAyuda)
+    PideAyudaTecla();
+  else if (codigo == TeclaTabAtras)
+    Tecla(codigo);
+  else
+    TeclaEdicion(codigo);
 }

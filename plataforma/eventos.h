@@ -77,6 +77,8 @@ void RatonMueve(int x, int y);
 void RatonPulsa(int x, int y, int b);
 void RatonSuelta(int x, int y, int b);
 void Tecla(int codigo);
+// La rueda del ratón donde está el puntero: pasos > 0 hacia abajo.
+void RatonRueda(int pasos);
 // El sistema cierra la ventana principal (o el programa, si no la tiene).
 void CierraSistema();
 

@@ -3,6 +3,7 @@
 #include "plataforma/guion.h"
 
 #include <cctype>
+#include <map>
 #include <sstream>
 
 #include "plataforma/texto.h"
@@ -26,6 +27,20 @@ bool LeeEntero(const std::string& t, long long minimo, long long maximo, long lo
     if (t[j] < '0' || t[j] > '9') return false;
   v = std::stoll(t);
   return v >= minimo && v <= maximo;
+}
+
+// Las teclas que no escriben, por su nombre en el guion; 0 si no es ninguna.
+int TeclaPorNombre(std::string n) {
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const std::pair<const char*, int> nombres[] = {
+      {"f1", TeclaAyuda},         {"maytab", TeclaTabAtras}, {"izquierda", TeclaIzquierda},
+      {"derecha", TeclaDerecha},  {"arriba", TeclaArriba},   {"abajo", TeclaAbajo},
+      {"inicio", TeclaInicio},    {"fin", TeclaFin},         {"supr", TeclaSuprimir},
+      {"repag", TeclaRePag},      {"avpag", TeclaAvPag},
+  };
+  for (const auto& [nombre, codigo] : nombres)
+    if (n == nombre) return codigo;
+  return 0;
 }
 
 }  // namespace
@@ -71,6 +86,9 @@ std::optional<std::string> LeeGuion(std::string_view texto, const std::string& n
       if (!cola.empty() && cola[0] != '#') return error("sobra algo tras el texto");
       o.tipo = Orden::Tecla;
       o.teclas = DecodificaUtf8(t);
+      // Como con «tecla», no hay tecla de código 0.
+      for (char32_t c : o.teclas)
+        if (c == 0) return error("el texto lleva un carácter nulo");
       o.ms = espera;
       espera = 0;
       ordenes.push_back(o);
@@ -117,9 +135,21 @@ std::optional<std::string> LeeGuion(std::string_view texto, const std::string& n
                                    : Orden::DobleClic;
     } else if (orden == "tecla") {
       if (auto e = numeros(1, 1)) return e;
-      if (!LeeEntero(args[0], 1, 0x10FFFF, v)) return error("código de tecla no válido «" + args[0] + "»");
-      o.tipo = Orden::Tecla;
-      o.teclas = {static_cast<char32_t>(v)};
+      if (const int especial = TeclaPorNombre(args[0])) {
+        o.tipo = Orden::Especial;
+        o.codigo = especial;
+      } else {
+        if (!LeeEntero(args[0], 1, 0x10FFFF, v))
+          return error("código de tecla no válido «" + args[0] + "»");
+        o.tipo = Orden::Tecla;
+        o.teclas = {static_cast<char32_t>(v)};
+      }
+    } else if (orden == "rueda") {
+      if (auto e = numeros(1, 1)) return e;
+      if (!LeeEntero(args[0], -100, 100, v) || v == 0)
+        return error("pasos de la rueda no válidos «" + args[0] + "»");
+      o.tipo = Orden::Rueda;
+      o.codigo = static_cast<int>(v);
     } else if (orden == "captura" || orden == "vuelca") {
       if (resto.empty()) return error("falta el nombre del fichero");
       o.tipo = orden == "captura" ? Orden::Captura : Orden::Vuelca;

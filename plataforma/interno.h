@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "plataforma/escala.h"
 #include "plataforma/plataforma.h"
 
 namespace plataforma_interno {
@@ -16,11 +17,6 @@ namespace plataforma_interno {
 // Fuente abierta para una cara, tamaño y estilo; nullptr si no hay letra.
 TTF_Font* FuenteTtf(const Fuente& f);
 
-// Imagen con canal alfa (0xAARRGGBB), para punteros.
-struct ImagenAlfa {
-  int Ancho = 0, Alto = 0;
-  std::vector<std::uint32_t> Px;
-};
 bool DecodificaImagen(const void* datos, std::size_t tam, ImagenAlfa& img,
                       const char* tipo = nullptr);
 
@@ -50,6 +46,7 @@ void OlvidaTemporizador(Temporizador* t);
 void OlvidaControl(Control* c);
 void VentanaMostrada(Ventana* v);
 void VentanaOcultada(Ventana* v);
-void MinimizaEscritorio();
+// Pide al sistema que minimice la ventana; falso sin escritorio.
+bool MinimizaEscritorio();
 
 }  // namespace plataforma_interno

@@ -160,6 +160,9 @@ class Control {
   // de la tecla de ayuda con el foco en el control (0: el mismo).
   int TemaAyuda = 0;
   int TemaTecla = 0;
+  // Rectángulo del control (en sus coordenadas) que se marca con puntos
+  // mientras tiene el foco; de ancho 0, no se marca.
+  int MarcoFocoX = 0, MarcoFocoY = 0, MarcoFocoAncho = 0, MarcoFocoAlto = 0;
 
   void Mueve(int x, int y);
   void Mueve(int x, int y, int ancho, int alto);
@@ -170,6 +173,9 @@ class Control {
 
   AlRaton AlPulsar, AlMover, AlSoltar;
   std::function<void()> AlClic, AlDobleClic;
+  // La rueda del ratón sobre el control: pasos > 0 hacia abajo (hacia quien
+  // mira). Sin manejador, la recibe su ventana.
+  std::function<void(int pasos)> AlRueda;
 
   // Pinta el control en el lienzo con su esquina en (ox, oy).
   virtual void Pinta(Superficie& lienzo, int ox, int oy) = 0;
@@ -217,10 +223,17 @@ class Etiqueta : public Control {
   void Pinta(Superficie& lienzo, int ox, int oy) override;
 };
 
-// Teclas de edición, sin carácter: solo las recibe el control con el foco
-// (la ventana no las ve, como no ve las flechas una pulsación de carácter).
+// Teclas que no escriben, con códigos negativos. Las de edición y
+// desplazamiento solo las recibe el control con el foco (la ventana no las
+// ve, como no ve las flechas una pulsación de carácter).
 constexpr int TeclaIzquierda = -1, TeclaDerecha = -2, TeclaInicio = -3, TeclaFin = -4,
-              TeclaSuprimir = -5;
+              TeclaSuprimir = -5, TeclaArriba = -7, TeclaAbajo = -8, TeclaRePag = -9,
+              TeclaAvPag = -10;
+// Mayúsculas y tabulador: la ventana la ve (como el tabulador, 9) para llevar
+// el foco hacia atrás.
+constexpr int TeclaTabAtras = -6;
+// La tecla de ayuda (F1): no llega como tecla, abre la ayuda (PideAyudaTecla).
+constexpr int TeclaAyuda = -11;
 
 class CajaTexto : public Control {
  public:
@@ -326,6 +339,9 @@ class Ventana {
   AlRaton AlPulsar, AlMover, AlSoltar;  // sobre la ventana, fuera de controles
   std::function<void()> AlClic, AlDobleClic;
   std::function<void()> AlCerrarSistema;  // el sistema cierra la ventana
+  std::function<void(int pasos)> AlRueda;  // fuera de los controles que la tienen
+  // La tecla de ayuda cuando ningún control con el foco tiene tema.
+  std::function<void()> AlAyuda;
   Control* Foco = nullptr;
 
   // Modo de ayuda contextual: la siguiente pulsación no llega a nadie; si cae
@@ -351,10 +367,13 @@ class Ventana {
 
 void SaleModoAyuda(Ventana& v);
 // La tecla de ayuda (F1 en el escritorio): el tema del control con el foco
-// de la ventana que recibe el teclado.
+// de la ventana que recibe el teclado; si no lo hay, su AlAyuda.
 void PideAyudaTecla();
 // Una tecla de edición (TeclaIzquierda...) para el control con el foco.
 void TeclaEdicion(int codigo);
+// Una tecla que no escribe, de cualquier clase: la de ayuda abre la ayuda,
+// la de tabulador atrás la ve la ventana, las demás son de edición.
+void TeclaEspecial(int codigo);
 
 // --------------------------------------------------------------------------
 // Imágenes de los recursos
@@ -406,6 +425,9 @@ std::uint64_t SemillaAzar();
 
 // Visor de ayuda: comando 15 el índice, 1 un tema por su número.
 void AbreAyuda(const std::string& fichero, int comando, int tema);
+// Lo que enseña el visor de ayuda abierto (para los volcados de las pruebas):
+// -1 sin visor, 0 el contenido, si no el número del tema.
+int TemaAyudaAbierto();
 
 // Con IniciaGuion, el final del programa (cierra, fin del guion), que con un
 // guion de ZELORINA_GUION sale con exit, se lanza como esta excepción: una

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "plataforma/estandar.h"
 #include "plataforma/eventos.h"
 #include "recursos/recursos.h"
 
@@ -21,12 +22,15 @@ const char* const kFlecha[] = {
     "X.....XXXXX", "X..X..X",   "X.X X..X",    "XX  X..X",    "X    X..X",
     "     X..X",  "      X..X", "      X..X",  "       XX",
 };
+// La flecha con un signo de interrogación negro, con su halo blanco.
 const char* const kFlechaAyuda[] = {
-    "X",          "XX",          "X.X",         "X..X",        "X...X",
-    "X....X",     "X.....X",     "X......X",    "X.......X",   "X........X",
-    "X.....XXXXX", "X..X..X      XXXX", "X.X X..X    X....X", "XX  X..X    X.XX.X",
-    "X    X..X      X..X", "     X..X    X..X", "      X..X   X.X",
-    "      X..X   XXX", "       XX    X.X",
+    "X             ......",   "XX           ..XXXX..", "X.X         ..XXXXXX..",
+    "X..X        .XXX..XXX.", "X...X       .XX....XX.", "X....X      ......XXX.",
+    "X.....X        ..XXX..", "X......X       .XXX..",  "X.......X      .XX..",
+    "X........X     .XX.",    "X.....XXXXX    ....",    "X..X..X        .XX.",
+    "X.X X..X       .XX.",    "XX  X..X       ....",    "X    X..X",
+    "     X..X",              "      X..X",             "      X..X",
+    "       XX",
 };
 const char* const kReloj[] = {
     "XXXXXXXXXXX", "X.........X", " X.......X", " X.X.X.X.X", "  X.X.X.X",
@@ -130,6 +134,7 @@ Puntero PunteroVisible() {
   Estado& e = E();
   const Puntero flecha = Puntero::Estandar(TipoPuntero::Flecha);
   if (e.rx < 0) return flecha;
+  if (PunteroPantalla() != TipoPuntero::Defecto) return Puntero::Estandar(PunteroPantalla());
   Ventana* v = nullptr;
   Control* c = nullptr;
   if (e.capturado && Vive(e.capVentana, e.capControl)) {

@@ -50,6 +50,8 @@ void Ejecuta(const Orden& o) {
     case Orden::Tecla:
       for (char32_t c : o.teclas) Tecla(static_cast<int>(c));
       break;
+    case Orden::Especial: TeclaEspecial(o.codigo); break;
+    case Orden::Rueda: RatonRueda(o.codigo); break;
     case Orden::Captura: {
       Superficie s;
       ComponePantalla(s, true);
@@ -79,24 +81,25 @@ bool OrdenPendiente() {
   return g.siguiente < g.guion.size() && g.tiempoSiguiente <= E().virtualMs;
 }
 
-// Llegado el fin del guion, el proveedor puede alargarlo con otro trozo.
+// Llegado el fin del guion, el proveedor puede alargarlo con otro trozo; un
+// trozo de solo esperas es una pausa, y al cumplirse se pide el siguiente.
 void AlargaGuion() {
   EstadoGuion& g = G();
-  if (!AlAcabarseGuion || g.siguiente + 1 != g.guion.size() ||
-      g.guion[g.siguiente].tipo != Orden::Fin)
-    return;
-  auto f = AlAcabarseGuion;
-  const std::string trozo = f();
-  if (trozo.empty()) return;
-  std::vector<Orden> ordenes;
-  if (auto error = LeeGuion(trozo, "(generado)", ordenes)) {
-    std::fprintf(stderr, "%s\n", error->c_str());
-    TerminaProceso(2);
+  while (AlAcabarseGuion && g.siguiente + 1 == g.guion.size() &&
+         g.guion[g.siguiente].tipo == Orden::Fin && g.tiempoSiguiente <= E().virtualMs) {
+    auto f = AlAcabarseGuion;
+    const std::string trozo = f();
+    if (trozo.empty()) return;
+    std::vector<Orden> ordenes;
+    if (auto error = LeeGuion(trozo, "(generado)", ordenes)) {
+      std::fprintf(stderr, "%s\n", error->c_str());
+      TerminaProceso(2);
+    }
+    const long long fin = g.tiempoSiguiente;
+    g.guion = std::move(ordenes);
+    g.siguiente = 0;
+    g.tiempoSiguiente = fin + g.guion[0].ms;
   }
-  const long long fin = g.tiempoSiguiente;
-  g.guion = std::move(ordenes);
-  g.siguiente = 0;
-  g.tiempoSiguiente = fin + g.guion[0].ms;
 }
 
 // El guion acabado y el programa aún esperando: termina.

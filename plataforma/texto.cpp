@@ -1,5 +1,7 @@
 #include "plataforma/texto.h"
 
+#include <cstdio>
+
 namespace {
 bool Continuacion(unsigned char c) { return (c & 0xC0) == 0x80; }
 }
@@ -55,6 +57,8 @@ std::vector<char32_t> DecodificaUtf8(std::string_view s) {
       }
       v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     }
+    // Más allá de U+10FFFF no hay caracteres: el byte vale por sí solo.
+    if (v > 0x10FFFF) bien = false;
     if (!bien) {
       r.push_back(c);
       ++i;
@@ -104,4 +108,21 @@ std::vector<std::string> PartirLineas(std::string_view texto, const Fuente& f, i
     i = fin + 1;
   }
   return r;
+}
+
+std::string CadenaJson(std::string_view s) {
+  std::string r = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      r += '\\';
+      r += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\u%04x", c);
+      r += b;
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r + "\"";
 }

@@ -16,4 +16,7 @@ std::string CodificaUtf8(char32_t c);
 std::vector<char32_t> DecodificaUtf8(std::string_view s);
 // Parte en líneas por CR LF (o LF) y ajusta cada una a 'ancho' píxeles por
 // palabras; una palabra más ancha que la línea se corta por caracteres.
+// Texto entre comillas para JSON: comillas y barras escapadas, controles
+// como \u00XX.
+std::string CadenaJson(std::string_view s);
 std::vector<std::string> PartirLineas(std::string_view texto, const Fuente& f, int ancho);

@@ -28,7 +28,8 @@ set(capa_mesa mesa personal dialogos ${logica} plataforma recursos)
 set(capa_instalar instalar plataforma recursos)
 
 # La cara de la plataforma; sus demás cabeceras son suyas.
-set(cara_plataforma plataforma/plataforma.h plataforma/texto.h)
+set(cara_plataforma plataforma/plataforma.h plataforma/texto.h plataforma/estandar.h
+                    plataforma/unidades.h)
 
 function(modulo_de ruta salida)
   foreach(m IN LISTS modulos)

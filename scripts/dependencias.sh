@@ -4,10 +4,15 @@
 set -euo pipefail
 PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   libsdl2-image-dev fonts-liberation libgtest-dev libgmock-dev
-  libbenchmark-dev zlib1g-dev)
+  libbenchmark-dev zlib1g-dev libmspack-dev mscompress desktop-file-utils
+  clang libclang-rt-dev)
 # Los bancos de medida del escritorio corren bajo Xvfb; las pruebas, no.
 if [ "${1:-}" = "--bancos" ]; then
   PAQUETES+=(xvfb xauth time)
+fi
+# La prueba del instalador de verdad (herramientas/instalar/xvfb.sh).
+if [ "${1:-}" = "--ventanas" ]; then
+  PAQUETES+=(xvfb xauth xdotool imagemagick)
 fi
 FALTAN=()
 for p in "${PAQUETES[@]}"; do

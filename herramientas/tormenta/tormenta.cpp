@@ -149,8 +149,11 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
   if (const char* v = std::getenv("ZELORINA_TORMENTA_VUELCA"))
     std::sscanf(v, "%ld-%ld", &volcadoDesde, &volcadoHasta);
   AlVolcarEstado = [](const std::string& f) { VuelcaEstado(f); };
+  // El final de la tormenta sale de la espera en que esté el juego, sin
+  // cerrar la mesa (que grabaría y terminaría el programa).
+  struct FinTormenta {};
   AlAcabarseGuion = [&]() -> std::string {
-    if (pres.comprobador.ManosAcabadas() >= manos) return "";
+    if (pres.comprobador.ManosAcabadas() >= manos) throw FinTormenta{};
     const long hechas = pres.comprobador.Jugadas();
     if (hechas != jugadasAntes) {
       jugadasAntes = hechas;
@@ -158,7 +161,7 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
     }
     if (generador.Eventos() - ordenSinAvance > OrdenesSinAvance) {
       c.Atasco = EstadoAtascado();
-      return "";
+      throw FinTormenta{};
     }
     std::string t = generador.Trozo();
     if (volcadoDesde <= generador.Eventos() && generador.Eventos() <= volcadoHasta)
@@ -173,7 +176,10 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
   try {
     Main();
     for (;;) EsperaEventos();
+  } catch (const FinTormenta&) {
   } catch (const FinDelPrograma&) {
+    ++c.Violaciones;
+    c.Primeras.push_back("el programa terminó antes de acabar la tormenta");
   } catch (const std::exception& e) {
     ++c.Violaciones;
     c.Primeras.push_back(std::string("excepción: ") + e.what());

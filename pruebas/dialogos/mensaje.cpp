@@ -124,3 +124,19 @@ TEST(Mensaje, PreguntaEmpiezaEnNo) {
   });
   EXPECT_FALSE(durante);
 }
+
+// Una tecla que no escribe (mayúsculas y tabulador) no contesta la pregunta
+// ni cierra la información.
+TEST(Mensaje, TeclaQueNoEscribeNoContesta) {
+  for (int tipo : {1, 2}) {
+    SCOPED_TRACE(tipo);
+    Juego.RespuestaSi = false;
+    bool abierta = false;
+    Abre(1, tipo, [&](Ventana& v) {
+      Tecla(v, TeclaTabAtras);
+      abierta = v.EsVisible();
+      Tecla(v, 27);
+    });
+    EXPECT_TRUE(abierta);
+  }
+}

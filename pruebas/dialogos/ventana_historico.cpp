@@ -157,6 +157,24 @@ TEST(Historico, EsquinasPasanHoja) {
   }, "historico_hoja1.png");
 }
 
+// La cabecera va en el azul de la hoja, no en negro.
+TEST(Historico, CabeceraAzul) {
+  pd::Arranca();
+  LaMesa();
+  PreparaFichero("cabecera", "");
+  AbreHistorico([&] {
+    const Superficie& s = Carpeta().Imagen;
+    int azules = 0, negros = 0;
+    for (int y = 6; y < 20; ++y)
+      for (int x = 26; x < 305; ++x) {
+        azules += s.Pixel(x, y) == ColorRGB(0, 0, 255);
+        negros += s.Pixel(x, y) == ColorRGB(0, 0, 0);
+      }
+    EXPECT_GT(azules, 100);
+    EXPECT_EQ(negros, 0);
+  });
+}
+
 TEST(Historico, PunteroSoloAlCruzarUnaEsquina) {
   pd::Arranca();
   LaMesa();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "plataforma/plataforma.h"
+// Tras la plataforma: sus órdenes llaman Control a un trozo del volcado.
 #include "mesa_guion.h"
 
 TEST(Interaccion, ManoEnteraConElRaton) {
@@ -39,6 +41,21 @@ TEST(Interaccion, ManoEnteraConElRaton) {
   const std::string f = s.V("flechas");
   EXPECT_EQ(Valor(f, "EsperaLado"), "true");
   EXPECT_NE(Control(f, "Ima_FlechaDer").find("\"visible\":true"), std::string::npos);
+  // Mientras, la ficha elegida (hueco 1) asoma por encima de su fila; la de
+  // al lado no.
+  {
+    Superficie antes, durante;
+    ASSERT_TRUE(antes.CargaPngFichero((s.r().dir / "verde.png").string()));
+    ASSERT_TRUE(durante.CargaPngFichero((s.r().dir / "flechas.png").string()));
+    auto cambian = [&](int x0) {
+      int n = 0;
+      for (int y = 523 - 10; y < 523; ++y)
+        for (int x = x0 + 4; x < x0 + 40; ++x) n += antes.Pixel(x, y) != durante.Pixel(x, y);
+      return n;
+    };
+    EXPECT_GT(cambian(246), 200) << "hueco 1";
+    EXPECT_EQ(cambian(246 + 44), 0) << "hueco 2";
+  }
   const std::string fin = s.V("final");
   EXPECT_NE(fin.find("\"Tex_Titulo\":\"Final de la Mano\""), std::string::npos) << fin;
   EXPECT_EQ(Valor(fin, "NumFichas"), "[3,2,1,0]");
@@ -169,7 +186,8 @@ TEST(Grabadora, TreintaLineasPasesYDobleClic) {
 }
 
 TEST(Grabadora, RevisionDeLaManoTerminada) {
-  const std::string base = ManoEntera() + "vuelca final1.json\n" + Cancelar + "vuelca revision.json\n";
+  const std::string base = ManoEntera() + "vuelca final1.json\n" + Cancelar +
+                           "vuelca revision.json\ncaptura revision.png\n";
   // Cancelar y apagar: el mismo resultado otra vez.
   Sesion s("revision", base + Encendido + "vuelca otra.json\n", Persona);
   ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
@@ -177,6 +195,9 @@ TEST(Grabadora, RevisionDeLaManoTerminada) {
   EXPECT_EQ(Valor(rev, "RevisionFinal"), "true");
   EXPECT_EQ(Valor(rev, "ListaGrabadoraVisible"), "true");
   EXPECT_EQ(Valor(rev, "Mensaje"), "null");
+  // El final de la mano quita el panel; la revisión lo vuelve a poner.
+  EXPECT_NE(Control(s.V("final1"), "Pic_Grabadora").find("\"visible\":false"), std::string::npos);
+  EXPECT_NE(Control(rev, "Pic_Grabadora").find("\"visible\":true"), std::string::npos);
   EXPECT_EQ(Valor(s.V("otra"), "Mensaje"), Valor(s.V("final1"), "Mensaje"));
 
   // Cancelar, volver a la jugada 9 y restaurar: la persona elige ahora el
@@ -284,10 +305,15 @@ TEST(Interaccion, SalirDelPrograma) {
 TEST(Interaccion, SalirSinPoderGrabarLoAvisa) {
   const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / "salir_sin_grabar";
   fs::remove_all(dir);
-  fs::create_directories(dir / "ZELOR31.INI.tmp");
+  fs::create_directories(dir);
+  // El fichero de ajustes es un enlace a otro cuyo nombre llena el máximo:
+  // se lee, pero junto a él no cabe el nombre de ningún temporal.
+  const std::string largo(250, 'a');
+  std::ofstream(dir / largo, std::ios::binary) << Persona;
+  fs::create_symlink(largo, dir / "ZELOR31.INI");
   const std::string guion =
       "espera 2000\n" + Clic(771, 29) + "vuelca aviso.json\ntecla 13\nespera 500\n";
-  const Ejecucion r = EjecutaGuionEn(dir, guion, "800x600", Persona);
+  const Ejecucion r = EjecutaGuionEn(dir, guion, "800x600");
   ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
   const std::string aviso = r.Lee("aviso.json");
   EXPECT_NE(aviso.find("\"Tex_Titulo\":\"Error en la grabación de datos\""), std::string::npos)

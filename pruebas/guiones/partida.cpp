@@ -46,6 +46,20 @@ TEST(Partida, CuatroOrdenadoresHastaElFinal) {
     if (v.find("\"Tex_Titulo\":\"Final de Partida\"") != std::string::npos) final = v;
   }
   ASSERT_FALSE(final.empty());
+  // Sin mano en juego (tras el final de cada mano, en el reparto de la
+  // siguiente, al acabar la partida) la grabadora no está en la mesa.
+  int sinMano = 0;
+  for (int t = 0; t < 900; t += 3) {
+    const std::string v = r.Lee("v" + std::to_string(t) + ".json");
+    if (v.find("\"ManoEnCurso\":false") == std::string::npos &&
+        v.find("\"NumJugada\":1,") == std::string::npos)
+      continue;
+    ++sinMano;
+    const std::size_t g = v.find("\"Pic_Grabadora\":{\"visible\":");
+    ASSERT_NE(g, std::string::npos);
+    EXPECT_EQ(v.compare(g + 27, 5, "false"), 0) << "t = " << t;
+  }
+  EXPECT_GT(sinMano, 5);
   auto total = [&](const std::string& campo) {
     const auto i = final.find("\"" + campo + "\":");
     return i == std::string::npos ? -1 : std::atoi(final.c_str() + i + campo.size() + 3);

@@ -67,5 +67,53 @@ TEST(Personal, RepartoManualPasadoAAleatorioVuelveAEmpezar) {
   EXPECT_NE(estado.find("\"NumFichas\":[7,7,7,7]"), std::string::npos) << estado;
   EXPECT_NE(estado.find("\"Tex_Titulo\":\"Comienza la Partida\""), std::string::npos) << estado;
   EXPECT_NE(estado.find("\"NumMano\":1"), std::string::npos) << estado;
-  EXPECT_EQ(Campo(r.Lee("ZELOR31.INI"), 1, 21), "2") << "el fichero no se toca hasta salir";
+  // El guion acaba como si el sistema cerrara la mesa, que graba como la
+  // puerta: el reparto aleatorio ya está en el fichero.
+  EXPECT_EQ(Campo(r.Lee("ZELOR31.INI"), 1, 21), "1");
+}
+
+// Sin pausa entre jugadas, el botón de la persona ya espera cuando se abre
+// la ventana: al salir lleva el nombre que se acaba de escribir.
+TEST(Personal, ElBotonQueEsperaLlevaElNombreNuevo) {
+  const std::string persona =
+      "\"Ana\",\"Bartolome\",\"Maximiliano\",\"Dolores\",50,50,50,50,2,1,1,2,1,1,1,2,1,1,1,2,"
+      "1,1,1,1,1,1,1,1,1\r\n30,100,#FALSE#,-1,0,0\r\n";
+  std::string g = "espera 2148\ntecla 32\nespera 3000\ntecla 13\nespera 1000\nvuelca antes.json\n" +
+                  AbrePersonal + "clic " + Punto(380, 300) + "\n";
+  for (int i = 0; i < 9; ++i) g += "tecla 8\n";
+  g += "texto \"PEPE\"\n" + SalePuerta + "vuelca despues.json\ncaptura boton.png\n";
+  const Ejecucion r = EjecutaGuion("personal_nombre_boton", g, "800x600", persona);
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  const std::string antes = r.Lee("antes.json"), despues = r.Lee("despues.json");
+  ASSERT_NE(antes.find("\"EsperaContinuar\":true,\"TextoContinuar\":\"Dolores\""),
+            std::string::npos)
+      << antes;
+  EXPECT_NE(despues.find("\"EsperaContinuar\":true,\"TextoContinuar\":\"Pepe\""),
+            std::string::npos)
+      << despues;
+}
+
+// La tecla de ayuda: en la mesa, el contenido; en la ventana, el tema del
+// control que tiene el foco (pulsado o alcanzado con el tabulador).
+TEST(Personal, LaTeclaDeAyudaAbreElTemaDelFoco) {
+  std::string g = "espera 1000\ntecla F1\nespera 300\nvuelca mesa.json\ntecla 27\nespera 300\n" +
+                  AbrePersonal + "tecla F1\nespera 300\nvuelca nombre.json\ntecla 27\n" +
+                  "clic " + Punto(52 + 100, 98 + 25) + "\ntecla F1\nespera 300\n" +
+                  "vuelca puestas.json\ncaptura puestas.png\ntecla 27\n" + AbreNormas +
+                  "tecla F1\nespera 300\nvuelca normas.json\ntecla 27\ntecla 9\ntecla 9\n" +
+                  "tecla F1\nespera 300\nvuelca tab.json\ntecla 27\nespera 300\n" + SalePuerta +
+                  SalePuerta + "vuelca fin.json\n";
+  const Ejecucion r = EjecutaGuion("personal_tecla_ayuda", g, "800x600",
+                                   AjustesOrdenador(1, "2,2,2,2"));
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  struct Caso {
+    const char* volcado;
+    int tema;
+  };
+  for (const Caso& c : {Caso{"mesa", 0}, Caso{"nombre", 1510}, Caso{"puestas", 1241},
+                        Caso{"normas", 1600}, Caso{"tab", 1620}, Caso{"fin", -1}}) {
+    SCOPED_TRACE(c.volcado);
+    EXPECT_NE(r.Lee(std::string(c.volcado) + ".json").find("\"Ayuda\":" + std::to_string(c.tema) + ","),
+              std::string::npos);
+  }
 }

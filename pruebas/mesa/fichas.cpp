@@ -122,6 +122,8 @@ TEST_F(MesaPrueba, ViajeDelSpritePorPasos) {
     }
     // Se queda visible en el destino: lo oculta quien llama.
     EXPECT_TRUE(LaMesa().Pic_Mover.Visible);
+    // La ficha que viaja se ve como la quieta: sus esquinas dejan ver la mesa.
+    EXPECT_EQ(pres.esquinasTapadas, 0);
   }
 }
 

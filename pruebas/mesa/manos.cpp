@@ -1,5 +1,6 @@
 // Manos, nombres, botones y colocación de los controles de la mesa.
 #include "mesa_prueba.h"
+#include "mesa/logica/jugadas.h"
 
 namespace {
 
@@ -94,6 +95,54 @@ TEST_F(MesaPrueba, HuecoQueSeArrastraQuedaVacio) {
   EXPECT_FALSE(IgualAlMarmol(otra.x, otra.y, otra.w, otra.h));
 }
 
+// La ficha que espera a las flechas sale de su fila hacia el centro; al
+// quitar la marca la mesa queda como estaba, también una ficha de la línea
+// que llegaba hasta ahí.
+TEST_F(MesaPrueba, FichaElegidaFueraDeSuFila) {
+  struct Caso {
+    int jugador, hueco, dx, dy;
+  };
+  for (const Caso& c : {Caso{4, 3, 0, -10}, Caso{1, 5, 10, 0}, Caso{2, 1, 0, 10},
+                        Caso{3, 7, -10, 0}}) {
+    SCOPED_TRACE(c.jugador);
+    Prepara(800, 600);
+    Juego.ManoEnCurso = true;
+    Juego.FichasJugador[c.jugador] = 2;
+    DaMano(c.jugador);
+    const Rect r = CaraHueco(c.jugador, c.hueco);
+    // Una ficha tumbada de la línea, justo al lado de donde sube la elegida.
+    Jugada linea;
+    linea.Jugador = 1;
+    linea.FichaA = 5;
+    linea.FichaB = 3;
+    linea.Lado = 1;
+    linea.X = static_cast<Entero>(r.x + c.dx * 3 - (c.dx < 0 ? 77 : 0));
+    linea.Y = static_cast<Entero>(r.y + c.dy * 3 - (c.dy < 0 ? 40 : 0));
+    linea.Ancho = 77;
+    linea.Alto = 40;
+    linea.Dibujo = 474;
+    linea.PuntoAX = static_cast<Entero>(linea.X + 4);
+    linea.PuntoBX = static_cast<Entero>(linea.X + 41);
+    linea.PuntoAY = linea.PuntoBY = linea.Y;
+    AseguraJugadas(2);
+    Juego.Jugadas[1] = linea;
+    Juego.NumJugada = 2;
+    DibujaFicha(1);
+    DibujaMano(c.jugador);
+    const Mesa& m = LaMesa();
+    const auto antes = Recorte(m.Imagen, 0, 0, 800, 600);
+    const auto cara = Recorte(m.Imagen, r.x, r.y, r.w, r.h);
+    MarcaFichaElegida(c.jugador, c.hueco);
+    EXPECT_EQ(Recorte(m.Imagen, r.x + c.dx, r.y + c.dy, r.w, r.h), cara);
+    // Redibujar la mano (la personalización lo hace) la deja fuera.
+    const auto marcada = Recorte(m.Imagen, 0, 0, 800, 600);
+    DibujaMano(c.jugador);
+    EXPECT_EQ(Recorte(m.Imagen, 0, 0, 800, 600), marcada);
+    QuitaMarcaFicha();
+    EXPECT_EQ(Recorte(m.Imagen, 0, 0, 800, 600), antes);
+  }
+}
+
 namespace {
 // Columna más a la derecha con tinta negra en la franja dada.
 int UltimaColumnaNegra(int x0, int y0, int w, int h) {
@@ -180,9 +229,10 @@ TEST_F(MesaPrueba, LimpiarQuitaLosDibujosSueltos) {
   Mesa& m = LaMesa();
   for (Control* c : {static_cast<Control*>(&m.Pic_Mover), static_cast<Control*>(&m.Ima_Pensar),
                      static_cast<Control*>(&m.Ima_Paso), static_cast<Control*>(&m.Ima_Ganoyo),
-                     static_cast<Control*>(&m.Ima_IndiTuto)})
+                     static_cast<Control*>(&m.Ima_IndiTuto), static_cast<Control*>(&m.Pic_Grabadora)})
     c->Muestra();
   Pres->LimpiaMesa();
+  EXPECT_FALSE(m.Pic_Grabadora.Visible);
   EXPECT_FALSE(m.Pic_Mover.Visible);
   EXPECT_FALSE(m.Ima_Pensar.Visible);
   EXPECT_FALSE(m.Ima_Paso.Visible);

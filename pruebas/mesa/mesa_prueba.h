@@ -19,6 +19,8 @@ struct PresentacionAnota : PresentacionMesa {
     bool operator==(const Punto&) const = default;
   };
   std::vector<Punto> posicionesMover;  // sitio del sprite en cada fotograma
+  // Fotogramas en que una esquina del sprite no deja ver la mesa de debajo.
+  int esquinasTapadas = 0;
   void TamanoPantalla(int& a, int& h) override {
     a = ancho;
     h = alto;
@@ -28,6 +30,15 @@ struct PresentacionAnota : PresentacionMesa {
     if (m.Visible && (posicionesMover.empty() ||
                       !(posicionesMover.back() == Punto{m.X, m.Y})))
       posicionesMover.push_back({m.X, m.Y});
+    if (m.Visible) {
+      const Superficie& mesa = LaMesa().Imagen;
+      for (int x : {0, m.Ancho - 1})
+        for (int y : {0, m.Alto - 1})
+          if (m.Imagen.Pixel(x, y) != mesa.Pixel(m.X + x, m.Y + y)) {
+            ++esquinasTapadas;
+            return;
+          }
+    }
   }
   void Duerme(int) override {}
 };

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ struct PresentacionAnota : Presentacion {
   void DibujaNombres() override { llamadas.push_back("DibujaNombres"); }
   void DibujaBotones() override { llamadas.push_back("DibujaBotones"); }
   void MuestraContinuar(const std::string& t) override { llamadas.push_back("Continuar " + t); }
+  void RenombraContinuar(const std::string& t) override { llamadas.push_back("Renombra " + t); }
   void DisponibleBoton(int i, bool d) override {
     llamadas.push_back("Boton " + std::to_string(i) + (d ? " si" : " no"));
   }
@@ -500,7 +503,8 @@ TEST_F(PersonalPrueba, SalidaDeLaVentana) {
        {"Continuar Jugador3", "Boton 4 no", "DibujaNombres"}},
       {"pausa desactivada", 2, true, true, false, false, 1,
        {"DibujaNombres", "Boton 4 no", "DibujaNombres"}},
-      {"esperando a Continuar", 2, true, true, false, true, 1, {"Boton 4 no", "DibujaNombres"}},
+      {"esperando a Continuar", 2, true, true, false, true, 1,
+       {"Renombra Jugador3", "Boton 4 no", "DibujaNombres"}},
       {"turno de la persona", 1, true, true, false, true, 2,
        {"Continuar Jugador3", "Boton 4 si", "DibujaNombres"}},
       // La ficha ya está elegida y el bucle espera las flechas: ni vuelve el
@@ -589,20 +593,43 @@ TEST_F(PersonalPrueba, ModoDeAyudaAbreElTemaDelControlPulsado) {
     temas.clear();
     v->Pic_BotQueEs.AlPulsar(1, 5, 5);
     ASSERT_TRUE(v->ModoAyuda);
+    // Se nota que el modo está puesto: el puntero y el "?" hundido.
+    EXPECT_EQ(v->Cursor, Puntero::Estandar(TipoPuntero::Ayuda));
+    EXPECT_EQ(v->Pic_BotQueEs.Imagen.Pixel(0, 0), ColorRGB(0, 0, 0));
     Control* k = c.control(*v);
     k->AlPulsar(1, 5, 18);
     if (k->AlClic) k->AlClic();
     EXPECT_FALSE(v->ModoAyuda);
+    EXPECT_EQ(v->Cursor, Puntero::Estandar(TipoPuntero::Flecha));
+    EXPECT_EQ(v->Pic_BotQueEs.Imagen.Pixel(0, 0), ColorRGB(255, 255, 255));
     EXPECT_EQ(temas, c.tema ? std::vector<int>{c.tema} : std::vector<int>{});
     // La pulsación no hizo lo suyo.
     EXPECT_TRUE(Juego == antes);
     EXPECT_TRUE(pres.llamadas.empty());
   }
+  // La tecla de ayuda abre el tema del control con el foco: el mismo, salvo
+  // donde la ventana lleva dos.
+  const std::vector<std::pair<Control* (*)(Personal&), int>> tecla = {
+      {casos[5].control, 1241},  {casos[6].control, 1241},  {casos[11].control, 1602},
+      {casos[0].control, 1510},  {casos[3].control, 1525},  {casos[12].control, 1610},
+      {casos[20].control, 1690},
+  };
+  Abre();
+  for (const auto& [control, tema] : tecla) {
+    v->Foco = control(*v);
+    EXPECT_EQ(v->Foco->TemaTecla ? v->Foco->TemaTecla : v->Foco->TemaAyuda, tema)
+        << v->Foco->Nombre;
+  }
+  v->AbreReglas();
+  EXPECT_EQ(v->Foco, &v->Pic_PersoReglas);
+  EXPECT_EQ(v->Pic_PersoReglas.TemaTecla, 1600) << "el panel de normas recién abierto";
   // Fuera del modo, el mismo selector cambia y no pide ayuda.
+  Abre();
   temas.clear();
   Pulsa(7);
   EXPECT_EQ(Juego.SistemaReparto, 2);
   EXPECT_TRUE(temas.empty());
+  EXPECT_EQ(v->Foco, &v->Selector(7)) << "el control pulsado toma el foco";
   AbreTemaPersonal = [](int t) { AbreAyuda("ZELOR31.HLP", 1, t); };
 }
 
@@ -633,4 +660,70 @@ TEST_F(PersonalPrueba, ElSelectorDeSonidoSuenaSegunElValorNuevo) {
     EXPECT_EQ(oidos, c.sonidos);
   }
   Juego.Sonido = 2;
+}
+
+// Tras cada cambio, cada selector se ve igual que recién dibujado con su
+// valor: el borrado del texto anterior alcanza también sus acentos.
+TEST_F(PersonalPrueba, CambiarUnSelectorNoDejaRestosDelTextoAnterior) {
+  Juego.PartidaPendiente = true;
+  auto comoNuevos = [&] {
+    for (int k = 1; k <= 28; ++k) {
+      if (!Personal::ExisteSelector(k)) continue;
+      const Superficie visto = v->Selector(k).Imagen;
+      v->DibujaSelector(Personal::TituloSelector(k), k, Personal::VariableSelector(k));
+      if (!IgualQue(visto, 0, 0, v->Selector(k).Imagen, 0, 0, visto.Ancho(), visto.Alto()))
+        return k;
+    }
+    return 0;
+  };
+  for (int i = 1; i <= 28; ++i) {
+    if (!Personal::ExisteSelector(i)) continue;
+    SCOPED_TRACE(i);
+    for (int vuelta = 1; vuelta <= 4; ++vuelta) {
+      Pulsa(i);
+      EXPECT_EQ(comoNuevos(), 0) << "tras " << vuelta << " pulsaciones";
+    }
+  }
+}
+
+// El tabulador lleva el foco por todos los controles de la ventana, cada uno
+// una vez, y vuelve al primero; con mayúsculas, el mismo camino al revés. Con
+// el panel de normas abierto, solo por lo suyo.
+TEST_F(PersonalPrueba, ElTabuladorRecorreLosControles) {
+  auto recorrido = [&](int tecla) {
+    std::vector<Control*> r{v->Foco};
+    for (int i = 0; i < 60; ++i) {
+      v->AlTecla(tecla);
+      if (v->Foco == r.front()) break;
+      r.push_back(v->Foco);
+    }
+    return r;
+  };
+  EXPECT_EQ(v->Foco, &v->Txt_Nombre[1]);
+  const std::vector<Control*> ida = recorrido(9);
+  std::vector<Control*> vuelta = recorrido(TeclaTabAtras);
+  std::reverse(vuelta.begin() + 1, vuelta.end());
+  EXPECT_EQ(vuelta, ida);
+  std::set<Control*> distintos(ida.begin(), ida.end());
+  EXPECT_EQ(distintos.size(), ida.size());
+  EXPECT_EQ(ida.size(), 25u) << "cuatro jugadores de cuatro controles, cinco selectores, "
+                                "la velocidad y tres botones";
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(distintos.count(&v->Txt_Nombre[i]));
+  EXPECT_TRUE(distintos.count(&v->Pic_BotSalir));
+  EXPECT_FALSE(distintos.count(&v->Selector(7))) << "el panel de normas está cerrado";
+  // Tras el jugador 1 viene el 2.
+  EXPECT_EQ(ida.at(4), &v->Txt_Nombre[2]);
+
+  v->AbreReglas();
+  const std::vector<Control*> normas = recorrido(9);
+  EXPECT_EQ(normas.size(), 11u);
+  for (int i = 6; i <= 13; ++i)
+    EXPECT_NE(std::find(normas.begin(), normas.end(), &v->Selector(i)), normas.end()) << i;
+  // Espacio sobre un selector con el foco lo pulsa.
+  v->Foco = &v->Selector(13);
+  Juego.TurnoSalida = 1;
+  EXPECT_TRUE(v->AlTecla(' '));
+  EXPECT_EQ(Juego.TurnoSalida, 2);
+  v->CierraReglas();
+  EXPECT_EQ(v->Foco, &v->Pic_BotReglas);
 }

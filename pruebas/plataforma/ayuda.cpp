@@ -263,3 +263,121 @@ TEST(Ayuda, ModoDeAyudaContextualYTeclaDeAyuda) {
 }
 
 }  // namespace
+
+namespace {
+
+// Un tema largo se recorre con las flechas, las teclas de página, Inicio y
+// Fin, la rueda y el asa de la barra, que se arrastra; todo por las órdenes
+// del guion, como llegarían del escritorio.
+TEST(Ayuda, ElVisorSeRecorreConTeclasRuedaYAsa) {
+  std::string hlp = "== 1 Largo\n";
+  for (int i = 0; i < 80; ++i) hlp += "Párrafo " + std::to_string(i) + " del tema largo.\n\n";
+  LibroAyuda libro = LeeAyuda(hlp, "");
+  ASSERT_FALSE(IniciaGuion("espera 100000").has_value());
+  VisorAyuda medida(&libro, "X.HLP");
+  const int bx = medida.X + medida.Pic_Texto.X + medida.Pic_Texto.Ancho - 8;
+  const int by = medida.Y + medida.Pic_Texto.Y;
+  const std::string asa = std::to_string(bx) + " " + std::to_string(by + 4);
+  const std::string texto = std::to_string(bx - 200) + " " + std::to_string(by + 100);
+  struct Paso {
+    std::string ordenes;
+    std::string nombre;
+  };
+  const Paso pasos[] = {
+      {"tecla abajo", "abajo"},     {"tecla avpag", "avpag"},
+      {"tecla arriba", "arriba"},   {"tecla fin", "fin"},
+      {"tecla repag", "repag"},     {"tecla inicio", "inicio"},
+      {"mueve " + texto + "\nrueda 2", "rueda"},
+      {"rueda -5", "rueda arriba"},
+      {"pulsa " + asa + "\nmueve " + std::to_string(bx) + " " + std::to_string(by + 104),
+       "asa 100"},
+      {"mueve " + std::to_string(bx) + " 5000", "asa abajo"},
+      {"suelta " + std::to_string(bx) + " 5000\nmueve " + std::to_string(bx) + " " +
+           std::to_string(by + 20) + "\nrueda -100",
+       "tras soltar"},
+  };
+  std::string guion;
+  for (const Paso& p : pasos) guion += p.ordenes + "\nespera 10\nvuelca " + p.nombre + "\n";
+  ASSERT_EQ(IniciaGuion(guion + "tecla 27\nespera 100000"), std::nullopt);
+  VisorAyuda v(&libro, "X.HLP");
+  v.MuestraTema(1);
+  std::vector<int> visto;
+  AlVolcarEstado = [&](const std::string&) { visto.push_back(v.Desplazamiento()); };
+  v.MuestraModal();
+  AlVolcarEstado = nullptr;
+  const int linea = Superficie::AltoTexto(Fuente{"Arial", 10, false, false});
+  const int maximo = v.DesplazamientoMaximo();
+  ASSERT_GT(maximo, 1000) << "el tema no cabe en el visor";
+  ASSERT_EQ(visto.size(), std::size(pasos));
+  EXPECT_EQ(visto[0], linea);
+  const int pagina = visto[1] - visto[0];
+  EXPECT_GT(pagina, 10 * linea) << "una página es casi lo que se ve";
+  EXPECT_EQ(visto[2], visto[1] - linea);
+  EXPECT_EQ(visto[3], maximo);
+  EXPECT_EQ(visto[4], maximo - pagina);
+  EXPECT_EQ(visto[5], 0);
+  EXPECT_EQ(visto[6], 6 * linea) << "tres líneas por paso de la rueda";
+  EXPECT_EQ(visto[7], 0) << "no sube más allá del principio";
+  // El asa arrastrada 100 píxeles lleva el texto en proporción; hasta abajo,
+  // al final; suelta, ya no la sigue, y la rueda la vuelve al principio.
+  EXPECT_GT(visto[8], 0);
+  EXPECT_LT(visto[8], maximo);
+  EXPECT_EQ(visto[9], maximo);
+  EXPECT_EQ(visto[10], 0);
+  TerminaPlataforma();
+}
+
+// Abierto desde un diálogo más grande que el visor, lo tapa entero; desde la
+// mesa (a pantalla entera), el visor va centrado con su tamaño.
+TEST(Ayuda, ElVisorTapaElDialogoQueLoPide) {
+  ASSERT_FALSE(IniciaGuion("espera 10\nvuelca a\ntecla 27\nespera 100000", 800, 600).has_value());
+  LibroAyuda libro = LeeAyuda(kHlp, kCnt);
+  Ventana dialogo;
+  dialogo.Mueve(0, 0, 635, 470);
+  dialogo.Centra();
+  VisorAyuda* visto = nullptr;
+  int x = 0, y = 0, w = 0, h = 0;
+  Temporizador abre;
+  abre.Intervalo = 1;
+  abre.Activo = true;
+  abre.AlVencer = [&] {
+    abre.Activo = false;
+    VisorAyuda v(&libro, "X.HLP");
+    visto = &v;
+    x = v.X, y = v.Y, w = v.Ancho, h = v.Alto;
+  };
+  dialogo.AlTecla = [&](int c) {
+    if (c == 27) dialogo.Cierra();
+    return true;
+  };
+  dialogo.MuestraModal();
+  ASSERT_NE(visto, nullptr);
+  EXPECT_LE(x, dialogo.X);
+  EXPECT_LE(y, dialogo.Y);
+  EXPECT_GE(x + w, dialogo.X + dialogo.Ancho);
+  EXPECT_GE(y + h, dialogo.Y + dialogo.Alto);
+  EXPECT_GE(x, 0);
+  EXPECT_LE(x + w, 800);
+  VisorAyuda sobreMesa(&libro, "X.HLP");
+  EXPECT_EQ(sobreMesa.Ancho, 600);
+  EXPECT_EQ(sobreMesa.X, 100);
+  TerminaPlataforma();
+}
+
+// La tecla de ayuda sin control con tema (la mesa) llama a AlAyuda de la
+// ventana; con uno, abre su tema.
+TEST(Ayuda, TeclaDeAyudaSinTemaLlamaALaVentana) {
+  ASSERT_FALSE(IniciaGuion("tecla F1\nespera 10\ntecla 27\nespera 100000").has_value());
+  Ventana v;
+  v.Mueve(0, 0, 800, 600);
+  int llamadas = 0;
+  v.AlAyuda = [&] {
+    ++llamadas;
+    v.Cierra();
+  };
+  v.MuestraModal();
+  EXPECT_EQ(llamadas, 1);
+  TerminaPlataforma();
+}
+
+}  // namespace

@@ -434,16 +434,19 @@ TEST(Eventos, GuionQueSeAlargaSobreLaMarcha) {
   Escena e;
   std::vector<double> tiempos;
   e.a.AlClic = [&] { tiempos.push_back(Reloj()); };
+  // Un trozo de solo esperas (también de 0 ms) es una pausa, no el final.
+  const char* const trozos[] = {"espera 200\nclic 115 65\nclic 115 65\nespera 10", "espera 0",
+                                "espera 40", "espera 200\nclic 115 65\nclic 115 65\nespera 10"};
   int pedidos = 0;
   AlAcabarseGuion = [&]() -> std::string {
     ++pedidos;
-    return pedidos <= 2 ? "espera 200\nclic 115 65\nclic 115 65\nespera 10" : "";
+    return pedidos <= 4 ? trozos[pedidos - 1] : "";
   };
   EXPECT_THROW(
       for (int i = 0; i < 100; ++i) EsperaEventos(1000), FinDelPrograma);
   AlAcabarseGuion = nullptr;
-  EXPECT_EQ(pedidos, 3);
-  EXPECT_EQ(tiempos, (std::vector<double>{0.1, 0.35, 0.35, 0.56, 0.56}));
+  EXPECT_EQ(pedidos, 5);
+  EXPECT_EQ(tiempos, (std::vector<double>{0.1, 0.35, 0.35, 0.6, 0.6}));
 }
 
 struct CasoGuion {
@@ -466,6 +469,11 @@ TEST(Guion, LineasMalFormadasSeNombran) {
       {"texto \"a\" b", 1},
       {"tecla", 1},
       {"tecla 0", 1},
+      {"tecla F13", 1},
+      {"rueda", 1},
+      {"rueda 0", 1},
+      {"rueda 3 4", 1},
+      {"tecla avpag\nrueda arriba", 2},
       {"captura", 1},
       {"cierra ya", 1},
       {"mueve 1 2\ndobleclic 1 2 2", 2},
@@ -479,7 +487,7 @@ TEST(Guion, LineasMalFormadasSeNombran) {
   EXPECT_FALSE(IniciaGuion(
                    "# prueba\n  mueve 1 2   # al centro\nPULSA 3 4 2\nsuelta -1 5\n"
                    "texto \"a # \\\"b\\\"\"  # comentario\ntecla 43\ncaptura c.png\n"
-                   "vuelca e.txt\nespera 0\ncierra\r\n")
+                   "vuelca e.txt\nespera 0\ntecla F1\ntecla MayTab\nrueda -2\ncierra\r\n")
                    .has_value());
   TerminaPlataforma();
 }

@@ -45,6 +45,8 @@ void DibujaVario(Imagenes& out);
 void DibujaVentanas(Imagenes& out);
 void DibujaIndicadores(Imagenes& out);
 std::map<std::string, Imagen> DibujaCursores();
+// El ordenador con disquetes del diálogo de carpetas del instalador (94×106).
+Imagen DibujaInstalador();
 
 // Piezas reutilizadas entre dibujos.
 void PintaPuerta(Lienzo& l, float x, float y, float escala, bool con_fondo);

@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
   for (auto& [num, wav] : wavs) Escribe(dest / "sonido" / (std::to_string(num) + ".wav"), wav);
   fs::path textos = fs::path(ZEL_FUENTES_GENERADOR) / "textos";
   for (const char* f : {"ZELOR31.HLP", "ZELOR31.CNT"}) Escribe(dest / "ayuda" / f, Lee(textos / f));
+  // Para el instalador, que no lleva nada más del juego que los iconos.
+  Escribe(dest / "instalar" / "Picture2.png", CodificaPng(DibujaInstalador(), false));
   // Para el menú del escritorio: icono con nombre propio y su lanzador.
   Escribe(dest / "escritorio" / "zelorina.png", CodificaPng(im.at("Icono256"), true));
   Escribe(dest / "escritorio" / "zelorina-48.png", CodificaPng(im.at("Icono48"), true));

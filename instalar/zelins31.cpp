@@ -1,0 +1,34 @@
+// ZELINS31: el instalador de ZELORINA 3.1, un programa aparte. Su ventana
+// principal no se ve: todo ocurre en una pasada al arrancar y cada camino
+// acaba en el mensaje de éxito o en el de fallo y termina el programa.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "instalar/instalacion.h"
+#include "plataforma/estandar.h"
+#include "plataforma/unidades.h"
+
+int main(int argc, char** argv) {
+  if (auto error = IniciaUnidades()) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    return 2;
+  }
+  IniciaPlataforma();
+  AlVolcarEstado = [](const std::string& fichero) {
+    std::ofstream(fichero, std::ios::binary) << VuelcaVentanas();
+  };
+  // Cerrado desde fuera (o el guion se acaba) antes de terminar: ni éxito
+  // ni fallo.
+  AlCerrarPrograma = [] {
+    TerminaPlataforma();
+    std::exit(3);
+  };
+  // La línea de órdenes, como la recibiría el programa de una sola vez.
+  std::string linea;
+  for (int i = 1; i < argc; ++i) linea += (i > 1 ? " " : "") + std::string(argv[i]);
+  const int estado = Instala(linea);
+  TerminaPlataforma();
+  return estado;
+}

@@ -1,0 +1,182 @@
+// La senda tecleada, la carpeta de destino y el diálogo de carpetas.
+#include "instalar/senda.h"
+
+#include "comun.h"
+
+namespace {
+
+using Senda = ConUnidades;
+
+const std::string kV1 = "La unidad de disco especificada no es válida: \\\"";
+
+TEST_F(Senda, ValidaSendaNormalizaORechaza) {
+  struct Caso {
+    std::string tecleada;
+    bool valida;
+    std::string normalizada;  // si es válida
+    bool avisoUnidad;         // sale V1
+  };
+  const Caso casos[] = {
+      {"c:\\juegos", true, "c:\\juegos\\", false},
+      {"C:JUEGOS", true, "C:\\JUEGOS\\", false},
+      {"C:", true, "C:\\", false},
+      {"C:\\MIS JUEGOS", false, "", false},
+      {"C:\\JUEGOS\\\\X", false, "", false},
+      {"C:\\AÑO", false, "", false},
+      {"C:\\SPIELE\\ÜBUNG", true, "C:\\SPIELE\\ÜBUNG\\", false},
+      {"C:\\x.y\\~{}^_`!#$%&'()-@\\", true, "C:\\x.y\\~{}^_`!#$%&'()-@\\", false},
+      {"C:\\JUEGOS  ", true, "C:\\JUEGOS\\", false},  // los blancos de los extremos
+      {"C:\\A+B", false, "", false},
+      {"C:\\A*", false, "", false},
+      {"C:\\É", false, "", false},
+      {"Q:\\X", false, "", false},  // una unidad que no existe
+      {" C:\\X", false, "", true},  // la unidad son los dos primeros, tal cual
+      {"\\JUEGOS", false, "", true},
+      {"C", false, "", true},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.tecleada);
+    Guion("espera 10\nvuelca v\ntecla 13\n");
+    std::string s = k.tecleada;
+    const std::string unidad = s.substr(0, 2);
+    EXPECT_EQ(ValidaSenda(s, unidad), k.valida);
+    if (k.valida) {
+      EXPECT_EQ(s, k.normalizada);
+    }
+    ASSERT_EQ(volcados.size(), k.avisoUnidad ? 1u : 0u);
+    if (k.avisoUnidad) {
+      EXPECT_NE(volcados[0].find("\"titulo\":\"Error en unidad de disco\""), std::string::npos);
+      const std::string v1 = kV1 + EnJson(unidad) +
+                             EnJson("\".  Debe indicar una letra de unidad y \":\". Por "
+                                    "ejemplo, \"C:\", \"D:\"...");
+      EXPECT_NE(volcados[0].find(v1), std::string::npos) << volcados[0];
+    }
+  }
+}
+
+TEST_F(Senda, CreaCarpetaNivelANivelOAvisa) {
+  Guion("espera 10\nvuelca v\ntecla 13\n");
+  EXPECT_TRUE(CreaCarpeta("C:\\A\\B\\C\\"));
+  EXPECT_TRUE(fs::is_directory(casa / "A" / "B" / "C"));
+  EXPECT_EQ(DirectorioActual('C'), "C:\\A\\B\\C");
+  EXPECT_EQ(UnidadActual(), 'C');
+  // Lo que ya existe (con otra caja) sirve y no cambia nada.
+  EscribeTodo(casa / "A" / "dentro.txt", "x");
+  EXPECT_TRUE(CreaCarpeta("C:\\a\\b"));
+  EXPECT_EQ(LeeTodo(casa / "A" / "dentro.txt"), "x");
+  EXPECT_FALSE(fs::exists(casa / "a"));
+  EXPECT_TRUE(volcados.empty());
+  // Un fichero donde hace falta una carpeta, o una unidad que no existe.
+  for (const char* mala : {"C:\\A\\dentro.txt\\X\\", "Q:\\X\\"}) {
+    SCOPED_TRACE(mala);
+    Guion("espera 10\nvuelca v\ntecla 13\n");
+    EXPECT_FALSE(CreaCarpeta(mala));
+    ASSERT_EQ(volcados.size(), 1u);
+    EXPECT_NE(volcados[0].find("Error al intentar crear la carpeta en la unidad de destino."),
+              std::string::npos);
+    EXPECT_EQ(PunteroPantalla(), TipoPuntero::Defecto);
+  }
+}
+
+TEST_F(Senda, CentraVentanaAlgoPorEncimaDelMedio) {
+  Guion("");
+  Ventana v;
+  v.Mueve(0, 0, 455, 311);
+  CentraVentana(v);
+  EXPECT_EQ(v.X, (800 - 455) / 2);
+  EXPECT_EQ(v.Y, 99);  // 600 × 0,85 / 2 − 311 / 2
+}
+
+// El diálogo entero con el guion: lo que devuelve y lo que se ve.
+struct Dialogo : ConUnidades {
+  std::optional<std::string> Pide(const std::string& guion) {
+    Guion(guion);
+    return PideSenda(TituloInstalacion, "Si desea instalar la aplicación en otra carpeta o unidad, "
+                     "seleccione la unidad y la carpeta:", "Instalar en:", "C:\\ZELOR31");
+  }
+};
+
+TEST_F(Dialogo, IntroAceptaLaPropuestaYCancelarSale) {
+  auto r = Pide("espera 10\nvuelca v\ntecla 13\n");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r, "C:\\ZELOR31\\");
+  ASSERT_EQ(volcados.size(), 1u);
+  const std::string& v = volcados[0];
+  EXPECT_NE(v.find("\"titulo\":\"Instalación de ZELORINA 3.1\",\"x\":172,\"y\":99,\"ancho\":455,"
+                   "\"alto\":311"), std::string::npos) << v;
+  EXPECT_NE(v.find("\"nombre\":\"Bot_Continuar\",\"x\":225,\"y\":272,\"ancho\":80,\"alto\":25,"
+                   "\"foco\":true"), std::string::npos) << v;
+  EXPECT_NE(v.find("\"texto\":\"C:\\\\ZELOR31\",\"seleccionado\":true"), std::string::npos) << v;
+  EXPECT_NE(v.find("\"texto\":\"Instalar en:\""), std::string::npos);
+  // Cancelar con el ratón (329, 251 en el área de cliente) o con Escape.
+  EXPECT_FALSE(Pide("espera 10\nclic 560 383\n"));
+  EXPECT_FALSE(Pide("espera 10\ntecla 27\n"));
+}
+
+TEST_F(Dialogo, LoTecleadoSustituyeLaSeleccionYUnaSendaMalaVuelveAlTexto) {
+  // Tab lleva al texto con todo seleccionado: lo tecleado lo sustituye.
+  auto r = Pide("espera 10\ntecla 9\ntecla 9\ntexto \"d:\\\\mal dir\"\ntecla 13\nespera 10\nvuelca v\n"
+                "tecla 13\nespera 10\nvuelca v\ntexto \"C:\\\\JUEGOS\"\ntecla 13\n");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r, "C:\\JUEGOS\\");
+  ASSERT_EQ(volcados.size(), 2u);
+  EXPECT_NE(volcados[0].find("\"texto\":\"No es una senda válida.\""), std::string::npos) << volcados[0];
+  // Tras el aviso el foco vuelve al texto, seleccionado entero.
+  EXPECT_NE(volcados[1].find("\"nombre\":\"Text1\",\"x\":170,\"y\":62,\"ancho\":257,\"alto\":13,"
+                             "\"foco\":true,\"tipo\":\"caja\",\"texto\":\"d:\\\\mal dir\","
+                             "\"seleccionado\":true"), std::string::npos) << volcados[1];
+}
+
+TEST_F(Dialogo, ListasDeUnidadesYCarpetas) {
+  fs::create_directories(casa / "Juegos" / "Viejos");
+  fs::create_directories(casa / "Musica");
+  fs::create_directories(casa / ".oculta");
+  fs::create_directories(disco / "Sub");
+  // Dir1 está en (336, 251) de la pantalla; sus filas, de 16 en 16 desde 253.
+  // Raíz C:\ y sus subcarpetas Juegos y Musica (las de punto no se ven).
+  auto r = Pide("espera 10\nvuelca v\n"
+                "dobleclic 380 276\nespera 10\nvuelca v\n"   // abre Juegos
+                "clic 380 292\nespera 10\nvuelca v\n"        // marca Viejos sin abrirla
+                "tecla arriba\ntecla arriba\ntecla 13\nespera 10\nvuelca v\n"
+                "tecla 13\n");
+  ASSERT_TRUE(r);
+  ASSERT_EQ(volcados.size(), 4u);
+  EXPECT_NE(volcados[0].find("\"senda\":\"C:\\\\\",\"marcada\":0,\"primera\":0,\"lineas\":"
+                             "[\"[-] C:\\\\\",\"  [+] Juegos\",\"  [+] Musica\"]"),
+            std::string::npos) << volcados[0];
+  EXPECT_NE(volcados[1].find("\"texto\":\"C:\\\\JUEGOS\""), std::string::npos) << volcados[1];
+  EXPECT_NE(volcados[1].find("[\"[-] C:\\\\\",\"  [-] Juegos\",\"    [+] Viejos\"]"),
+            std::string::npos) << volcados[1];
+  EXPECT_NE(volcados[2].find("\"senda\":\"C:\\\\Juegos\",\"marcada\":2"), std::string::npos);
+  EXPECT_NE(volcados[2].find("\"texto\":\"C:\\\\JUEGOS\""), std::string::npos);
+  // Con el foco en la lista, la flecha sube a la raíz e Intro la abre.
+  EXPECT_NE(volcados[3].find("\"senda\":\"C:\\\\\",\"marcada\":0"), std::string::npos) << volcados[3];
+  EXPECT_NE(volcados[3].find("\"texto\":\"C:\\\\\""), std::string::npos);
+  EXPECT_EQ(*r, "C:\\");
+}
+
+TEST_F(Dialogo, CambioDeUnidadConRatonYTeclasYUnidadQueNoSeLee) {
+  fs::create_directories(disco / "Sub");
+  ASSERT_FALSE(IniciaUnidades("A=" + disco.string() + ";C=" + casa.string() + ";D=" +
+                              (raiz / "no_esta").string()));
+  ASSERT_EQ(CambiaDirectorio("A:\\Sub"), SinError);
+  // La lista abierta: A: en la fila de 122+21; se elige con el ratón.
+  auto r = Pide("espera 10\nclic 400 232\nespera 10\nvuelca v\nclic 400 250\nespera 10\nvuelca v\n"
+                // Con el foco en Drive1, abajo pasa a C: y otra vez a D:, que no se lee.
+                "tecla abajo\nespera 10\nvuelca v\ntecla abajo\nespera 10\nvuelca v\n"
+                "tecla 27\n");
+  EXPECT_FALSE(r);
+  ASSERT_EQ(volcados.size(), 4u);
+  EXPECT_NE(volcados[0].find("\"abierta\":true"), std::string::npos) << volcados[0];
+  // A: vuelve a su directorio actual.
+  EXPECT_NE(volcados[1].find("\"texto\":\"a: [" + EnJson(disco.string()) + "]\""), std::string::npos)
+      << volcados[1];
+  EXPECT_NE(volcados[1].find("\"texto\":\"A:\\\\SUB\""), std::string::npos) << volcados[1];
+  EXPECT_NE(volcados[2].find("\"senda\":\"C:\\\\\""), std::string::npos);
+  // D: no se puede leer: no pasa nada y no hay mensaje.
+  EXPECT_NE(volcados[3].find("\"senda\":\"C:\\\\\""), std::string::npos) << volcados[3];
+  EXPECT_NE(volcados[3].find("\"texto\":\"c: ["), std::string::npos) << volcados[3];
+  EXPECT_EQ(volcados[3].find("MensajeEstandar"), std::string::npos);
+}
+
+}  // namespace

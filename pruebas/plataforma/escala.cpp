@@ -1,0 +1,101 @@
+// El lienzo y la escala que se eligen para cada pantalla.
+#include "plataforma/escala.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+
+using plataforma_interno::EligeLienzo;
+using plataforma_interno::LeeEscala;
+using plataforma_interno::Lienzo;
+
+TEST(Escala, LienzoDeUnos768DeAltoYEscalaEnteraSiSePuede) {
+  struct Caso {
+    int ancho, alto;
+    double forzada;
+    int pedidoAncho, pedidoAlto;
+    int lienzoAncho, lienzoAlto;
+    double escala;
+  };
+  const Caso casos[] = {
+      // Hasta unos 768 de alto, el lienzo es la pantalla.
+      {800, 600, 0, 0, 0, 800, 600, 1},
+      {640, 480, 0, 0, 0, 640, 480, 1},
+      {1366, 768, 0, 0, 0, 1366, 768, 1},
+      {1280, 800, 0, 0, 0, 1280, 800, 1},
+      // Enteras: 720 o 800 de alto.
+      {2560, 1440, 0, 0, 0, 1280, 720, 2},
+      {3840, 2160, 0, 0, 0, 1280, 720, 3},
+      {2560, 1600, 0, 0, 0, 1280, 800, 2},
+      {5120, 2880, 0, 0, 0, 1280, 720, 4},
+      // Sin entera cercana, 768 de alto con escala fraccionaria.
+      {1920, 1080, 0, 0, 0, 1365, 768, 1080 / 768.0},
+      {1600, 900, 0, 0, 0, 1365, 768, 900 / 768.0},
+      {1920, 1200, 0, 0, 0, 1229, 768, 1200 / 768.0},
+      {1280, 1024, 0, 0, 0, 960, 768, 1024 / 768.0},
+      // Una pantalla vertical no deja el lienzo por debajo de 800 de ancho.
+      {1080, 1920, 0, 0, 0, 800, 1422, 1.35},
+      // Forzada, dentro de lo que cabe; con el lienzo pedido, lo que quepa.
+      {1920, 1080, 1, 0, 0, 1920, 1080, 1},
+      {1920, 1080, 1.5, 0, 0, 1280, 720, 1.5},
+      {1366, 768, 2, 0, 0, 1067, 600, 1.28},
+      {1920, 1080, 0, 800, 600, 800, 600, 1},
+      {3840, 2160, 0, 800, 600, 800, 600, 3},
+      {1920, 1080, 1.25, 800, 600, 800, 600, 1.25},
+      {640, 480, 0, 800, 600, 800, 600, 0.8},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.alto) + " forzada " +
+                 std::to_string(c.forzada) + " pedido " + std::to_string(c.pedidoAncho));
+    const Lienzo l = EligeLienzo(c.ancho, c.alto, c.forzada, c.pedidoAncho, c.pedidoAlto);
+    EXPECT_EQ(l.Ancho, c.lienzoAncho);
+    EXPECT_EQ(l.Alto, c.lienzoAlto);
+    EXPECT_DOUBLE_EQ(l.Escala, c.escala);
+    EXPECT_EQ(l.Exacta(), c.escala == static_cast<int>(c.escala));
+    // El lienzo escalado cabe en la pantalla.
+    EXPECT_LE(l.Ancho * l.Escala, c.ancho + 0.5);
+    EXPECT_LE(l.Alto * l.Escala, c.alto + 0.5);
+  }
+}
+
+TEST(Escala, LaVariableSeLeeONoVale) {
+  struct Caso {
+    const char* texto;
+    double valor;
+  };
+  for (const Caso& c : {Caso{nullptr, 0}, Caso{"", 0}, Caso{"2", 2}, Caso{"1.5", 1.5},
+                        Caso{"8", 8}, Caso{"0.5", -1}, Caso{"9", -1}, Caso{"dos", -1},
+                        Caso{"2x", -1}, Caso{"nan", -1}}) {
+    SCOPED_TRACE(c.texto ? c.texto : "(sin variable)");
+    EXPECT_DOUBLE_EQ(LeeEscala(c.texto), c.valor);
+  }
+}
+
+// El puntero crece como el lienzo: entero, cada píxel un cuadrado; con
+// escala fraccionaria, suavizado sin oscurecer los bordes transparentes.
+TEST(Escala, ElPunteroSeEscalaComoElLienzo) {
+  plataforma_interno::ImagenAlfa img;
+  img.Ancho = 2;
+  img.Alto = 2;
+  const std::uint32_t blanco = 0xFFFFFFFFu, negro = 0xFF000000u, nada = 0x00000000u;
+  img.Px = {blanco, nada, negro, blanco};
+  const auto doble = plataforma_interno::EscalaImagen(img, 2);
+  ASSERT_EQ(doble.Ancho, 4);
+  ASSERT_EQ(doble.Alto, 4);
+  EXPECT_EQ(doble.Px[0], blanco);
+  EXPECT_EQ(doble.Px[1], blanco);
+  EXPECT_EQ(doble.Px[3], nada);
+  EXPECT_EQ(doble.Px[12], negro);
+  const auto media = plataforma_interno::EscalaImagen(img, 1.5);
+  ASSERT_EQ(media.Ancho, 3);
+  ASSERT_EQ(media.Alto, 3);
+  // Junto al píxel transparente, el blanco sigue blanco aunque se aclare.
+  const std::uint32_t junto = media.Px[1];
+  EXPECT_LT(junto >> 24, 255u);
+  EXPECT_GT(junto >> 24, 0u);
+  EXPECT_EQ(junto & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(media.Px[0], blanco);
+  EXPECT_EQ(media.Px[6], negro);
+}
