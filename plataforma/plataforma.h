@@ -474,6 +474,8 @@ struct Zona {
 std::vector<Zona> ComponeCambios(Superficie& lienzo, bool todo = false);
 // Posición del ratón en el lienzo; (-1, -1) antes de que llegue.
 void PosicionRaton(int& x, int& y);
+// La modal de encima, la que recibe ratón y teclado; nullptr sin ninguna.
+Ventana* VentanaModal();
 // El puntero que se ve ahora: el del control bajo el ratón (o el que tiene
 // el ratón capturado), si no el de su ventana; la flecha si no hay otro.
 Puntero PunteroVisible();
@@ -488,3 +490,7 @@ void RestauraVentanas();
 extern std::function<void(const std::string& fichero)> AlVolcarEstado;
 // Llamado cuando el guion se acaba o el sistema cierra la mesa.
 extern std::function<void()> AlCerrarPrograma;
+// Sin pantalla, al acabarse el guion se le piden más órdenes (un trozo de
+// guion, con su primera espera contada desde el final del anterior); un texto
+// vacío lo acaba de verdad. Entrada generada sobre la marcha.
+extern std::function<std::string()> AlAcabarseGuion;
