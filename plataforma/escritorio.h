@@ -2,10 +2,15 @@
 // traducción de los eventos de SDL y el puntero del sistema.
 #pragma once
 
+#include <SDL.h>
+
+#include <cstdint>
+
 namespace plataforma_interno {
 
-// Abre la ventana (pantalla completa o ZELORINA_VENTANA) y el sonido; sin
-// pantalla utilizable, termina el programa con un mensaje.
+// Abre la ventana (pantalla completa o ZELORINA_VENTANA; con ventanas
+// propias, ninguna hasta que se muestre una) y el sonido; sin pantalla
+// utilizable, termina el programa con un mensaje.
 void IniciaEscritorio();
 void TerminaEscritorio();
 // Atiende la cola de SDL y los temporizadores; verdadero si hubo algo.
@@ -16,5 +21,9 @@ void Presenta(bool forzar);
 void EsperaEscritorio(int ms_max);
 // Duerme sin atender la cola, que se sigue bombeando.
 void DuermeEscritorio(int ms);
+// Cambia con todo lo que cambia lo que se ve de las ventanas.
+std::uint64_t FirmaPantalla();
+// El icono del programa (de los recursos, si está) para una ventana.
+void PonIcono(SDL_Window* w);
 
 }  // namespace plataforma_interno

@@ -16,7 +16,7 @@ using namespace plataforma_interno;
 std::function<void(const std::string&)> AlVolcarEstado;
 std::function<void()> AlCerrarPrograma;
 
-void IniciaPlataforma() {
+void IniciaPlataforma(ModoPantalla modo) {
   Estado& e = E();
   if (e.iniciada) return;
   int ancho = 800, alto = 600;
@@ -45,6 +45,7 @@ void IniciaPlataforma() {
   e.modoPruebas = false;
   e.iniciada = true;
   e.inicio = std::chrono::steady_clock::now();
+  e.ventanasPropias = modo == ModoPantalla::VentanasPropias;
   IniciaEscritorio();
 }
 
@@ -65,6 +66,8 @@ void TerminaPlataforma() {
   e.clicControl = nullptr;
   e.clicMs = -1000000;
   e.tragaSoltar = 0;
+  e.ventanasPropias = false;
+  e.ventanaRaton = nullptr;
   e.modales.clear();
   e.estadoTemp.clear();
 }
