@@ -50,8 +50,6 @@ std::uint64_t Mezcla64(std::uint64_t h, std::uint64_t v) {
   return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL;
 }
 
-}  // namespace
-
 std::uint64_t FirmaPantalla() {
   Estado& e = E();
   std::uint64_t h = Mezcla64(0, Superficie::Generacion());
@@ -92,6 +90,8 @@ std::uint64_t FirmaPantalla() {
   for (Ventana* v : e.modales) ventana(v);
   return h;
 }
+
+}  // namespace
 
 void PonIcono(SDL_Window* w) {
   static ImagenAlfa ic;

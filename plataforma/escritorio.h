@@ -4,8 +4,6 @@
 
 #include <SDL.h>
 
-#include <cstdint>
-
 namespace plataforma_interno {
 
 // Abre la ventana (pantalla completa o ZELORINA_VENTANA; con ventanas
@@ -21,8 +19,6 @@ void Presenta(bool forzar);
 void EsperaEscritorio(int ms_max);
 // Duerme sin atender la cola, que se sigue bombeando.
 void DuermeEscritorio(int ms);
-// Cambia con todo lo que cambia lo que se ve de las ventanas.
-std::uint64_t FirmaPantalla();
 // El icono del programa (de los recursos, si está) para una ventana.
 void PonIcono(SDL_Window* w);
 

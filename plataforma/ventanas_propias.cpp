@@ -26,6 +26,7 @@ struct Propia {
   // de la plataforma.
   int x = 0, y = 0, ancho = 0, alto = 0;
   std::string titulo;
+  std::vector<Color> vista;  // lo último que se puso en ella
 };
 
 struct Ventanas {
@@ -33,7 +34,6 @@ struct Ventanas {
   SDL_Rect pantalla{0, 0, 0, 0};  // la pantalla en el escritorio, en píxeles
   std::map<Ventana*, Propia> propias;
   Ventana* arriba = nullptr;  // la que recibió el teclado la última vez
-  std::uint64_t firma = 0;
   bool forzar = true;
 };
 
@@ -101,11 +101,16 @@ void Sincroniza(const Ventana* v, Propia& w) {
   }
 }
 
-void Pinta(const Ventana* v, const Propia& w) {
-  SDL_Surface* destino = SDL_GetWindowSurface(w.sdl);
-  if (!destino || v->Ancho <= 0 || v->Alto <= 0) return;
+// Se compone cada vez y se pone solo si se ve distinta: así nada de lo que
+// cambia en una ventana (un botón hundido, una lista que se desplaza) se
+// queda sin verse, y son pocas y pequeñas.
+void Pinta(const Ventana* v, Propia& w, bool forzar) {
   Superficie s(v->Ancho, v->Alto);
   v->Compone(s, 0, 0);
+  if (!forzar && s.Pixeles() == w.vista) return;
+  SDL_Surface* destino = SDL_GetWindowSurface(w.sdl);
+  if (!destino) return;
+  w.vista = s.Pixeles();
   SDL_Surface* origen = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<Color*>(s.Pixeles().data()), s.Ancho(), s.Alto(), 32, s.Ancho() * 4,
       SDL_PIXELFORMAT_RGB888);
@@ -159,7 +164,7 @@ void PresentaVentanasPropias(bool forzar) {
     if (std::find(vistas.begin(), vistas.end(), it->first) == vistas.end()) Quita(it->first);
     it = sigue;
   }
-  const bool repinta = forzar || p.forzar || FirmaPantalla() != p.firma;
+  const bool repinta = forzar || p.forzar;
   p.forzar = false;
   const Propia* debajo = nullptr;
   for (Ventana* v : vistas) {
@@ -172,11 +177,9 @@ void PresentaVentanasPropias(bool forzar) {
       nueva = true;
     }
     Sincroniza(v, it->second);
-    if (repinta || nueva) Pinta(v, it->second);
+    Pinta(v, it->second, repinta || nueva);
     debajo = &it->second;
   }
-  // Lo compuesto no cuenta como dibujo nuevo.
-  p.firma = FirmaPantalla();
   // La de arriba recibe el teclado: sin gestor de ventanas nadie se lo daría.
   Ventana* arriba = vistas.empty() ? nullptr : vistas.back();
   if (arriba != p.arriba && p.propias.count(arriba)) {

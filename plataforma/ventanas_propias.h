@@ -14,7 +14,8 @@ namespace plataforma_interno {
 int IniciaVentanasPropias(double forzada);
 void TerminaVentanasPropias();
 // Crea, coloca, titula, apila y quita las ventanas del sistema según las
-// de la plataforma, y pinta de nuevo todas si algo cambió (o si se fuerza).
+// de la plataforma, y pone en cada una lo que se ve de ella si ha cambiado
+// (o en todas, si se fuerza).
 void PresentaVentanasPropias(bool forzar);
 // El punto de un evento de ratón en la ventana del sistema 'id', en la
 // pantalla de la plataforma; apunta esa ventana como la del ratón. Falso si
