@@ -3,7 +3,36 @@
 
 #include <cstdint>
 
-double Azar();
+// xoshiro256** sembrado con splitmix64: rápido, de buena calidad y con la
+// misma secuencia en cualquier máquina para una semilla dada. En la cabecera
+// para que el reparto, que tira unas 250 veces por mano, no pague una llamada
+// por número.
+namespace azar {
+inline std::uint64_t Estado[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull,
+                                  0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+
+inline std::uint64_t Rota(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+inline std::uint64_t Siguiente() {
+  std::uint64_t* e = Estado;
+  const std::uint64_t resultado = Rota(e[1] * 5, 7) * 9;
+  const std::uint64_t t = e[1] << 17;
+  e[2] ^= e[0];
+  e[3] ^= e[1];
+  e[1] ^= e[2];
+  e[0] ^= e[3];
+  e[2] ^= t;
+  e[3] = Rota(e[3], 45);
+  return resultado;
+}
+}  // namespace azar
+
+// 53 bits altos: todos los valores son múltiplos exactos de 2^-53 < 1.
+// (Con signo, la conversión a real es una sola instrucción; el valor cabe.)
+inline double Azar() {
+  return static_cast<double>(static_cast<std::int64_t>(azar::Siguiente() >> 11)) * 0x1.0p-53;
+}
+
 void SiembraAzar(std::uint64_t semilla);
 // Siembra desde el reloj de la presentación (virtual y repetible sin
 // pantalla), combinado con la semilla base.

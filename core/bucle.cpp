@@ -25,7 +25,10 @@ void PreparaPartidaNueva() {
   Juego.Salidor = 0;
   Juego.DuenoSeisDoble = 0;
   Juego.ManoEnCurso = false;
-  for (RegistroMano& r : Juego.HistorialManos) r = RegistroMano{};
+  for (RegistroMano& r : Juego.HistorialManos) {
+    r.NombreSalidor.clear();  // sin construir un registro vacío por mano
+    r.PuntosP1 = r.DecenasP1 = r.PuntosP2 = r.DecenasP2 = 0;
+  }
   // Lo que la partida abandonada dejó a medias (una espera, el consejo del
   // tutor, un arrastre) no pasa a la nueva.
   Juego.EsperaLado = Juego.EsperaSalidor = Juego.PeticionTutor = false;

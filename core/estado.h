@@ -13,6 +13,13 @@ constexpr Entero Verdadero = -1;  // así se guardan los lógicos en los fichero
 constexpr Entero Falso = 0;
 constexpr Entero SinPinta = 9;    // hueco vacío, extremo sin ficha, pase
 
+// Número 0..27 de la ficha a-b (pintas 0..6, en cualquier orden).
+constexpr int NumeroFicha(int a, int b) {
+  const int mayor = a > b ? a : b;
+  return mayor * (mayor + 1) / 2 + (a + b - mayor);
+}
+constexpr bool EsPinta(int p) { return p >= 0 && p <= 6; }
+
 // Registro de una jugada: 26 enteros en este orden.
 struct Jugada {
   Entero Jugador = 0;
@@ -54,8 +61,21 @@ struct RegistroMano {
   bool operator==(const RegistroMano&) const = default;
 };
 
+// Dónde está cada ficha, por número de ficha (NumeroFicha).
+struct RecuentoFichas {
+  std::uint32_t Mano[5] = {};  // bit: ficha sin poner en la mano del jugador
+  std::uint32_t Mesa = 0;      // bit: ficha puesta
+  Entero Dueno[28] = {};       // jugador que tiene la ficha, puesta o no; 0 nadie
+  Entero Puestas[7] = {};      // fichas en la mesa con esa pinta
+  Entero EnMano[7][5] = {};    // (pinta, jugador): sin poner con esa pinta
+  Entero Puntos[5] = {};       // suma de las pintas sin poner, por jugador
+  bool operator==(const RecuentoFichas&) const = default;
+};
+
 constexpr int CapacidadHistorial = 500;  // crece si un fichero trae más
 constexpr int CapacidadJugadas = 40;     // crece a 80 y más si hace falta
+// Tope de NumMano: la mano siguiente aún cabe en 16 bits.
+constexpr int TopeManos = 32766;
 
 struct RegistroJuego {
   // --- Jugadores, asientos y parejas
@@ -71,6 +91,11 @@ struct RegistroJuego {
   Entero OrdenPalos[8][5] = {};   // (rango 1..7, jugador)
   Entero DuenoSeisDoble = 0;
   Entero SaberPalo[7][5] = {};    // (pinta, jugador)
+
+  // Recuento de las fichas por número de ficha (NumeroFicha), para que el
+  // jugador automático consulte sin recorrer las manos. RecuentaFichas lo
+  // rehace cuando Fichas cambia de golpe; HaceJugada lo lleva jugada a jugada.
+  RecuentoFichas Recuento;
 
   // --- Línea de juego y jugada en curso
   Entero Extremos[3] = {};
@@ -114,8 +139,10 @@ struct RegistroJuego {
   Entero Salidor = 0;
   Entero JugadorActual = 0;
   Entero UltimaParejaGanadora = 0;
-  // HistorialManos(NumMano) ya anotada y la mano siguiente aún sin repartir
-  // (espera de Continuar, reparto): al guardar cuenta como terminada.
+  // Entre dos manos: HistorialManos(NumMano) ya anotada y la mano siguiente
+  // aún sin repartir (espera de Continuar, reparto; también tras leer el
+  // fichero y tras un empate que repite la mano): al guardar cuenta como
+  // terminada.
   bool ManoAnotada = false;
   std::vector<RegistroMano> HistorialManos =
       std::vector<RegistroMano>(CapacidadHistorial + 1);
@@ -220,6 +247,32 @@ struct RegistroJuego {
 
 extern RegistroJuego Juego;
 
+// Mueve la ficha t (pintas a-b) de jugador entre la mano y la mesa en el
+// recuento; d = +1 a la mesa, -1 de vuelta.
+inline void MueveEnRecuento(int jugador, int t, int a, int b, int d) {
+  RecuentoFichas& r = Juego.Recuento;
+  const std::uint32_t bit = 1u << t;
+  r.Mano[jugador] ^= bit;
+  r.Mesa ^= bit;
+  r.Puestas[a] = static_cast<Entero>(r.Puestas[a] + d);
+  r.EnMano[a][jugador] = static_cast<Entero>(r.EnMano[a][jugador] - d);
+  if (b != a) {
+    r.Puestas[b] = static_cast<Entero>(r.Puestas[b] + d);
+    r.EnMano[b][jugador] = static_cast<Entero>(r.EnMano[b][jugador] - d);
+  }
+  r.Puntos[jugador] = static_cast<Entero>(r.Puntos[jugador] - d * (a + b));
+}
+// Lleva al recuento que la ficha a-b de jugador pasa a la mesa (puesta) o
+// vuelve a su mano. Sin efecto si no es suya o ya estaba así. (En la
+// cabecera: va en cada jugada.)
+inline void CuentaFichaPuesta(int jugador, int a, int b, bool puesta) {
+  if (!EsPinta(a) || !EsPinta(b) || jugador < 1 || jugador > 4) return;
+  const int t = NumeroFicha(a, b);
+  const RecuentoFichas& r = Juego.Recuento;
+  if (r.Dueno[t] != jugador || ((r.Mesa >> t) & 1u) == puesta) return;
+  MueveEnRecuento(jugador, t, a, b, puesta ? 1 : -1);
+}
+
 // El siguiente jugador en el sentido del juego; NumJugada + 1.
 void TurnoSiguiente();
 // El jugador anterior; NumJugada - 1. Deshace TurnoSiguiente exactamente.
@@ -227,12 +280,17 @@ void TurnoAnterior();
 // Intercambia JugadaA y JugadaB.
 void GiraJugada();
 
+// Rehace el recuento de fichas desde Fichas (tras repartir o poner una
+// posición a mano).
+void RecuentaFichas();
+
 // Jugador siguiente a p en el sentido s, con la vuelta 5 -> 1 y 0 -> 4.
 inline Entero JugadorTras(int p, int s) {
-  int q = p + s;
-  if (q > 4) q -= 4;
-  if (q < 1) q += 4;
-  return static_cast<Entero>(q);
+  const int q = p + s;
+  // Sin saltos, que el turno no se predice: de -3 a 8 da lo mismo que restar
+  // o sumar 4 una vez.
+  if (q < -3 || q > 8) return static_cast<Entero>(q > 4 ? q - 4 : q + 4);
+  return static_cast<Entero>(((q - 1) & 3) + 1);
 }
 
 // Pareja de un jugador: 1 para 2 y 4, 2 para 1 y 3.

@@ -5,6 +5,7 @@
 #include "core/esperas.h"
 #include "core/estado.h"
 #include "core/historico.h"
+#include "core/ini.h"
 #include "core/presentacion.h"
 #include "core/reparto.h"
 
@@ -14,9 +15,14 @@ namespace {
 
 const char* const Retroceder = "(Pulse el botón Cancelar si desea retroceder)";
 
-std::string NombresPareja(int pareja) {
-  return pareja == 1 ? Juego.Nombres[2] + " y " + Juego.Nombres[4]
-                     : Juego.Nombres[1] + " y " + Juego.Nombres[3];
+// Los textos de cada mano se escriben sobre TextoMensaje, que conserva su
+// memoria de una mano a otra, sin textos intermedios.
+template <typename... Trozos>
+void Anade(std::string& t, const Trozos&... trozos) {
+  (t += ... += trozos);
+}
+void AnadePareja(std::string& t, int pareja) {
+  Anade(t, Juego.Nombres[pareja == 1 ? 2 : 1], " y ", Juego.Nombres[pareja == 1 ? 4 : 3]);
 }
 
 long Suma(int a, int b) {
@@ -57,7 +63,7 @@ void AnotaHistorico() {
   e.SistemaAnotacion = Juego.SistemaAnotacion;
   e.PuntosPartida = Juego.PuntosPartida;
   e.Manos = Juego.NumMano;
-  if (!AnadeHistorico(e, RutaHistorico()))
+  if (!AnotaPartida(e))
     Pres->Mensaje("Histórico de partidas jugadas",
                   "No se ha podido escribir en el fichero " + std::string(NombreHistorico) +
                       "; la partida no queda en el Histórico.",
@@ -69,8 +75,11 @@ void TerminaPartida() {
   const int ganadora = Juego.UltimaParejaGanadora != 0
                            ? Juego.UltimaParejaGanadora
                            : (Juego.TotalPareja1 >= Juego.TotalPareja2 ? 1 : 2);
-  Juego.TextoMensaje = (ganadora == 1 ? "Habeis ganado la partida " : "Han ganado la partida ") +
-                       Juego.SaltoLinea + NombresPareja(ganadora);
+  std::string& t = Juego.TextoMensaje;
+  t.clear();
+  Anade(t, ganadora == 1 ? "Habeis ganado la partida " : "Han ganado la partida ",
+        Juego.SaltoLinea);
+  AnadePareja(t, ganadora);
   Pres->TocaSonido(14);
   Pres->Mensaje("Final de Partida", Juego.TextoMensaje, 2, 1);
   Pres->Mensaje("Histórico de partidas jugadas", "¿Se actualiza el Histórico de partidas?", 1, 2);
@@ -79,6 +88,10 @@ void TerminaPartida() {
   Juego.ManoAnotada = false;
   Juego.PartidaPendiente = false;
   Juego.NumJugada = 0;
+  // Ya en el histórico: un corte desde aquí no debe seguir la partida. El
+  // apunte de la anotación se borra tras grabarlo.
+  GuardaPartida();
+  OlvidaApunte();
 }
 
 }  // namespace
@@ -87,9 +100,9 @@ std::string TextoNumero(long n) { return n < 0 ? std::to_string(n) : " " + std::
 
 int DecenasDe(int puntos) { return puntos <= 0 ? 0 : (puntos - 1) / 10 + 1; }
 
-void SumaTotales() {
+void TotalesHasta(int hasta, Entero& total1, Entero& total2) {
   long t1 = 0, t2 = 0;
-  const int ultima = std::min<int>(Juego.NumMano, static_cast<int>(Juego.HistorialManos.size()) - 1);
+  const int ultima = std::min<int>(hasta, static_cast<int>(Juego.HistorialManos.size()) - 1);
   for (int m = 1; m <= ultima; ++m) {
     const RegistroMano& r = Juego.HistorialManos[static_cast<std::size_t>(m)];
     if (Juego.SistemaAnotacion == 2) {
@@ -100,9 +113,11 @@ void SumaTotales() {
       t2 += r.DecenasP2;
     }
   }
-  Juego.TotalPareja1 = static_cast<Entero>(t1 >= 1000 ? 999 : t1);
-  Juego.TotalPareja2 = static_cast<Entero>(t2 >= 1000 ? 999 : t2);
+  total1 = static_cast<Entero>(t1 >= 1000 ? 999 : t1);
+  total2 = static_cast<Entero>(t2 >= 1000 ? 999 : t2);
 }
+
+void SumaTotales() { TotalesHasta(Juego.NumMano, Juego.TotalPareja1, Juego.TotalPareja2); }
 
 void RetrocedeFinal() {
   Juego.ManoEnCurso = true;
@@ -150,32 +165,36 @@ TrasMano TerminaMano() {
   const long s1 = Suma(2, 4), s2 = Suma(1, 3);
   if (!domino) {
     const std::string& sl = Juego.SaltoLinea;
-    Juego.TextoMensaje = NombresPareja(1) + " : " + TextoNumero(s1) + sl + NombresPareja(2) +
-                         " : " + TextoNumero(s2);
+    std::string& t = Juego.TextoMensaje;
+    t.clear();
+    AnadePareja(t, 1);
+    Anade(t, " : ", TextoNumero(s1), sl);
+    AnadePareja(t, 2);
+    Anade(t, " : ", TextoNumero(s2));
     int lineas = 3;
     if (s1 == s2) {
       lineas = 4;
       const int salio = ParejaDe(Juego.Salidor);
       switch (Juego.EmpateGana) {
         case 2:
-          Juego.TextoMensaje += sl + "EMPATE -> Gana la pareja que salió.";
+          Anade(t, sl, "EMPATE -> Gana la pareja que salió.");
           Juego.UltimaParejaGanadora = static_cast<Entero>(salio);
           decidida = true;
           break;
         case 3:
-          Juego.TextoMensaje += sl + "EMPATE -> Gana la pareja que no salió.";
+          Anade(t, sl, "EMPATE -> Gana la pareja que no salió.");
           Juego.UltimaParejaGanadora = static_cast<Entero>(3 - salio);
           decidida = true;
           break;
         default:
-          Juego.TextoMensaje += sl + "EMPATE -> Se repite la mano" +
-                                (Juego.EmpateSale == 2 ? " y se corre el turno de salida."
-                                                       : " y sale el mismo jugador.");
+          Anade(t, sl, "EMPATE -> Se repite la mano",
+                Juego.EmpateSale == 2 ? " y se corre el turno de salida."
+                                      : " y sale el mismo jugador.");
           repetir = true;
       }
     }
-    Juego.TextoMensaje += sl + Retroceder;
-    Pres->Mensaje("C i e r r e", Juego.TextoMensaje, lineas, 2);
+    Anade(t, sl, Retroceder);
+    Pres->Mensaje("C i e r r e", t, lineas, 2);
     if (!Juego.RespuestaSi) {
       RetrocedeFinal();
       return TrasMano::Revision;
@@ -196,12 +215,14 @@ TrasMano TerminaMano() {
     long puntos = Suma(1, 3) + Suma(2, 4);
     if (domino && Juego.PuntosGanador == 2) puntos = ganadora == 1 ? s2 : s1;
     const int decenas = DecenasDe(static_cast<int>(puntos));
-    Juego.TextoMensaje = "Puntos : " + TextoNumero(puntos);
-    if (Juego.SistemaAnotacion != 2) Juego.TextoMensaje += "       Decenas : " + TextoNumero(decenas);
-    Juego.TextoMensaje += Juego.SaltoLinea +
-                          (ganadora == 1 ? "Habeis ganado la mano " : "Han ganado la mano ") +
-                          NombresPareja(ganadora) + Juego.SaltoLinea + Retroceder;
-    Pres->Mensaje("Final de la Mano", Juego.TextoMensaje, 3, 2);
+    std::string& t = Juego.TextoMensaje;
+    t.clear();
+    Anade(t, "Puntos : ", TextoNumero(puntos));
+    if (Juego.SistemaAnotacion != 2) Anade(t, "       Decenas : ", TextoNumero(decenas));
+    Anade(t, Juego.SaltoLinea, ganadora == 1 ? "Habeis ganado la mano " : "Han ganado la mano ");
+    AnadePareja(t, ganadora);
+    Anade(t, Juego.SaltoLinea, Retroceder);
+    Pres->Mensaje("Final de la Mano", t, 3, 2);
     if (!Juego.RespuestaSi) {
       RetrocedeFinal();
       return TrasMano::Revision;
@@ -214,6 +235,8 @@ TrasMano TerminaMano() {
     (ganadora == 1 ? r.PuntosP1 : r.PuntosP2) = static_cast<Entero>(puntos);
     (ganadora == 1 ? r.DecenasP1 : r.DecenasP2) = static_cast<Entero>(decenas);
     Juego.ManoAnotada = true;
+    // Lo que grabaría salir ahora, por si el programa no llega a salir.
+    GuardaPartida();
     UltimoResultado.Pareja = ganadora;
     UltimoResultado.Puntos = static_cast<int>(puntos);
     UltimoResultado.Decenas = decenas;
@@ -231,7 +254,11 @@ TrasMano TerminaMano() {
   }
   if (repetir) {
     if (Juego.EmpateSale != 2) Juego.Salidor = static_cast<Entero>(Juego.Salidor - Juego.Sentido);
+    // Entre dos manos otra vez: las terminadas son NumMano y el reparto de
+    // la repetida parte del salidor ya corregido.
     --Juego.NumMano;
+    Juego.ManoAnotada = true;
+    GuardaPartida();
   }
   RepartoMano();
   return TrasMano::Siguiente;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/estado.h"
+
 // Qué sigue tras el final de una mano.
 enum class TrasMano {
   Revision,  // Cancelar: se revisa la mano con la grabadora y se vuelve a él
@@ -26,6 +28,8 @@ TrasMano TerminaMano();
 void RetrocedeFinal();
 // Recalcula TotalPareja1 y TotalPareja2 desde HistorialManos (tope 999).
 void SumaTotales();
+// Los totales de las manos 1..hasta, sin tocar el registro.
+void TotalesHasta(int hasta, Entero& total1, Entero& total2);
 // Decenas de unos puntos: hacia arriba, 0 para 0.
 int DecenasDe(int puntos);
 // Número con su hueco de signo, como en los resultados: " 25", "-3".

@@ -1,14 +1,16 @@
 #include "core/historico.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 #include "core/estado.h"
+#include "core/guardado.h"
+#include "core/ini.h"
 
 namespace {
 
@@ -37,26 +39,77 @@ std::vector<std::string> Parte(const std::string& linea) {
   }
 }
 
-// Escribe todo, reintentando si el sistema corta la escritura.
-bool EscribeTodo(int fd, const std::string& s) {
-  std::size_t hecho = 0;
-  while (hecho < s.size()) {
-    const ssize_t n = ::write(fd, s.data() + hecho, s.size() - hecho);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+// Parte el fichero en líneas según llega. Una línea sana no pasa de unos
+// cientos de bytes: una más larga se cuenta como dañada sin guardarla.
+struct Lineas {
+  static constexpr std::size_t TopeLinea = 4096;
+  std::vector<EntradaHistorico> entradas;
+  int malas = 0;
+  std::string linea;
+  bool larga = false;
+
+  void Anade(const char* datos, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (datos[i] == '\n') {
+        Termina();
+      } else if (!larga) {
+        linea += datos[i];
+        if (linea.size() > TopeLinea) {
+          larga = true;
+          linea.clear();
+        }
+      }
     }
-    hecho += static_cast<std::size_t>(n);
   }
-  return true;
+  void Termina() {
+    if (larga) {
+      ++malas;
+    } else if (!linea.empty() && linea != "\r") {
+      EntradaHistorico e;
+      if (LeeLineaHistorico(linea, e))
+        entradas.push_back(e);
+      else
+        ++malas;
+    }
+    linea.clear();
+    larga = false;
+  }
+};
+
+std::string EnCarpeta(const char* nombre) {
+  const std::string dir = Juego.DirPrograma.empty() ? "." : Juego.DirPrograma;
+  return dir + "/" + nombre;
+}
+
+std::string RutaApunte() { return EnCarpeta(NombreApunte); }
+
+// Añade una línea entera o nada.
+bool AnadeLinea(std::string linea, const std::string& ruta) {
+  const int fd = AbreRegular(ruta, O_RDWR | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return false;
+  // Si la última línea quedó a medias (un corte al escribirla), la nueva
+  // empieza en su propia línea y la dañada se saltará al leer.
+  const off_t tam = ::lseek(fd, 0, SEEK_END);
+  if (tam > 0) {
+    char ultimo = '\n';
+    if (::pread(fd, &ultimo, 1, tam - 1) == 1 && ultimo != '\n') linea.insert(0, "\n");
+  }
+  bool bien = tam >= 0 && EscribeTodo(fd, linea) == 0;
+  bien = bien && ::fsync(fd) == 0;
+  // Un disco lleno a media línea no deja el trozo: el fichero vuelve a
+  // quedar como estaba.
+  if (!bien && tam >= 0) {
+    while (::ftruncate(fd, tam) != 0 && errno == EINTR) {
+    }
+    ::fsync(fd);
+  }
+  bien = (::close(fd) == 0) && bien;
+  return bien;
 }
 
 }  // namespace
 
-std::string RutaHistorico() {
-  const std::string dir = Juego.DirPrograma.empty() ? "." : Juego.DirPrograma;
-  return dir + "/" + NombreHistorico;
-}
+std::string RutaHistorico() { return EnCarpeta(NombreHistorico); }
 
 std::string LineaHistorico(const EntradaHistorico& e) {
   char fecha[32];
@@ -85,10 +138,12 @@ bool LeeLineaHistorico(const std::string& linea0, EntradaHistorico& e) {
       !LeeEntero(f.substr(8, 2), 1, 31, r.Dia) || !LeeEntero(h.substr(0, 2), 0, 23, r.Hora) ||
       !LeeEntero(h.substr(3, 2), 0, 59, r.Minuto))
     return false;
-  r.Ganadores[0] = c[3];
-  r.Ganadores[1] = c[4];
-  r.Perdedores[0] = c[5];
-  r.Perdedores[1] = c[6];
+  // Los nombres, como en los ajustes: un nombre enorme en un fichero dañado
+  // no llega a la ventana.
+  r.Ganadores[0] = LimpiaNombre(c[3]);
+  r.Ganadores[1] = LimpiaNombre(c[4]);
+  r.Perdedores[0] = LimpiaNombre(c[5]);
+  r.Perdedores[1] = LimpiaNombre(c[6]);
   if (!LeeEntero(c[7], 0, 999, r.PuntosGanadores) || !LeeEntero(c[8], 0, 999, r.PuntosPerdedores) ||
       !LeeEntero(c[9], 1, 2, r.ParejaGanadora) || !LeeEntero(c[10], 1, 2, r.SistemaAnotacion) ||
       !LeeEntero(c[11], 1, 32767, r.PuntosPartida) || !LeeEntero(c[12], 0, 32767, r.Manos))
@@ -98,35 +153,80 @@ bool LeeLineaHistorico(const std::string& linea0, EntradaHistorico& e) {
 }
 
 bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta) {
-  const int fd = ::open(ruta.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  std::string linea = LineaHistorico(e);
-  // Si la última línea quedó a medias (un corte al escribirla), la nueva
-  // empieza en su propia línea y la dañada se saltará al leer.
-  const off_t tam = ::lseek(fd, 0, SEEK_END);
-  if (tam > 0) {
-    char ultimo = '\n';
-    if (::pread(fd, &ultimo, 1, tam - 1) == 1 && ultimo != '\n') linea.insert(0, "\n");
-  }
-  bool bien = EscribeTodo(fd, linea);
-  bien = (::fsync(fd) == 0) && bien;
-  bien = (::close(fd) == 0) && bien;
-  return bien;
+  return AnadeLinea(LineaHistorico(e), ruta);
 }
 
-std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas) {
-  std::vector<EntradaHistorico> v;
-  int malas = 0;
-  std::ifstream f(ruta, std::ios::binary);
-  std::string linea;
-  while (std::getline(f, linea)) {
-    if (linea.empty() || linea == "\r") continue;
-    EntradaHistorico e;
-    if (LeeLineaHistorico(linea, e))
-      v.push_back(e);
-    else
-      ++malas;
+bool AnotaPartida(const EntradaHistorico& e) {
+  const std::string ruta = RutaHistorico(), apunte = RutaApunte();
+  const std::string linea = LineaHistorico(e);
+  struct stat st {};
+  const long long tam = ::stat(ruta.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+  if (EscribeFichero(apunte, std::to_string(tam) + "\n" + linea) != 0) return false;
+  if (AnadeLinea(linea, ruta)) return true;
+  ::unlink(apunte.c_str());
+  return false;
+}
+
+void OlvidaApunte() { EncargaBorrado(RutaApunte()); }
+
+void BorraApunte() { ::unlink(RutaApunte().c_str()); }
+
+bool TerminaApunte() {
+  const int fd = AbreRegular(RutaApunte(), O_RDONLY);
+  if (fd < 0) return false;
+  std::string contenido;
+  char trozo[4096];
+  for (ssize_t n; (n = ::read(fd, trozo, sizeof trozo)) > 0;) contenido.append(trozo, static_cast<std::size_t>(n));
+  ::close(fd);
+  const std::size_t salto = contenido.find('\n');
+  long long tam = -1;
+  const bool bien = salto != std::string::npos &&
+                    std::from_chars(contenido.data(), contenido.data() + salto, tam).ptr ==
+                        contenido.data() + salto;
+  EntradaHistorico e;
+  const std::string linea = bien ? contenido.substr(salto + 1) : std::string();
+  if (!bien || linea.empty() || linea.back() != '\n' ||
+      !LeeLineaHistorico(linea.substr(0, linea.size() - 1), e)) {
+    BorraApunte();  // un apunte a medias: la partida no llegó a anotarse
+    return false;
   }
-  if (danadas) *danadas = malas;
-  return v;
+  struct stat st {};
+  const std::string ruta = RutaHistorico();
+  const long long ahora = ::stat(ruta.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+  // Si el histórico ya creció desde el apunte, la línea llegó.
+  if (ahora <= tam && !AnadeLinea(linea, ruta)) return false;
+  return true;
+}
+
+std::vector<EntradaHistorico> InterpretaHistorico(const std::string& contenido, int* danadas) {
+  Lineas l;
+  l.Anade(contenido.data(), contenido.size());
+  l.Termina();
+  if (danadas) *danadas = l.malas;
+  return std::move(l.entradas);
+}
+
+std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas, bool* ilegible) {
+  if (ilegible) *ilegible = false;
+  if (danadas) *danadas = 0;
+  const int fd = AbreRegular(ruta, O_RDONLY);
+  if (fd < 0) {
+    if (ilegible) *ilegible = errno != ENOENT;
+    return {};
+  }
+  Lineas l;
+  char trozo[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, trozo, sizeof trozo);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0 && ilegible) *ilegible = true;
+      break;
+    }
+    l.Anade(trozo, static_cast<std::size_t>(n));
+  }
+  l.Termina();
+  ::close(fd);
+  if (danadas) *danadas = l.malas;
+  return std::move(l.entradas);
 }

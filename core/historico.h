@@ -8,7 +8,8 @@
 //       sistema_anotacion(1 decenas|2 unidades)  puntos_partida  manos
 //
 // "H1" marca el formato. Los nombres no llevan tabuladores ni saltos (se
-// cambian por blancos al escribir). Cada partida se añade al final con una
+// cambian por blancos al escribir) y se leen limpios, de 9 caracteres como
+// mucho, como en los ajustes. Cada partida se añade al final con una
 // sola escritura; las líneas ya escritas no se tocan nunca. Al leer, una
 // línea que no cumple el formato se salta y se cuenta, sin más.
 #pragma once
@@ -38,8 +39,28 @@ std::string LineaHistorico(const EntradaHistorico& e);
 // Interpreta una línea (sin el salto); falso si no cumple el formato.
 bool LeeLineaHistorico(const std::string& linea, EntradaHistorico& e);
 // Añade la entrada al final del fichero, que se crea si falta. Falso si no
-// se pudo escribir entera.
+// se pudo escribir entera, y entonces el fichero queda como estaba.
 bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta);
+// La anotación de una partida al acabar: antes de añadirla al histórico se
+// apunta aparte (NombreApunte: el tamaño que tenía el histórico y la línea)
+// hasta que el fichero de ajustes ya no la tiene pendiente. Un corte entre
+// las dos cosas no la deja ni sin anotar ni anotada dos veces: el arranque
+// siguiente termina lo que quedó (TerminaApunte).
+inline constexpr const char* NombreApunte = "ZELOR31.HIS.anota";
+bool AnotaPartida(const EntradaHistorico& e);
+// Tras encargar la grabación del fichero de ajustes: el apunte sobra.
+void OlvidaApunte();
+// Al arrancar: si quedó un apunte, añade su línea si no llegó al histórico y
+// devuelve verdadero (la partida pendiente ya está anotada); el apunte se
+// borra con BorraApunte cuando el fichero de ajustes ya lo dice.
+bool TerminaApunte();
+void BorraApunte();
 // Todas las entradas válidas en el orden del fichero (la más antigua
-// primero); sin fichero, ninguna. Las líneas dañadas se saltan y se cuentan.
-std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas = nullptr);
+// primero); sin fichero, ninguna. Las líneas dañadas se saltan y se cuentan;
+// ilegible dice si el fichero existe y no se pudo leer (una FIFO o una
+// carpeta con su nombre se rechazan sin bloquearse).
+std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas = nullptr,
+                                           bool* ilegible = nullptr);
+// Lo mismo con el contenido ya en memoria.
+std::vector<EntradaHistorico> InterpretaHistorico(const std::string& contenido,
+                                                  int* danadas = nullptr);

@@ -5,23 +5,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
 #include <new>
-#include <sstream>
 #include <vector>
 
 #include "core/estado.h"
 #include "core/final.h"
+#include "core/guardado.h"
+#include "core/historico.h"
 #include "core/presentacion.h"
 
 namespace {
 
 const char* const NombreFichero = "ZELOR31.INI";
-// Un fichero de ajustes sano ocupa unos kilobytes; más allá no se lee.
+// Un fichero de ajustes sano ocupa unos kilobytes; uno mayor no es de este
+// programa y no se lee (ni se pisa).
 constexpr std::size_t TopeLectura = 16u << 20;
-// NumMano + 1 debe seguir cabiendo en 16 bits al repartir la mano siguiente.
-constexpr int TopeManos = 32766;
 
 // Números de error que ve la persona (los de siempre de este programa).
 enum : int {
@@ -36,6 +34,13 @@ enum : int {
   ErrCarpeta = 76,
 };
 
+// El fichero existe pero no se pudo leer: en esta sesión no se escribe.
+bool Protegido = false;
+// Ya se enseñó el aviso de la carga: los demás fallos se reparan callando.
+bool Avisado = false;
+// El último fallo de una grabación en segundo plano ya se contó.
+bool AvisadoFondo = false;
+
 std::string TextoError(int n) {
   switch (n) {
     case ErrNoExiste:
@@ -48,20 +53,30 @@ std::string TextoError(int n) {
       return "RUD ERROR 76: No existe el fichero de inicialización ZELOR31.INI";
     case ErrMemoria:
       return "RUD ERROR 7 : Insuficiente memoria";
+    case ErrAcceso:
+      return "RUD ERROR 75: No se puede leer el fichero de inicialización "
+             "ZELOR31.INI. Se juega con los valores establecidos por defecto "
+             "y el fichero se deja como está.";
   }
   return "RUD ERROR " + std::to_string(n);
 }
 
-void Fallo(int n) {
-  Juego.ErrorIni = static_cast<Entero>(n);
-  if (n == ErrDesbordamiento) return;
-  Pres->Mensaje("Error en la carga de datos iniciales", TextoError(n), 3, 1);
+void Aviso(const std::string& texto) {
+  if (Avisado) return;
+  Avisado = true;
+  Pres->Mensaje("Error en la carga de datos iniciales", texto, 3, 1);
 }
 
-std::string Ruta() {
-  const std::string dir = Juego.DirPrograma.empty() ? "." : Juego.DirPrograma;
-  return dir + "/" + NombreFichero;
+void Fallo(int n) {
+  Juego.ErrorIni = static_cast<Entero>(n);
+  if (n != ErrDesbordamiento) Aviso(TextoError(n));
 }
+
+std::string Carpeta() {
+  return Juego.DirPrograma.empty() ? "." : Juego.DirPrograma;
+}
+
+std::string Ruta() { return Carpeta() + "/" + NombreFichero; }
 
 // --- Lectura de campos
 
@@ -215,37 +230,33 @@ class Lector {
 
 // --- Nombres
 
-// Decodifica UTF-8; un byte suelto que no lo es se toma como Latin-1, que es
-// como escribían los ficheros antiguos los acentos.
-std::vector<char32_t> Caracteres(const std::string& s) {
-  std::vector<char32_t> r;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int largo = 0;
-    char32_t cp = 0;
-    if (c < 0x80) { largo = 1; cp = c; }
-    else if ((c & 0xE0) == 0xC0) { largo = 2; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { largo = 3; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { largo = 4; cp = c & 0x07; }
-    bool valido = largo > 0 && i + static_cast<std::size_t>(largo) <= s.size();
-    for (int k = 1; valido && k < largo; ++k) {
-      const unsigned char d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((d & 0xC0) != 0x80) valido = false;
-      else cp = (cp << 6) | (d & 0x3F);
-    }
-    if (valido && ((largo == 2 && cp < 0x80) || (largo == 3 && cp < 0x800) ||
-                   (largo == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                   (cp >= 0xD800 && cp <= 0xDFFF)))
-      valido = false;
-    if (!valido) {
-      r.push_back(c);
-      ++i;
-    } else {
-      r.push_back(cp);
-      i += static_cast<std::size_t>(largo);
-    }
+// Siguiente carácter UTF-8 desde i, que avanza; un byte suelto que no lo es
+// se toma como Latin-1, que es como escribían los ficheros antiguos los
+// acentos.
+char32_t LeeCaracter(const std::string& s, std::size_t& i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  int largo = 0;
+  char32_t cp = 0;
+  if (c < 0x80) { largo = 1; cp = c; }
+  else if ((c & 0xE0) == 0xC0) { largo = 2; cp = c & 0x1F; }
+  else if ((c & 0xF0) == 0xE0) { largo = 3; cp = c & 0x0F; }
+  else if ((c & 0xF8) == 0xF0) { largo = 4; cp = c & 0x07; }
+  bool valido = largo > 0 && i + static_cast<std::size_t>(largo) <= s.size();
+  for (int k = 1; valido && k < largo; ++k) {
+    const unsigned char d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if ((d & 0xC0) != 0x80) valido = false;
+    else cp = (cp << 6) | (d & 0x3F);
   }
-  return r;
+  if (valido && ((largo == 2 && cp < 0x80) || (largo == 3 && cp < 0x800) ||
+                 (largo == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                 (cp >= 0xD800 && cp <= 0xDFFF)))
+    valido = false;
+  if (!valido) {
+    ++i;
+    return c;
+  }
+  i += static_cast<std::size_t>(largo);
+  return cp;
 }
 
 void AnadeUtf8(std::string& s, char32_t cp) {
@@ -277,11 +288,13 @@ bool Imprimible(char32_t c) {
 }
 
 // Texto limpio: sin comillas ni controles y con 9 caracteres como mucho.
+// Lo que sobra no se llega a mirar: un nombre de un mega cuesta lo mismo.
 std::string Limpia(const std::string& s, bool minusculas) {
   std::string r;
   int n = 0;
   bool inicio = true;
-  for (char32_t c : Caracteres(s)) {
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t c = LeeCaracter(s, i);
     if (!Imprimible(c)) continue;
     if (inicio && c == ' ') continue;
     if (minusculas && !inicio) c = Minuscula(c);
@@ -303,27 +316,48 @@ std::string Comillas(const std::string& s) {
 
 bool EnRango(int v, int desde, int hasta) { return v >= desde && v <= hasta; }
 
+// Los ajustes con sus límites de lectura y el valor que toma uno fuera de
+// ellos; los de cada jugador van de 1 a 4.
+struct Limite {
+  const char* nombre;
+  Entero* campo;
+  bool porJugador;
+  int minimo, maximo, reparado;
+};
+
+std::vector<Limite> Limites() {
+  RegistroJuego& J = Juego;
+  return {
+      {"FichasJugador", J.FichasJugador, true, 1, 2, 1},
+      {"TipoJuego", J.TipoJuego, true, 1, 2, 1},
+      {"Nivel", J.Nivel, true, 0, 100, 50},
+      {"PausaJugadas", &J.PausaJugadas, false, 1, 2, 1},
+      {"FichasPuestas", &J.FichasPuestas, false, 1, 2, 2},
+      {"SentidoJuego", &J.SentidoJuego, false, 1, 2, 1},
+      {"Sonido", &J.Sonido, false, 1, 2, 1},
+      {"InfoBotones", &J.InfoBotones, false, 1, 2, 1},
+      {"SistemaReparto", &J.SistemaReparto, false, 1, 2, 1},
+      {"CincoDobles", &J.CincoDobles, false, 1, 2, 1},
+      {"PrimeraMano", &J.PrimeraMano, false, 1, 2, 1},
+      {"SistemaAnotacion", &J.SistemaAnotacion, false, 1, 2, 1},
+      {"EmpateSale", &J.EmpateSale, false, 1, 2, 1},
+      {"PuntosGanador", &J.PuntosGanador, false, 1, 2, 1},
+      {"EmpateGana", &J.EmpateGana, false, 1, 3, 1},
+      {"TurnoSalida", &J.TurnoSalida, false, 1, 4, 1},
+      // El marcador muestra tres cifras; por debajo de 1 no hay partida.
+      {"PuntosPartida", &J.PuntosPartida, false, 1, 999, 30},
+      {"Velocidad", &J.Velocidad, false, 0, 100, 50},
+  };
+}
+
 void Repara() {
   RegistroJuego& J = Juego;
   for (int i = 1; i <= 4; ++i) J.Nombres[i] = NormalizaNombre(J.Nombres[i]);
-  for (int i = 1; i <= 4; ++i) {
-    if (!EnRango(J.FichasJugador[i], 1, 2)) J.FichasJugador[i] = 1;
-    if (!EnRango(J.TipoJuego[i], 1, 2)) J.TipoJuego[i] = 1;
-  }
-  for (int i = 1; i <= 4; ++i)
-    if (!EnRango(J.Nivel[i], 0, 100)) J.Nivel[i] = 50;
-  if (!EnRango(J.PausaJugadas, 1, 2)) J.PausaJugadas = 1;
-  if (!EnRango(J.FichasPuestas, 1, 2)) J.FichasPuestas = 2;
-  for (Entero* v : {&J.SentidoJuego, &J.Sonido, &J.InfoBotones,
-                    &J.SistemaReparto, &J.CincoDobles, &J.PrimeraMano,
-                    &J.SistemaAnotacion, &J.EmpateSale, &J.PuntosGanador})
-    if (!EnRango(*v, 1, 2)) *v = 1;
-  if (!EnRango(J.EmpateGana, 1, 3)) J.EmpateGana = 1;
-  if (!EnRango(J.TurnoSalida, 1, 4)) J.TurnoSalida = 1;
-  // El marcador muestra tres cifras; por debajo de 1 no hay partida.
-  if (J.PuntosPartida < 1) J.PuntosPartida = 30;
+  // Una meta de más de tres cifras se queda en la mayor que cabe.
   if (J.PuntosPartida > 999) J.PuntosPartida = 999;
-  if (!EnRango(J.Velocidad, 0, 100)) J.Velocidad = 50;
+  for (const Limite& l : Limites())
+    for (int i = l.porJugador ? 1 : 0; i <= (l.porJugador ? 4 : 0); ++i)
+      if (!EnRango(l.campo[i], l.minimo, l.maximo)) l.campo[i] = static_cast<Entero>(l.reparado);
   // Una partida pendiente sin ninguna mano terminada no se puede seguir.
   if (J.PartidaPendiente && J.NumMano < 1) J.PartidaPendiente = false;
   if (J.NumMano > TopeManos) J.NumMano = TopeManos;
@@ -338,34 +372,81 @@ void Repara() {
     J.HistorialManos.resize(static_cast<std::size_t>(J.NumMano) + 2);
 }
 
-// Escribe todo en fd; 0 o el número de error.
-int EscribeTodo(int fd, const std::string& s) {
-  std::size_t hecho = 0;
-  while (hecho < s.size()) {
-    const ssize_t n = ::write(fd, s.data() + hecho, s.size() - hecho);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == ENOSPC ? ErrDiscoLleno : ErrEscritura;
-    }
-    hecho += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-int ErrorDeApertura(int e) {
+// Número de error de un errno al leer o escribir el fichero.
+int ErrorDe(int e) {
   switch (e) {
     case ENOENT: return ErrNoExiste;
     case ENOTDIR: return ErrCarpeta;
     case ENOMEM: return ErrMemoria;
-    case ENOSPC: return ErrDiscoLleno;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ErrDiscoLleno;
+    case EIO: return ErrEscritura;
   }
   return ErrAcceso;
+}
+
+// Verdadero si la carpeta de datos existe; una carpeta borrada mientras era
+// la actual sigue abriéndose, pero ya no tiene ningún enlace.
+bool ExisteCarpeta(const std::string& dir) {
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_nlink > 0;
+}
+
+// Lee el fichero entero; 0 o el número de error.
+int LeeFichero(std::string& contenido) {
+  if (!ExisteCarpeta(Carpeta())) return ErrCarpeta;
+  const int fd = AbreRegular(Ruta(), O_RDONLY);
+  if (fd < 0) return ErrorDe(errno);
+  int error = 0;
+  char trozo[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, trozo, sizeof trozo);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = ErrorDe(errno);
+      if (error == ErrNoExiste || error == ErrCarpeta) error = ErrAcceso;
+      break;
+    }
+    if (n == 0) break;
+    if (contenido.size() + static_cast<std::size_t>(n) > TopeLectura) {
+      error = ErrAcceso;
+      break;
+    }
+    contenido.append(trozo, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return error;
+}
+
+// La mano NumMano, ya anotada, es la que llevó a una pareja a la meta.
+bool DecidioLaPartida() {
+  const RegistroJuego& J = Juego;
+  Entero t1 = 0, t2 = 0, a1 = 0, a2 = 0;
+  TotalesHasta(J.NumMano, t1, t2);
+  TotalesHasta(J.NumMano - 1, a1, a2);
+  const int meta = J.PuntosPartida;
+  return (t1 >= meta || t2 >= meta) && a1 < meta && a2 < meta;
 }
 
 }  // namespace
 
 std::string NormalizaNombre(const std::string& nombre) {
   return Limpia(nombre, true);
+}
+
+bool LimitesAjuste(const std::string& nombre, int& minimo, int& maximo) {
+  for (const Limite& l : Limites())
+    if (nombre == l.nombre) {
+      minimo = l.minimo;
+      maximo = l.maximo;
+      return true;
+    }
+  return false;
+}
+
+std::string LimpiaNombre(const std::string& nombre) {
+  return Limpia(nombre, false);
 }
 
 void AjustesPorDefecto() {
@@ -386,12 +467,24 @@ void AjustesPorDefecto() {
   J.PartidaPendiente = false;
 }
 
-void InterpretaIni(const std::string& contenido) {
+void InterpretaIni(const std::string& contenido0) {
   RegistroJuego& J = Juego;
+  Avisado = false;
+  // Un editor de Windows puede dejar la marca de orden de bytes delante.
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string contenido =
+      contenido0.compare(0, bom.size(), bom) == 0 ? contenido0.substr(bom.size()) : contenido0;
   const std::vector<std::string> lineas = ParteEnLineas(contenido);
   auto linea = [&](std::size_t k) {
     return k < lineas.size() ? lineas[k] : std::string();
   };
+
+  // Lo que no se pueda leer queda como en el fichero por defecto, no en la
+  // primera opción: la persona sigue siendo el jugador 4 y con nombre.
+  AjustesPorDefecto();
+  J.NumMano = 0;
+  J.Salidor = 0;
+  J.UltimaParejaGanadora = 0;
 
   Lector l1(linea(0));
   for (int i = 1; i <= 4; ++i) l1.Texto(J.Nombres[i]);
@@ -420,11 +513,14 @@ void InterpretaIni(const std::string& contenido) {
   l2.Numero(J.Salidor);
   l2.Numero(J.UltimaParejaGanadora);
 
-  // Se guarda lo que el fichero trae; si faltan líneas, un solo aviso.
+  // Las manos son las que el fichero trae de verdad, no las anunciadas: una
+  // cuenta dañada no llena el fichero de registros vacíos al grabarlo.
+  if (J.NumMano > TopeManos) J.NumMano = TopeManos;
   for (int k = 1; k <= J.NumMano; ++k) {
     const std::size_t n = static_cast<std::size_t>(k) + 1;
     if (n >= lineas.size()) {
       Fallo(ErrFinFichero);
+      J.NumMano = static_cast<Entero>(k - 1);
       break;
     }
     if (J.HistorialManos.size() <= static_cast<std::size_t>(k))
@@ -438,21 +534,22 @@ void InterpretaIni(const std::string& contenido) {
     lr.Numero(r.DecenasP2);
   }
   Repara();
+  // Lo leído está entre dos manos: NumMano manos terminadas y la siguiente
+  // por repartir, con su salidor tal como vino.
+  J.ManoAnotada = true;
 }
 
 int ManosGuardables() {
   const RegistroJuego& J = Juego;
-  if (!J.ManoAnotada || J.NumMano < 1) return J.NumMano - 1;
+  if (!J.ManoAnotada) return J.NumMano - 1;
   // Si esa mano alcanzó la meta, seguir la partida repartiría una mano de
   // más tras el final: se guarda como antes de anotarla.
-  SumaTotales();
-  if (J.TotalPareja1 >= J.PuntosPartida || J.TotalPareja2 >= J.PuntosPartida)
-    return J.NumMano - 1;
+  if (J.NumMano >= 1 && DecidioLaPartida()) return J.NumMano - 1;
   return J.NumMano;
 }
 
 std::string TextoIni() {
-  RegistroJuego& J = Juego;
+  const RegistroJuego& J = Juego;
   const std::string fin = "\r\n";
   auto n = [](int v) { return std::to_string(v); };
   std::string s;
@@ -466,15 +563,16 @@ std::string TextoIni() {
        "," + n(J.SistemaAnotacion) + "," + n(J.PuntosGanador) + "," +
        n(J.EmpateGana) + "," + n(J.EmpateSale) + "," + n(J.TurnoSalida) + "," +
        n(J.InfoBotones) + fin;
-  // Una partida que no ha terminado su primera mano no se guarda. Con la
-  // mano en curso ya anotada, la que se reparta al seguir es la siguiente,
-  // y su salidor rota desde el de esta.
+  // Una partida que no ha terminado su primera mano no se guarda. Entre dos
+  // manos, la que se reparta al seguir es la siguiente, y su salidor rota
+  // desde el de la última; sin nada que guardar, el salidor va tal cual y el
+  // fichero por defecto se queda como estaba.
   const int terminadas = ManosGuardables();
-  const bool anotada = terminadas == J.NumMano;
-  if (terminadas < 1) J.PartidaPendiente = false;
+  const bool entreManos = J.ManoAnotada && terminadas == J.NumMano;
+  const bool pendiente = J.PartidaPendiente && terminadas >= 1;
   s += n(J.PuntosPartida) + "," + n(J.Velocidad) + "," +
-       (J.PartidaPendiente ? "#TRUE#" : "#FALSE#") + "," + n(terminadas) +
-       "," + n(anotada ? J.Salidor : J.Salidor - J.Sentido) + "," +
+       (pendiente ? "#TRUE#" : "#FALSE#") + "," + n(terminadas) + "," +
+       n(entreManos || terminadas < 1 ? J.Salidor : J.Salidor - J.Sentido) + "," +
        n(J.UltimaParejaGanadora) + fin;
   for (int k = 1; k <= terminadas; ++k) {
     const RegistroMano r = static_cast<std::size_t>(k) < J.HistorialManos.size()
@@ -487,90 +585,112 @@ std::string TextoIni() {
 }
 
 int GrabaIni() {
+  // Un fichero que existe y no se pudo leer no se pisa: ya se avisó al
+  // cargarlo de que se dejaría como está.
+  if (Protegido) return 0;
   std::string contenido;
   try {
     contenido = TextoIni();
   } catch (const std::bad_alloc&) {
     return ErrMemoria;
   }
-  // Se escribe al lado y se cambia por el viejo sólo cuando está completo:
-  // un fallo o un corte a medias deja el fichero anterior intacto.
-  const std::string ruta = Ruta();
-  const std::string temporal = ruta + ".tmp";
-  const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return ErrorDeApertura(errno);
-  int error = EscribeTodo(fd, contenido);
-  if (!error && ::fsync(fd) != 0) error = ErrEscritura;
-  if (::close(fd) != 0 && !error) error = ErrEscritura;
-  if (!error && std::rename(temporal.c_str(), ruta.c_str()) != 0)
-    error = ErrorDeApertura(errno);
-  if (error) {
-    ::unlink(temporal.c_str());
-    return error;
-  }
-  // La carpeta también, para que el cambio de nombre sobreviva a un corte.
-  const std::string dir = Juego.DirPrograma.empty() ? "." : Juego.DirPrograma;
-  const int fdDir = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fdDir >= 0) {
-    ::fsync(fdDir);
-    ::close(fdDir);
-  }
-  return 0;
+  if (ManosGuardables() < 1) Juego.PartidaPendiente = false;
+  // Lo encargado antes no debe escribirse después de esto.
+  EsperaEncargos();
+  const int e = EscribeFichero(Ruta(), contenido);
+  if (e == ENOENT) return ErrCarpeta;
+  return e ? ErrorDe(e) : 0;
 }
 
-void CargaIni() {
+void GuardaPartida() {
+  if (Protegido || !CarpetaPropia(Carpeta())) return;
+  if (const int e = ErrorEncargos(); e && !AvisadoFondo) {
+    AvisadoFondo = true;
+    Pres->Mensaje("Error en la grabación de datos",
+                  "No se ha podido grabar el fichero ZELOR31.INI (RUD ERROR " +
+                      std::to_string(e == ENOENT ? ErrCarpeta : ErrorDe(e)) +
+                      "). La partida en curso no queda guardada mientras no se pueda grabar.",
+                  3, 1);
+  } else if (!e) {
+    AvisadoFondo = false;
+  }
+  std::string contenido;
+  try {
+    contenido = TextoIni();
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  // No se espera a esta escritura, sólo a la anterior si aún no acabó (una
+  // mano entera después no pasa con un disco sano): así el disco va como
+  // mucho una mano por detrás del juego.
+  EsperaEncargos();
+  EncargaFichero(Ruta(), std::move(contenido));
+}
+
+bool ReservaCarpeta() {
+  if (!BloqueaCarpeta(Carpeta())) return false;
+  BorraTemporales(Carpeta(), NombreFichero);
+  BorraTemporales(Carpeta(), NombreApunte);
+  return true;
+}
+
+namespace {
+
+// Lee el fichero (o toma los valores por defecto) con sus avisos; 0 o el
+// número del error.
+int LeeYRepara() {
   RegistroJuego& J = Juego;
   J.ErrorIni = 0;
+  Avisado = false;
+  Protegido = false;
   std::string contenido;
   int error = 0;
   try {
-    const std::string dir = J.DirPrograma.empty() ? "." : J.DirPrograma;
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      error = ErrCarpeta;
-    } else {
-      const int fd = ::open(Ruta().c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) {
-        error = ErrorDeApertura(errno);
-      } else {
-        struct stat sf {};
-        if (::fstat(fd, &sf) != 0 || !S_ISREG(sf.st_mode)) {
-          error = ErrAcceso;
-        } else {
-          char trozo[65536];
-          for (;;) {
-            const ssize_t n = ::read(fd, trozo, sizeof trozo);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-              error = ErrAcceso;
-              break;
-            }
-            if (n == 0) break;
-            contenido.append(trozo, static_cast<std::size_t>(n));
-            if (contenido.size() >= TopeLectura) break;
-          }
-        }
-        ::close(fd);
-      }
-    }
+    error = LeeFichero(contenido);
   } catch (const std::bad_alloc&) {
     error = ErrMemoria;
   }
-  if (error) {
-    Fallo(error);
-    AjustesPorDefecto();
-    // Sólo se crea el fichero que falta: uno que existe y no se pudo leer
-    // no se pisa con los valores por defecto (se reescribe al salir).
-    if (error == ErrNoExiste) {
-      const int e = GrabaIni();
-      if (e) Fallo(e);
+  if (!error) {
+    try {
+      InterpretaIni(contenido);
+    } catch (const std::bad_alloc&) {
+      Fallo(ErrMemoria);
+      Repara();
     }
-    return;
+    return 0;
   }
-  try {
-    InterpretaIni(contenido);
-  } catch (const std::bad_alloc&) {
-    Fallo(ErrMemoria);
-    Repara();
+  AjustesPorDefecto();
+  if (error == ErrNoExiste) {
+    // Se crea antes de decir que se ha creado.
+    J.ErrorIni = ErrNoExiste;
+    const int e = GrabaIni();
+    if (!e) {
+      Fallo(ErrNoExiste);
+      return error;
+    }
+    J.ErrorIni = static_cast<Entero>(e);
+    Aviso("RUD ERROR " + std::to_string(e) +
+          ": No se encuentra el fichero de inicialización ZELOR31.INI ni se "
+          "ha podido crear. Se juega con los valores establecidos por defecto.");
+    return e;
   }
+  // Un fichero que existe y no se pudo leer no se pisa nunca.
+  Protegido = error != ErrCarpeta;
+  Fallo(error);
+  return error;
+}
+
+// Un corte entre anotar una partida en el histórico y grabar que ya no está
+// pendiente: se termina la anotación y la partida no se sigue.
+void TerminaAnotacion() {
+  if (!TerminaApunte()) return;
+  Juego.PartidaPendiente = false;
+  if (GrabaIni() == 0) BorraApunte();
+}
+
+}  // namespace
+
+void CargaIni() {
+  LeeYRepara();
+  TerminaAnotacion();
 }

@@ -71,15 +71,25 @@ bool PreguntaSalir() {
   return Juego.RespuestaSi;
 }
 
-void Main() {
+bool Main() {
   RegistroJuego& J = Juego;
+  // La carpeta de datos, antes que nada: otra sesión con la misma carpeta
+  // mezclaría las dos partidas guardadas en un solo fichero.
+  J.DirPrograma = DirectorioActual();
+  if (!ReservaCarpeta()) {
+    Pres->Mensaje("Programa en uso",
+                  "Ya hay otra sesión de ZELORINA abierta con esta misma carpeta "
+                  "de datos. Este programa se cierra sin tocar sus ficheros; "
+                  "puede seguir jugando en la otra.",
+                  3, 1);
+    return false;
+  }
   // La pausa va por reloj: no hace falta medir vueltas por segundo.
   J.VueltasSegundo = 0;
   J.Sonido = 1;
   Pres->TocaSonido(8);
   Pres->MuestraCareta();
   J.SaltoLinea = "\r\n";
-  J.DirPrograma = DirectorioActual();
   J.PartidaPendiente = false;
   CargaIni();
   Pres->CargaMesa();
@@ -139,4 +149,5 @@ void Main() {
     // una nueva pedida en cualquier espera la abandone sin anidarse.
     ContinuaPartida();
   }
+  return true;
 }

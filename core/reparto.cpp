@@ -91,13 +91,14 @@ void Estadisticas() {
     for (int s = 1; s <= 7; ++s) {
       const int a = J.Fichas[1][s][i], b = J.Fichas[2][s][i];
       if (a < 0 || a > 6 || b < 0 || b > 6) continue;
+      // Sin saltos: qué fichas son dobles no se predice.
+      const bool doble = a == b;
       ++J.CuentaPalo[a][i];
-      if (b != a) ++J.CuentaPalo[b][i];
-      if (J.PrimeraMano == 1 && a == 6 && b == 6) J.DuenoSeisDoble = E(i);
-      if (a == b) {
-        J.DuenoDoble[a] = E(i);
-        ++J.NumDobles[i];
-      }
+      J.CuentaPalo[b][i] = E(J.CuentaPalo[b][i] + !doble);
+      const int seis = (J.PrimeraMano == 1) & (a == 6) & doble;
+      J.DuenoSeisDoble = E(seis * i + (1 - seis) * J.DuenoSeisDoble);
+      J.DuenoDoble[a] = E(doble * i + !doble * J.DuenoDoble[a]);
+      J.NumDobles[i] = E(J.NumDobles[i] + doble);
     }
   }
 }
@@ -127,14 +128,20 @@ bool AceptaCincoDobles() {
   return true;
 }
 
+// Pintas de más a menos frecuentes; a igual cuenta, la más alta primero. El
+// rango de cada pinta se cuenta sin saltos: las que van antes que ella.
 void OrdenaPalos() {
   RegistroJuego& J = Juego;
   for (int i = 1; i <= 4; ++i) {
-    int rango = 0;
-    for (int cuenta = 7; cuenta >= 0; --cuenta)
-      for (int pinta = 6; pinta >= 0; --pinta)
-        if (J.CuentaPalo[pinta][i] == cuenta && rango < 7)
-          J.OrdenPalos[++rango][i] = E(pinta);
+    for (int p = 0; p <= 6; ++p) {
+      const int c = J.CuentaPalo[p][i];
+      int antes = 0;
+      for (int q = 0; q <= 6; ++q) {
+        const int d = J.CuentaPalo[q][i];
+        antes += (d > c) | ((d == c) & (q > p));
+      }
+      J.OrdenPalos[antes + 1][i] = E(p);
+    }
   }
 }
 
@@ -198,26 +205,41 @@ int JugadorEnMesa(int p) { return ((p - 1) % 4 + 4) % 4 + 1; }
 
 void RepartoAleatorio() {
   RegistroJuego& J = Juego;
-  bool ocupada[29] = {};
-  Entero pintaA[29] = {}, pintaB[29] = {};
   SiembraAzarReloj();
-  for (int p = 0; p <= 6; ++p)
-    for (int q = 0; q <= p; ++q) {
-      int pos;
-      do pos = Sorteo(28);
-      while (ocupada[pos]);
-      ocupada[pos] = true;
-      pintaA[pos] = E(p);
-      pintaB[pos] = E(q);
+  // Las fichas en orden (0-0, 1-0, 1-1, 2-0...) van a posiciones 1..28 libres,
+  // sorteando hasta dar con una; sin saltos que dependan del número sacado,
+  // que no se predicen: cada número se acepta o no con cuentas y el bucle
+  // solo mira cuántas fichas van. Saca los mismos números, en el mismo orden.
+  static constexpr struct Orden {
+    Entero A[28], B[28];
+    constexpr Orden() : A(), B() {
+      int k = 0;
+      for (int p = 0; p <= 6; ++p)
+        for (int q = 0; q <= p; ++q, ++k) {
+          A[k] = static_cast<Entero>(p);
+          B[k] = static_cast<Entero>(q);
+        }
     }
+  } Fichas;
+  // Sitio de sobra: un número sacado nunca pasa de 29.
+  std::uint32_t ocupadas = 0;  // bit de cada posición con ficha
+  Entero pintaA[32] = {}, pintaB[32] = {};
+  for (int k = 0; k < 28;) {
+    const int pos = Sorteo(28);
+    const int libre = !((ocupadas >> pos) & 1u);
+    ocupadas |= static_cast<std::uint32_t>(libre) << pos;
+    pintaA[pos] = E(pintaA[pos] + libre * (Fichas.A[k] - pintaA[pos]));
+    pintaB[pos] = E(pintaB[pos] + libre * (Fichas.B[k] - pintaB[pos]));
+    k += libre;
+  }
   for (int i = 1; i <= 4; ++i) J.NumFichas[i] = 0;
   for (int repartidas = 0; repartidas < 28; ++repartidas) {
     int pos, jugador;
     do pos = Sorteo(28);
-    while (!ocupada[pos]);
+    while (!((ocupadas >> pos) & 1u));
     do jugador = Sorteo(4);
     while (J.NumFichas[jugador] >= 7);
-    ocupada[pos] = false;
+    ocupadas &= ~(1u << pos);
     const int s = ++J.NumFichas[jugador];
     J.Fichas[1][s][jugador] = pintaA[pos];
     J.Fichas[2][s][jugador] = pintaB[pos];
@@ -255,6 +277,7 @@ void RepartoMano() {
     }
 
     Estadisticas();
+    RecuentaFichas();
     for (int i = 1; i <= 4; ++i) {
       Pres->DibujaMano(i);
       if (!manual) Pres->TocaSonido(2);
@@ -268,7 +291,8 @@ void RepartoMano() {
     J.FichasExtremo[1] = J.FichasExtremo[2] = 0;
 
     const bool primera = J.NumMano == 0;
-    ++J.NumMano;
+    // Con el tope, la cuenta no da la vuelta a los 16 bits.
+    if (J.NumMano < TopeManos) ++J.NumMano;
     J.ManoAnotada = false;
     if (primera && J.TurnoSalida != 4) {
       std::string linea;

@@ -36,6 +36,7 @@ class Historic : public Ventana {
 
   std::vector<EntradaHistorico> Partidas;  // en el orden del fichero
   int Danadas = 0;
+  bool Ilegible = false;
   int Hoja = 1;
   int ZonaCarpeta = 0;
   int ZonaCarpetaAnterior = 0;
@@ -104,7 +105,7 @@ Historic::Historic() {
   AlTecla = [](int) { return true; };
 
   // Un fichero dañado enseña lo que se pudo leer; sin fichero, la hoja vacía.
-  Partidas = LeeHistorico(RutaHistorico(), &Danadas);
+  Partidas = LeeHistorico(RutaHistorico(), &Danadas, &Ilegible);
   DibujaCarpeta();
   DibujaHoja();
 }
@@ -183,7 +184,8 @@ void Historic::DibujaHoja() {
               d - Superficie::AnchoTexto(t.PuntosPerdedores, LetraHoja), b, t.PuntosPerdedores,
               LetraHoja);
   }
-  // Pie entre las dos esquinas: la hoja y, si las hay, las líneas dañadas.
+  // Pie entre las dos esquinas: la hoja y, si las hay, las líneas dañadas
+  // o que el fichero no se puede leer.
   Superficie& s = Pic_Carpeta.Imagen;
   const int y0 = Franjas[PartidasPorHoja] + 1, y1 = Pic_Carpeta.Alto - 1;
   s.Caja(51, y0, 305 - 51, y1 - y0, Blanco);
@@ -191,6 +193,7 @@ void Historic::DibujaHoja() {
                     std::to_string(NumeroHojas(static_cast<int>(Partidas.size())));
   if (Danadas == 1) pie += " · 1 línea dañada no se muestra";
   if (Danadas > 1) pie += " · " + std::to_string(Danadas) + " líneas dañadas no se muestran";
+  if (Ilegible) pie += " · no se puede leer " + std::string(NombreHistorico);
   const int x = (Pic_Carpeta.Ancho - Superficie::AnchoTexto(pie, LetraHoja)) / 2;
   EscribeEn(50, 305, y0 - 1, y1 + 1, x, y0 + (y1 - y0 - alto) / 2, pie, LetraHoja);
 }

@@ -1,6 +1,8 @@
 #include "ia/eleccion.h"
 
-#include <cmath>
+#include <bit>
+#include <climits>
+#include <cstring>
 
 #include "core/presentacion.h"
 
@@ -14,73 +16,271 @@ bool FichaYaPuesta = false;
 
 namespace {
 
-// Lo que AnalizaPalo sabría de cada pinta. Se calcula de una pasada para
-// las siete, porque la puntuación lo consulta muchas veces por candidata y
-// la posición no cambia durante la elección.
-struct Recuento {
-  int Puestas[7];
-  bool Doble[7];
-  int Pareja[7];  // 0 cuando el doble está en la mesa
-  int EnMano[7][5];
-  unsigned Visto[7];  // bit q: q aparece junto a la pinta en la mesa
-  float Suma[3];
+// Pintas de cada número de ficha, la mayor primero.
+struct Pintas {
+  signed char Mayor[28], Menor[28];
+  constexpr Pintas() : Mayor(), Menor() {
+    for (int a = 0; a <= 6; ++a)
+      for (int b = 0; b <= a; ++b) {
+        Mayor[a * (a + 1) / 2 + b] = static_cast<signed char>(a);
+        Menor[a * (a + 1) / 2 + b] = static_cast<signed char>(b);
+      }
+  }
+};
+constexpr Pintas PintasFicha;
+
+constexpr int NumeroDoble(int p) { return p * (p + 3) / 2; }
+
+// Bits de las fichas que llevan cada pinta.
+struct Bits {
+  std::uint32_t Pinta[7];
+  constexpr Bits() : Pinta() {
+    for (int a = 0; a <= 6; ++a)
+      for (int b = 0; b <= 6; ++b) Pinta[a] |= 1u << NumeroFicha(a, b);
+  }
+};
+constexpr Bits BitsFichas;
+
+bool EnMesa(int t) { return (Juego.Recuento.Mesa >> t) & 1u; }
+bool DoblePuestoDe(int p) { return EnMesa(NumeroDoble(p)); }
+
+// Cierre de una pinta: ya no queda ninguna por poner fuera de la que se juega.
+bool Cierre(int p) { return Juego.Recuento.Puestas[p] == 5 + DoblePuestoDe(p); }
+
+// Lo que se calcula una vez por decisión: los papeles de cada jugador y lo que
+// miran las filas que dependen de la jugada, de la salida o de las últimas fichas.
+struct Decision {
+  int j, companero, nivel, banda, siguiente;
+  int corredor, apoyo, rival1, rival2;
+  int abre[8];  // filas 1, 18, 22 y 23, que solo miran la pinta abierta (7: nada)
+  int e1, e2;
+  bool distintos;
+  bool jugada3;      // filas 9-11
+  bool salidorSeis;  // fila 12, salvo la pinta que se abre
+  int salidaA, salidaB;
 };
 
-void Cuenta(int jugador, Recuento& r) {
-  r = Recuento{};
-  const int companero = Juego.Companero[jugador];
-  for (int i = 1; i <= 4; ++i) {
-    const int lado = (i == jugador || i == companero) ? 1 : 2;
-    for (int s = 1; s <= 7; ++s) {
-      const int a = Juego.Fichas[1][s][i];
-      const int b = Juego.Fichas[2][s][i];
-      if (a < 0 || a > 6 || b < 0 || b > 6) continue;  // hueco vacío
-      if (Juego.Fichas[3][s][i] != 0) {
-        ++r.Puestas[a];
-        if (a == b) {
-          r.Doble[a] = true;
-          r.Visto[a] |= 1u << a;
-        } else {
-          ++r.Puestas[b];
-          r.Visto[a] |= 1u << b;
-          r.Visto[b] |= 1u << a;
+// Filas 5, 6 y 14 a 17, que solo miran cuántas fichas de la pinta tapada hay
+// en la mesa (n) y en la mano de J (m), por tramos de nivel: hasta 40, 60,
+// 70, 80 y más.
+struct FilasTapada {
+  int Ficha = 0, Doble = 0;
+};
+struct Tablas {
+  FilasTapada Filas[5][8][8];
+  constexpr Tablas() : Filas() {
+    constexpr int Nivel[5] = {40, 60, 70, 80, 100};
+    for (int b = 0; b < 5; ++b)
+      for (int n = 0; n < 8; ++n)
+        for (int m = 0; m < 8; ++m) {
+          const int nivel = Nivel[b];
+          FilasTapada& f = Filas[b][n][m];
+          if (nivel <= 40) continue;
+          if (n == 3) f.Doble += 20;                                  // 5
+          if (n == 5 && m == 1) f.Doble += 90;                        // 6
+          if (nivel > 60 && n == 5 && m == 1) f.Doble += 90;          // 14
+          if (nivel > 80 && n == 4 && m == 2) f.Doble += 600;         // 15
+          if (nivel > 70 && n == 4 && m == 3) f.Doble += 600;         // 16
+          if (n == 5 && m == 2) {                                     // 17
+            f.Ficha -= 700;
+            f.Doble -= 200;
+          }
         }
-      } else {
-        ++r.EnMano[a][i];
-        if (a == b)
-          r.Pareja[a] = lado;
-        else
-          ++r.EnMano[b][i];
-        r.Suma[lado] += static_cast<float>(a + b);
+  }
+};
+constexpr Tablas TablaTapada;
+
+// Tramo de nivel de las tablas.
+int BandaDe(int nivel) { return (nivel > 40) + (nivel > 60) + (nivel > 70) + (nivel > 80); }
+
+// Lo que solo depende de la pinta tapada, que es uno de los extremos.
+struct Tapada {
+  int x, queda;
+  int puestas, mano, peso;
+  int fijo[2];       // filas de la tapada para una ficha que no es doble y para su doble
+  bool cierraQueda;  // fila 24 salvo lo que se ha visto junto a la abierta
+};
+
+// Pintas de la única ficha sin poner de un jugador (9, 9 si no tiene).
+void UltimaFicha(int jugador, int& a, int& b) {
+  const std::uint32_t m = Juego.Recuento.Mano[jugador];
+  if (m == 0) {
+    a = b = SinPinta;
+    return;
+  }
+  const int t = std::countr_zero(m);
+  a = PintasFicha.Mayor[t];
+  b = PintasFicha.Menor[t];
+}
+
+int DuenoDe(int a, int b) {
+  return EsPinta(a) && EsPinta(b) ? Juego.Recuento.Dueno[NumeroFicha(a, b)] : 0;
+}
+
+// 1 para J y su compañero; 2 para los otros y para "nadie" (0).
+int LadoDe(int jugador, int j) {
+  return 2 - ((jugador != 0) & ((jugador == j) | (jugador == Juego.Companero[j])));
+}
+
+// Puntos sin poner de cada lado.
+void SumaLados(int j, float& s1, float& s2) {
+  int s[3] = {};
+  for (int i = 1; i <= 4; ++i) s[LadoDe(i, j)] += Juego.Recuento.Puntos[i];
+  s1 = static_cast<float>(s[1]);
+  s2 = static_cast<float>(s[2]);
+}
+
+const Jugada& Salida() { return Juego.Jugadas.size() > 1 ? Juego.Jugadas[1] : Juego.Jugadas[0]; }
+
+void PreparaDecision(int j, Decision& d) {
+  const RegistroJuego& J = Juego;
+  d.j = j;
+  const int nivel = d.nivel = J.Nivel[j];
+  d.banda = BandaDe(nivel);
+  const int comp = d.companero = J.Companero[j];
+  // Elecciones sin saltos: dependen de la posición y se predicen mal.
+  const int corre = J.NumFichas[comp] < J.NumFichas[j];
+  d.corredor = j ^ ((j ^ comp) & -corre);
+  d.apoyo = J.Companero[d.corredor];
+  const int siguiente = d.siguiente = JugadorTras(j, J.Sentido);
+  const int otro = J.Companero[siguiente];
+  const int cambia = (J.NumFichas[otro] < J.NumFichas[siguiente]) & (nivel > 20);
+  const int mezcla = (siguiente ^ otro) & -cambia;
+  d.rival1 = siguiente ^ mezcla;
+  d.rival2 = otro ^ mezcla;
+  // 1: 12 menos el rango de la pinta en OrdenPalos (7 si no está).
+  static constexpr int SinRango[8] = {5, 5, 5, 5, 5, 5, 5, 5};
+  std::memcpy(d.abre, SinRango, sizeof d.abre);
+  for (int k = 7; k >= 1; --k) {
+    const int q = J.OrdenPalos[k][j];
+    d.abre[EsPinta(q) ? q : 7] = 12 - k;
+  }
+  if (nivel > 95 && J.NumFichas[siguiente] == 1) {  // 18
+    int a, b;
+    UltimaFicha(siguiente, a, b);
+    if (EsPinta(a)) d.abre[a] -= 160;
+    if (EsPinta(b)) d.abre[b] -= 160;
+  }
+  if (nivel > 95 && J.NumFichas[comp] == 1) {  // 22, 23
+    int p1, p2;
+    UltimaFicha(comp, p1, p2);
+    for (int q : {p1, p2}) {
+      if (!EsPinta(q)) continue;
+      d.abre[q] += 40;
+      if (J.Recuento.Puestas[q] > 3 && p1 != p2) d.abre[q] += 160;
+      for (int y = 0; y <= 6; ++y) {
+        const int f = NumeroFicha(y, q);
+        if (J.Recuento.Dueno[f] == siguiente && !EnMesa(f)) d.abre[y] += 20;
       }
     }
   }
+  d.e1 = J.Extremos[1];
+  d.e2 = J.Extremos[2];
+  d.distintos = d.e1 != d.e2;
+  const bool fueraDePrimera = !(J.NumMano == 1 && J.PrimeraMano == 1);
+  d.jugada3 = J.NumJugada == 3 && fueraDePrimera;
+  d.salidorSeis = (J.NumFichas[j] == 6) & (j == J.Salidor) & (nivel > 60) & fueraDePrimera;
+  d.salidaA = d.salidaB = SinPinta;
+  if (d.jugada3 || d.salidorSeis) {
+    d.salidaA = Salida().FichaA;
+    d.salidaB = Salida().FichaB;
+    d.salidorSeis = d.salidorSeis && d.salidaA != d.salidaB;
+  }
 }
 
-bool Cierre(const Recuento& r, int p) {
-  return (r.Puestas[p] == 6 && r.Doble[p]) || (r.Puestas[p] == 5 && !r.Doble[p]);
+// Peso de la memoria sobre una pinta: a favor del corredor y del apoyo, en
+// contra de los rivales.
+int Peso(int q, const Decision& d) {
+  const Entero* s = Juego.SaberPalo[q];
+  return 6 * s[d.corredor] + 2 * s[d.apoyo] - 2 * s[d.rival1] - s[d.rival2];
 }
 
-// Pinta de la única ficha que le queda a un jugador con una sola.
-void UltimaFicha(int jugador, int& a, int& b) {
-  a = b = SinPinta;
-  for (int s = 1; s <= 7; ++s)
-    if (Juego.Fichas[3][s][jugador] == 0 && Juego.Fichas[1][s][jugador] != SinPinta) {
-      a = Juego.Fichas[1][s][jugador];
-      b = Juego.Fichas[2][s][jugador];
-      return;
-    }
-}
-
-// Lado 1 o 2 de un jugador respecto de J: el suyo o el contrario.
-int LadoDe(int jugador, int j) {
-  return (jugador == j || jugador == Juego.Companero[j]) ? 1 : 2;
+// Lado que tiene el doble de una pinta sin poner; 0 si está en la mesa o no
+// es de nadie.
+int ParejaDoble(int q, int j) {
+  const int t = NumeroDoble(q);
+  const int dueno = Juego.Recuento.Dueno[t];
+  return ((dueno != 0) & !EnMesa(t)) * LadoDe(dueno, j);
 }
 
 // Con un estimado, el cambio es favorable cuando los puntos propios quedan
-// por debajo de los contrarios más el margen del nivel.
-int Estimado(float s1, float s2, int margen, int cambio) {
-  return (s1 < s2 + static_cast<float>(margen)) ? cambio : -cambio;
+// por debajo de los contrarios más el margen del nivel. Las sumas se quitan
+// del lado propio (la candidata) y de los lados dados (0 es ninguno).
+int Estimado(const Decision& d, int candidata, int ladoA, int puntosA, int ladoB, int puntosB,
+             int cambio) {
+  float s[3] = {};
+  SumaLados(d.j, s[1], s[2]);
+  s[1] -= static_cast<float>(candidata);
+  s[ladoA] -= static_cast<float>(puntosA);
+  s[ladoB] -= static_cast<float>(puntosB);
+  // 3 a nivel 100, 13 a 50, 23 a 0: 3 + (100 - nivel) / 5 al entero más cercano.
+  const int resto = 100 - d.nivel;
+  const int margen = 3 + (resto >= 0 ? (resto + 2) / 5 : (resto - 2) / 5);
+  return (s[1] < s[2] + static_cast<float>(margen)) ? cambio : -cambio;
+}
+
+// Las filas que solo miran la pinta tapada x, para una ficha que no es
+// doble y para el doble de x.
+void PreparaTapada(int x, const Decision& d, Tapada& t) {
+  const RegistroJuego& J = Juego;
+  const int nivel = d.nivel;
+  t.x = x;
+  t.queda = (x == d.e1) ? d.e2 : d.e1;  // con extremos iguales, e1
+  const int n = t.puestas = J.Recuento.Puestas[x];
+  const int m = t.mano = J.Recuento.EnMano[x][d.j];
+  t.peso = Peso(x, d);
+  // Sumas sin saltos: las condiciones dependen de la posición.
+  const int comun = -15 * ((m == 1) & (J.NumJugada == 2));           // 8
+  const FilasTapada& f = TablaTapada.Filas[d.banda][n][m];
+  t.fijo[0] = comun - t.peso + f.Ficha;                               // 2, 17
+  t.fijo[1] = comun + 15 + f.Doble                                    // 4, 5, 6, 14-17
+              - 35 * (d.jugada3 & (d.salidaA == d.salidaB) & (nivel > 60));  // 9
+  // 20: tapar una pinta ya cerrada (un doble de x en la mano no la cierra);
+  // según el lado que tenga el doble sin poner: nadie, J, los otros.
+  static constexpr int Cerrada[3] = {0, -400, 70};
+  const int dobleX = DoblePuestoDe(x);
+  t.fijo[0] += (d.banda > 0) * (-400 * ((n == 6) & dobleX) +
+                                ((n == 5) & !dobleX) * Cerrada[ParejaDoble(x, d.j)]);
+  const int q = EsPinta(t.queda) ? t.queda : 0;
+  t.cierraQueda = (nivel > 80) & d.distintos & EsPinta(t.queda) & Cierre(q);
+}
+
+// Puntuación de la candidata que tapa t.x y abre y.
+[[gnu::always_inline]] inline int Puntua(const Tapada& t, int y, const Decision& d) {
+  const RegistroJuego& J = Juego;
+  const int x = t.x, j = d.j, queda = t.queda;
+  const bool doble = x == y;
+  // Con un doble, y es x: el peso y los recuentos de y son los de x.
+  const int puestasY = J.Recuento.Puestas[y], manoY = J.Recuento.EnMano[y][j];
+  int p = Peso(y, d) + t.fijo[doble];
+  p += d.abre[y];                                                     // 1, 18, 22, 23
+  p -= 10 * (manoY == 1);                                             // 7
+  if (d.jugada3 && !doble && d.nivel > 80) {
+    if (DuenoDe(y, d.salidaA) == j && x != d.salidaA) p -= 15;        // 10
+    if (d.salidaA != d.salidaB && DuenoDe(y, d.salidaB) == j && x != d.salidaB)
+      p -= 15;                                                        // 11
+  }
+  const bool abreQueda = (y == queda) & d.distintos;
+  p += 40 * (abreQueda & (puestasY > 2) & (manoY > 1));               // 13
+  p += 20 * (abreQueda & d.salidorSeis & ((queda == d.salidaA) | (queda == d.salidaB)));  // 12
+  if (puestasY >= 5) {
+    const bool dobleY = DoblePuestoDe(y);
+    // 19: cerrar la pinta que se abre
+    if ((puestasY == 6 && dobleY) || (puestasY == 5 && !dobleY && !doble))
+      p += Estimado(d, x + y, dobleY ? 0 : ParejaDoble(y, j), 2 * y, 0, 0, 600);
+    if (puestasY == 5 && !dobleY && manoY == 2 && J.NumFichas[j] == 2)  // 21
+      p += doble ? -500 : 2000;
+    // 25: la abierta se cierra y no ha salido junto a la que queda
+    if (d.nivel > 80 && d.distintos && EsPinta(queda) && Cierre(y) &&
+        !EnMesa(NumeroFicha(y, queda)))
+      p += Estimado(d, x + y, LadoDe(DuenoDe(queda, y), j), queda + y,
+                    dobleY ? 0 : LadoDe(DuenoDe(y, y), j), 2 * y, 50);
+  }
+  // 24: la que queda se cierra y la abierta no ha salido junto a ella
+  if (t.cierraQueda && !EnMesa(NumeroFicha(queda, y)))
+    p += Estimado(d, x + y, LadoDe(DuenoDe(y, queda), j), y + queda,
+                  DoblePuestoDe(queda) ? 0 : LadoDe(DuenoDe(queda, queda), j), 2 * queda, 50);
+  return p;
 }
 
 struct Candidata {
@@ -88,137 +288,17 @@ struct Candidata {
   int Abierto;
 };
 
-int Puntua(const Candidata& c, const Recuento& r, int j, int nivel,
-           const int rango[7]) {
-  const int x = c.Tapado, y = c.Abierto;
-  const bool doble = x == y;
-  const int e1 = Juego.Extremos[1], e2 = Juego.Extremos[2];
-  const bool distintos = e1 != e2;
-  const int queda = !distintos ? e1 : (x == e1 ? e2 : e1);
-  const int comp = Juego.Companero[j];
-  const int corredor = Juego.NumFichas[comp] < Juego.NumFichas[j] ? comp : j;
-  const int apoyo = Juego.Companero[corredor];
-  const int siguiente = JugadorTras(j, Juego.Sentido);
-  int rival1 = siguiente, rival2 = Juego.Companero[siguiente];
-  if (Juego.NumFichas[rival2] < Juego.NumFichas[rival1] && nivel > 20) {
-    rival1 = rival2;
-    rival2 = siguiente;
-  }
-  const int margen = 3 + static_cast<int>(std::lround((100 - nivel) / 5.0));
-  auto S = [](int p, int q) { return static_cast<int>(Juego.SaberPalo[p][q]); };
-  const int numJugada = Juego.NumJugada;
-  const Jugada& salida = Juego.Jugadas.size() > 1 ? Juego.Jugadas[1] : Juego.Jugadas[0];
-  const bool salidaDoble = salida.FichaA == salida.FichaB;
-
-  int p = 12 - rango[y];                                              // 1
-  if (!doble)                                                         // 2
-    p += -6 * S(x, corredor) - 2 * S(x, apoyo) + 2 * S(x, rival1) + S(x, rival2);
-  p += 6 * S(y, corredor) + 2 * S(y, apoyo) - 2 * S(y, rival1) - S(y, rival2);  // 3
-  if (doble) {
-    p += 15;                                                          // 4
-    if (nivel > 40 && r.Puestas[x] == 3) p += 20;                     // 5
-    if (nivel > 40 && r.Puestas[x] == 5 && r.EnMano[x][j] == 1) p += 90;  // 6
-  }
-  if (r.EnMano[y][j] == 1) p -= 10;                                   // 7
-  if (numJugada == 2 && r.EnMano[x][j] == 1) p -= 15;                 // 8
-  if (!(Juego.NumMano == 1 && Juego.PrimeraMano == 1)) {
-    if (doble && numJugada == 3 && salidaDoble && nivel > 60) p -= 35;  // 9
-    if (!doble && numJugada == 3 && nivel > 80) {
-      if (BuscaDueno(y, salida.FichaA) == j && x != salida.FichaA) p -= 15;  // 10
-      if (!salidaDoble && BuscaDueno(y, salida.FichaB) == j && x != salida.FichaB)
-        p -= 15;                                                      // 11
-    }
-    if (!doble && nivel > 60 && j == Juego.Salidor && Juego.NumFichas[j] == 6 &&
-        !salidaDoble && (queda == salida.FichaA || queda == salida.FichaB) &&
-        y == queda)
-      p += 20;                                                        // 12
-  }
-  if (distintos && r.Puestas[y] > 2 && queda == y && r.EnMano[y][j] > 1)
-    p += 40;                                                          // 13
-  if (doble) {
-    if (nivel > 60 && r.Puestas[x] == 5 && r.EnMano[x][j] == 1) p += 90;   // 14
-    if (nivel > 80 && r.Puestas[x] == 4 && r.EnMano[x][j] == 2) p += 600;  // 15
-    if (nivel > 70 && r.Puestas[x] == 4 && r.EnMano[x][j] == 3) p += 600;  // 16
-  }
-  if (nivel > 40 && r.Puestas[x] == 5 && r.EnMano[x][j] == 2)         // 17
-    p -= doble ? 200 : 700;
-  if (nivel > 95 && Juego.NumFichas[siguiente] == 1) {                // 18
-    int a, b;
-    UltimaFicha(siguiente, a, b);
-    p -= 160 * ((a == y) + (b == y));
-  }
-  // 19: cerrar la pinta que se abre
-  if ((r.Puestas[y] == 6 && r.Doble[y]) ||
-      (r.Puestas[y] == 5 && !r.Doble[y] && !doble)) {
-    float s[3] = {0, r.Suma[1] - static_cast<float>(x + y), r.Suma[2]};
-    if (!r.Doble[y]) s[r.Pareja[y]] -= static_cast<float>(2 * y);
-    p += Estimado(s[1], s[2], margen, 600);
-  }
-  // 20: tapar una pinta ya cerrada
-  if (nivel > 40 && ((r.Puestas[x] == 6 && r.Doble[x]) ||
-                     (r.Puestas[x] == 5 && !r.Doble[x] && !doble))) {
-    if (r.Puestas[x] == 6)
-      p -= 400;
-    else if (r.Pareja[x] == 1)
-      p -= 400;
-    else if (r.Pareja[x] == 2)
-      p += 70;
-  }
-  if (r.Puestas[y] == 5 && !r.Doble[y] && r.EnMano[y][j] == 2 &&      // 21
-      Juego.NumFichas[j] == 2)
-    p += doble ? -500 : 2000;
-  if (nivel > 95 && Juego.NumFichas[comp] == 1) {                     // 22, 23
-    int p1, p2;
-    UltimaFicha(comp, p1, p2);
-    for (int q : {p1, p2}) {
-      if (y == q) {
-        p += 40;
-        if (r.Puestas[q] > 3 && p1 != p2) p += 160;
-      }
-      if (BuscaDueno(y, q) == siguiente && !ia::FichaYaPuesta) p += 20;
-    }
-  }
-  if (nivel > 80 && distintos) {
-    // 24: la pinta que queda se cierra y la abierta no ha salido junto a ella
-    if ((r.Visto[queda] & (1u << y)) == 0 && Cierre(r, queda)) {
-      float s[3] = {0, r.Suma[1] - static_cast<float>(x + y), r.Suma[2]};
-      s[LadoDueno(y, queda)] -= static_cast<float>(y + queda);
-      if (!r.Doble[queda]) s[LadoDueno(queda, queda)] -= static_cast<float>(2 * queda);
-      p += Estimado(s[1], s[2], margen, 50);
-    }
-    // 25: lo mismo visto desde la pinta abierta
-    if ((r.Visto[y] & (1u << queda)) == 0 && Cierre(r, y)) {
-      float s[3] = {0, r.Suma[1] - static_cast<float>(x + y), r.Suma[2]};
-      s[LadoDueno(queda, y)] -= static_cast<float>(queda + y);
-      if (!r.Doble[y]) s[LadoDueno(y, y)] -= static_cast<float>(2 * y);
-      p += Estimado(s[1], s[2], margen, 50);
-    }
-  }
-  return p;
-}
-
 void AnimaSiHaceFalta() {
   if (!Juego.PeticionTutor && !Juego.JugadaManual) Pres->RecorreMano();
 }
 
-bool TieneFicha(int j, int a, int b, int& hueco) {
-  for (int s = 1; s <= 7; ++s) {
-    if (Juego.Fichas[3][s][j] != 0) continue;
-    const int x = Juego.Fichas[1][s][j], y = Juego.Fichas[2][s][j];
-    if ((x == a && y == b) || (x == b && y == a)) {
-      hueco = s;
-      return true;
-    }
-  }
-  return false;
-}
-
 void EligeSalida(int j) {
+  const std::uint32_t mano = Juego.Recuento.Mano[j];
+  auto tiene = [mano](int a, int b) { return ((mano >> NumeroFicha(a, b)) & 1u) != 0; };
   // Primera mano con el seis doble obligado (solo si de verdad lo tiene: el
   // salidor puede venir de otra regla si los ajustes cambian a media mano).
-  int hueco = 0;
   if (Juego.NumMano == 1 && Juego.PrimeraMano == 1 && Juego.TurnoSalida != 4 &&
-      TieneFicha(j, 6, 6, hueco)) {
+      tiene(6, 6)) {
     Juego.JugadaA = Juego.JugadaB = 6;
     Juego.JugadaLado = 1;
     Juego.NumOpciones = 1;
@@ -227,85 +307,149 @@ void EligeSalida(int j) {
   auto cuenta = [j](int p) { return static_cast<int>(Juego.CuentaPalo[p][j]); };
   int dobles[7], numDobles = 0;
   for (int v = 0; v <= 6; ++v)
-    if (TieneFicha(j, v, v, hueco)) dobles[numDobles++] = v;
+    if (tiene(v, v)) dobles[numDobles++] = v;
 
-  int elegida = 0;
+  // Ficha elegida como número de ficha; -1 ninguna.
+  int elegida = -1;
+  auto elige = [&](int a, int b) {
+    if (elegida < 0 && EsPinta(a) && EsPinta(b) && tiene(a, b)) elegida = NumeroFicha(a, b);
+  };
   if (numDobles == 1) {
     const int v = dobles[0];
     if (cuenta(v) >= 2 && cuenta(v) <= 4) {
-      TieneFicha(j, v, v, elegida);
+      elige(v, v);
     } else if (cuenta(v) >= 5) {
       bool todas = true;
       for (int p = 0; p <= 6; ++p) todas = todas && cuenta(p) > 0;
       const int segunda = Juego.OrdenPalos[2][j];
-      if (!(todas && cuenta(segunda) == 3 && TieneFicha(j, v, segunda, elegida)))
-        TieneFicha(j, v, v, elegida);
+      if (todas && cuenta(segunda) == 3) elige(v, segunda);
+      elige(v, v);
     }
   } else if (numDobles == 2) {
     const int a = dobles[0], b = dobles[1];
-    if (cuenta(a) > 1 || cuenta(b) > 1) TieneFicha(j, cuenta(a) > cuenta(b) ? a : b,
-                                                   cuenta(a) > cuenta(b) ? a : b, elegida);
+    if (cuenta(a) > 1 || cuenta(b) > 1) elige(cuenta(a) > cuenta(b) ? a : b, cuenta(a) > cuenta(b) ? a : b);
   } else if (numDobles >= 3) {
-    for (int k = numDobles - 1; k >= 0 && elegida == 0; --k)
-      if (cuenta(dobles[k]) > 1) TieneFicha(j, dobles[k], dobles[k], elegida);
+    for (int k = numDobles - 1; k >= 0; --k)
+      if (cuenta(dobles[k]) > 1) elige(dobles[k], dobles[k]);
   }
-  if (elegida == 0) {
-    const int mayor = Juego.OrdenPalos[1][j];
-    for (int rango = 2; rango <= 7 && elegida == 0; ++rango)
-      TieneFicha(j, mayor, Juego.OrdenPalos[rango][j], elegida);
-  }
+  const int mayor = Juego.OrdenPalos[1][j];
+  for (int rango = 2; rango <= 7; ++rango) elige(mayor, Juego.OrdenPalos[rango][j]);
   // Siete dobles: nada de lo anterior sirve; sale el doble más alto.
-  for (int v = 6; v >= 0 && elegida == 0; --v) TieneFicha(j, v, v, elegida);
-  if (elegida == 0) return;  // mano vacía: nada que jugar
+  for (int v = 6; v >= 0; --v) elige(v, v);
+  if (elegida < 0) return;  // mano vacía: nada que jugar
 
-  Juego.JugadaA = Juego.Fichas[1][elegida][j];
-  Juego.JugadaB = Juego.Fichas[2][elegida][j];
+  // Las pintas en el orden de su hueco.
+  const int a = PintasFicha.Mayor[elegida], b = PintasFicha.Menor[elegida];
+  Juego.JugadaA = static_cast<Entero>(a);
+  Juego.JugadaB = static_cast<Entero>(b);
+  for (int s = 1; s <= 7; ++s)
+    if (Juego.Fichas[1][s][j] == b && Juego.Fichas[2][s][j] == a) {
+      Juego.JugadaA = static_cast<Entero>(b);
+      Juego.JugadaB = static_cast<Entero>(a);
+    }
   Juego.JugadaLado = 1;
   Juego.NumOpciones = 99;
   AnimaSiHaceFalta();
 }
 
-void EligeSeguida(int j) {
-  Candidata cand[14];
+// Las candidatas en el orden de la mano: hueco a hueco, primero la pinta de
+// arriba. Devuelve cuántas hay.
+int CandidatasEnOrden(int j, int e1, int e2, Candidata cand[15]) {
   int n = 0;
-  const int e1 = Juego.Extremos[1], e2 = Juego.Extremos[2];
   for (int s = 1; s <= 7; ++s) {
     if (Juego.Fichas[3][s][j] != 0) continue;
     const int a = Juego.Fichas[1][s][j], b = Juego.Fichas[2][s][j];
-    if (a < 0 || a > 6 || b < 0 || b > 6) continue;
-    if (a == e1 || a == e2) cand[n++] = {a, b};
-    if (b != a && (b == e1 || b == e2)) cand[n++] = {b, a};
+    if (!EsPinta(a) || !EsPinta(b)) continue;
+    // Sin saltos: la candidata se escribe siempre y solo cuenta si casa.
+    cand[n] = {a, b};
+    n += a == e1 || a == e2;
+    cand[n] = {b, a};
+    n += b != a && (b == e1 || b == e2);
   }
-  if (n == 2 && Juego.NumFichas[j] == 1) n = 1;  // la última ficha, por su primera pinta
+  return n;
+}
+
+// La mejor candidata de la mano de j, tomadas por los bits de sus fichas.
+// Falso si otra empata con ella: entonces decide el orden de la mano.
+bool MejorPorFichas(int j, const Decision& d, Candidata& mejor) {
+  const std::uint32_t mano = Juego.Recuento.Mano[j];
+  int puntos = INT_MIN;
+  bool empate = false;
+  for (int x : {d.e1, d.e2}) {
+    std::uint32_t m = mano & BitsFichas.Pinta[x];
+    if (m != 0) {
+      Tapada t;
+      PreparaTapada(x, d, t);
+      for (; m != 0; m &= m - 1) {
+        const int f = std::countr_zero(m);
+        const int y = PintasFicha.Mayor[f] + PintasFicha.Menor[f] - x;
+        const int p = Puntua(t, y, d);
+        const bool gana = p > puntos;
+        empate = (p == puntos) | (empate & !gana);
+        puntos = gana ? p : puntos;
+        mejor.Tapado = gana ? x : mejor.Tapado;
+        mejor.Abierto = gana ? y : mejor.Abierto;
+      }
+    }
+    if (!d.distintos) break;
+  }
+  return !empate;
+}
+
+// La mejor en el orden de la mano, la primera en caso de empate.
+Candidata MejorEnOrden(int j, const Decision& d) {
+  Candidata orden[15];
+  const int n = CandidatasEnOrden(j, d.e1, d.e2, orden);
+  int elegida = 0, mejor = 0;
+  for (int k = 0; k < n; ++k) {
+    Tapada t;
+    PreparaTapada(orden[k].Tapado, d, t);
+    const int p = Puntua(t, orden[k].Abierto, d);
+    if (k == 0 || p > mejor) {
+      mejor = p;
+      elegida = k;
+    }
+  }
+  return orden[elegida];
+}
+
+void EligeSeguida(int j) {
+  const RegistroJuego& J = Juego;
+  const int e1 = J.Extremos[1], e2 = J.Extremos[2];
+  if (!EsPinta(e1) || !EsPinta(e2)) {
+    Juego.JugadaLado = SinPinta;
+    return;
+  }
+  // Una candidata por ficha y extremo que casa: un doble del extremo, una;
+  // la ficha e1-e2, dos.
+  int n = J.Recuento.EnMano[e1][j] + (e1 != e2 ? J.Recuento.EnMano[e2][j] : 0);
+  Candidata elegida{};
+  if (n == 1) {
+    const int f = std::countr_zero(J.Recuento.Mano[j] & (BitsFichas.Pinta[e1] | BitsFichas.Pinta[e2]));
+    const int a = PintasFicha.Mayor[f], b = PintasFicha.Menor[f];
+    elegida = (a == e1 || a == e2) ? Candidata{a, b} : Candidata{b, a};
+  } else if ((n > 2) | (J.NumFichas[j] != 1)) {
+    if (n > 1) {
+      AnimaSiHaceFalta();
+      Juego.ConEleccion = true;
+      Decision d;
+      PreparaDecision(j, d);
+      if (!MejorPorFichas(j, d, elegida)) elegida = MejorEnOrden(j, d);
+    }
+  } else if (n == 2) {
+    // La última ficha cabe en los dos extremos: va por su primera pinta.
+    Candidata orden[15];
+    CandidatasEnOrden(j, e1, e2, orden);
+    elegida = orden[0];
+    n = 1;
+  }
   Juego.NumOpciones = static_cast<Entero>(n);
   if (n == 0) {
     Juego.JugadaLado = SinPinta;
     return;
   }
-  int elegida = 0;
-  if (n > 1) {
-    AnimaSiHaceFalta();
-    Juego.ConEleccion = true;
-    Recuento r;
-    Cuenta(j, r);
-    int rango[7];
-    for (int q = 0; q <= 6; ++q) rango[q] = 7;
-    for (int k = 7; k >= 1; --k) {
-      const int q = Juego.OrdenPalos[k][j];
-      if (q >= 0 && q <= 6) rango[q] = k;
-    }
-    const int nivel = Juego.Nivel[j];
-    int mejor = 0;
-    for (int k = 0; k < n; ++k) {
-      const int puntos = Puntua(cand[k], r, j, nivel, rango);
-      if (k == 0 || puntos > mejor) {
-        mejor = puntos;
-        elegida = k;
-      }
-    }
-  }
-  Juego.JugadaA = static_cast<Entero>(cand[elegida].Tapado);
-  Juego.JugadaB = static_cast<Entero>(cand[elegida].Abierto);
+  Juego.JugadaA = static_cast<Entero>(elegida.Tapado);
+  Juego.JugadaB = static_cast<Entero>(elegida.Abierto);
   Juego.JugadaLado = Juego.JugadaA == e2 ? 2 : 1;
 }
 
@@ -326,42 +470,30 @@ void EligeJugada() {
 }
 
 void AnalizaPalo(int p) {
-  if (p < 0 || p > 6) return;
-  Recuento r;
-  Cuenta(Juego.JugadorActual, r);
-  Juego.PuestasPalo = static_cast<Entero>(r.Puestas[p]);
-  Juego.SumaPuntos[1] = r.Suma[1];
-  Juego.SumaPuntos[2] = r.Suma[2];
-  ia::DoblePuesto = r.Doble[p];
-  if (r.Pareja[p] != 0) ia::ParejaDoble = static_cast<Entero>(r.Pareja[p]);
-  for (int i = 1; i <= 4; ++i) ia::EnMano[i] = static_cast<Entero>(r.EnMano[p][i]);
-  for (int q = 0; q <= 6; ++q) ia::PaloVisto[q] = (r.Visto[p] >> q) & 1u;
+  if (!EsPinta(p)) return;
+  const RegistroJuego& J = Juego;
+  const int j = J.JugadorActual;
+  Juego.PuestasPalo = J.Recuento.Puestas[p];
+  SumaLados(j, Juego.SumaPuntos[1], Juego.SumaPuntos[2]);
+  ia::DoblePuesto = DoblePuestoDe(p);
+  const int pareja = ParejaDoble(p, j);
+  if (pareja != 0) ia::ParejaDoble = static_cast<Entero>(pareja);
+  for (int i = 1; i <= 4; ++i) ia::EnMano[i] = J.Recuento.EnMano[p][i];
+  for (int q = 0; q <= 6; ++q) ia::PaloVisto[q] = EnMesa(NumeroFicha(p, q));
 }
 
 int BuscaDueno(int a, int b) {
-  for (int i = 1; i <= 4; ++i)
-    for (int s = 1; s <= 7; ++s) {
-      const int x = Juego.Fichas[1][s][i], y = Juego.Fichas[2][s][i];
-      if ((x == a && y == b) || (x == b && y == a)) {
-        ia::FichaYaPuesta = Juego.Fichas[3][s][i] != 0;
-        return i;
-      }
-    }
-  ia::FichaYaPuesta = false;
-  return 0;
+  const int dueno = DuenoDe(a, b);
+  ia::FichaYaPuesta = dueno != 0 && EnMesa(NumeroFicha(a, b));
+  return dueno;
 }
 
 int LadoDueno(int a, int b) { return LadoDe(BuscaDueno(a, b), Juego.JugadorActual); }
 
 int PuntuaCandidata(int tapado, int abierto) {
-  const int j = Juego.JugadorActual;
-  Recuento r;
-  Cuenta(j, r);
-  int rango[7];
-  for (int q = 0; q <= 6; ++q) rango[q] = 7;
-  for (int k = 7; k >= 1; --k) {
-    const int q = Juego.OrdenPalos[k][j];
-    if (q >= 0 && q <= 6) rango[q] = k;
-  }
-  return Puntua({tapado, abierto}, r, j, Juego.Nivel[j], rango);
+  Decision d;
+  PreparaDecision(Juego.JugadorActual, d);
+  Tapada t;
+  PreparaTapada(tapado, d, t);
+  return Puntua(t, abierto, d);
 }

@@ -110,21 +110,34 @@ void Tutor() {
   J.PeticionTutor = false;
 }
 
+// Lo que hace la puerta tras el sí: se graba y se sale de todos modos, pero
+// sin callar que nada ha quedado guardado.
+[[noreturn]] void GrabaYTermina() {
+  if (const int error = GrabaIni())
+    Pres->Mensaje("Error en la grabación de datos",
+                  "No se ha podido grabar el fichero ZELOR31.INI (RUD ERROR " +
+                      std::to_string(error) +
+                      "). Los ajustes de esta sesión y la partida en curso no quedan "
+                      "guardados.",
+                  3, 1);
+  TerminaPrograma();
+}
+
+// El sistema cierra la mesa (el gestor de ventanas, el fin de la sesión, una
+// señal de terminar): como la puerta con el sí ya dado, sin pregunta. Otra
+// orden de cierre mientras se avisa de un fallo termina sin más.
+void CierraMesaSistema() {
+  static bool cerrando = false;
+  if (cerrando) TerminaPrograma();
+  cerrando = true;
+  GrabaYTermina();
+}
+
 void SalirDelPrograma() {
   TocaSonido(9);
   OcultaPista();
   J.PistasPermitidas = false;
-  if (PreguntaSalir()) {
-    // Se sale de todos modos, pero sin callar que nada ha quedado guardado.
-    if (const int error = GrabaIni())
-      Pres->Mensaje("Error en la grabación de datos",
-                    "No se ha podido grabar el fichero ZELOR31.INI (RUD ERROR " +
-                        std::to_string(error) +
-                        "). Los ajustes de esta sesión y la partida en curso no quedan "
-                        "guardados.",
-                    3, 1);
-    TerminaPrograma();
-  }
+  if (PreguntaSalir()) GrabaYTermina();
   J.PistasPermitidas = true;
 }
 
@@ -181,8 +194,7 @@ void ConectaBotones(Mesa& m) {
     m.Pic_Boton[i].AlPulsar = [i](int, int, int) { PulsaBoton(i); };
   m.Pic_BotContinuar.AlPulsar = [](int, int, int) { PulsaContinuar(); };
   m.AlTecla = AlTecla;
+  m.AlCerrarSistema = CierraMesaSistema;
   // La tecla de ayuda en la mesa abre el contenido, como el botón 1.
   m.AlAyuda = [] { PulsaBoton(1); };
-  // Cuando el sistema cierra la mesa, la plataforma termina el programa sin
-  // pregunta y sin grabar los ajustes: no hace falta manejador propio.
 }

@@ -76,8 +76,7 @@ bool MesaCreada() { return laMesa != nullptr; }
 void CopiaEnmascarada(Superficie& destino, int x, int y, int w, int h,
                       const Superficie& hoja, int xcara, int ycara, int xmasc,
                       int ymasc) {
-  destino.Copia(x, y, w, h, hoja, xmasc, ymasc, Rop::SRCAND);
-  destino.Copia(x, y, w, h, hoja, xcara, ycara, Rop::SRCINVERT);
+  destino.CopiaConMascara(x, y, w, h, hoja, xcara, ycara, xmasc, ymasc);
 }
 
 void BorraMesa(int x, int y, int w, int h) {

@@ -68,6 +68,7 @@ std::string VolcadoJson() {
     r.Log("PartidaPendiente", J.PartidaPendiente);
     r.Log("ManoEnCurso", J.ManoEnCurso);
     r.Num("NumMano", J.NumMano);
+    r.Log("ManoAnotada", J.ManoAnotada);
     r.Num("NumJugada", J.NumJugada);
     r.Num("Salidor", J.Salidor);
     r.Num("JugadorActual", J.JugadorActual);

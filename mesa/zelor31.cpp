@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     TerminaPlataforma();
     std::exit(0);
   };
-  Main();
+  if (!Main()) {
+    TerminaPlataforma();
+    return 1;
+  }
   for (;;) EsperaEventos();
 }

@@ -289,10 +289,12 @@ bool AtiendeEscritorio() {
   return algo;
 }
 
-void IniciaEscritorio() {
+void IniciaEscritorio(int ancho, int alto) {
   Estado& e = E();
   Escritorio& d = D();
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Las señales de terminar las atiende la plataforma (sistema.cpp).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "No se puede abrir la pantalla: %s\n", SDL_GetError());
     std::exit(1);
@@ -306,12 +308,7 @@ void IniciaEscritorio() {
   }
   bool ventana = false;
   if (const char* v = std::getenv("ZELORINA_VENTANA")) ventana = std::string(v) == "1";
-  int cw = 0, ch = 0;
-  if (const char* p = std::getenv("ZELORINA_PANTALLA")) {
-    int a = 0, b = 0;
-    if (std::sscanf(p, "%dx%d", &a, &b) == 2 && a >= 160 && b >= 120 && a <= 16384 && b <= 16384)
-      cw = a, ch = b;
-  }
+  int cw = ancho, ch = alto;
   double forzada = LeeEscala(std::getenv("ZELORINA_ESCALA"));
   if (forzada < 0) {
     std::fprintf(stderr,

@@ -8,8 +8,9 @@ namespace plataforma_interno {
 
 // Abre la ventana (pantalla completa o ZELORINA_VENTANA; con ventanas
 // propias, ninguna hasta que se muestre una) y el sonido; sin pantalla
-// utilizable, termina el programa con un mensaje.
-void IniciaEscritorio();
+// utilizable, termina el programa con un mensaje. El lienzo de ancho x
+// alto; 0 x 0, el que da la pantalla (con ventanas propias, siempre).
+void IniciaEscritorio(int ancho, int alto);
 void TerminaEscritorio();
 // Atiende la cola de SDL y los temporizadores; verdadero si hubo algo.
 bool AtiendeEscritorio();

@@ -405,13 +405,31 @@ void PosicionRaton(int& x, int& y) {
   y = E().ry;
 }
 
+// Verdadero si la ventana, al componerse, tapa el lienzo entero con su imagen.
+bool TapaLienzo(const Ventana& v, int ancho, int alto) {
+  if (!v.EsVisible() || v.EsMinimizada()) return false;
+  const int w = std::min(v.Ancho, v.Imagen.Ancho()), h = std::min(v.Alto, v.Imagen.Alto());
+  return v.X <= 0 && v.Y <= 0 && v.X + w >= ancho && v.Y + h >= alto;
+}
+
 void ComponePantalla(Superficie& lienzo, bool conPuntero) {
   Estado& e = E();
-  if (lienzo.Ancho() != e.ancho || lienzo.Alto() != e.alto) lienzo = Superficie(e.ancho, e.alto);
+  // Un lienzo nuevo ya está en negro; el de siempre se reutiliza.
+  const bool nuevo = lienzo.Ancho() != e.ancho || lienzo.Alto() != e.alto;
+  if (nuevo) lienzo = Superficie(e.ancho, e.alto);
   lienzo.QuitaRecorte();
-  lienzo.Caja(0, 0, e.ancho, e.alto, 0);
-  for (Ventana* v : e.ventanas)
-    if (!v->EsModal()) v->Compone(lienzo);
+  // Lo que queda debajo de una ventana que tapa el lienzo entero no se ve: ni
+  // se borra ni se compone.
+  std::size_t desde = 0;
+  for (std::size_t i = e.ventanas.size(); i-- > 0;)
+    if (!e.ventanas[i]->EsModal() && TapaLienzo(*e.ventanas[i], e.ancho, e.alto)) {
+      desde = i;
+      break;
+    }
+  const bool tapado = desde < e.ventanas.size() && TapaLienzo(*e.ventanas[desde], e.ancho, e.alto);
+  if (!nuevo && !tapado) lienzo.Caja(0, 0, e.ancho, e.alto, 0);
+  for (std::size_t i = desde; i < e.ventanas.size(); ++i)
+    if (!e.ventanas[i]->EsModal()) e.ventanas[i]->Compone(lienzo);
   for (Ventana* v : e.modales) v->Compone(lienzo);
   if (!conPuntero || e.rx < 0) return;
   const Puntero32& p = ImagenPuntero(PunteroVisible());

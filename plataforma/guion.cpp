@@ -86,6 +86,9 @@ std::optional<std::string> LeeGuion(std::string_view texto, const std::string& n
       if (!cola.empty() && cola[0] != '#') return error("sobra algo tras el texto");
       o.tipo = Orden::Tecla;
       o.teclas = DecodificaUtf8(t);
+      // Como con «tecla», no hay tecla de código 0.
+      for (char32_t c : o.teclas)
+        if (c == 0) return error("el texto lleva un carácter nulo");
       o.ms = espera;
       espera = 0;
       ordenes.push_back(o);

@@ -70,6 +70,10 @@ class Superficie {
   void Copia(int dx, int dy, int w, int h, const Superficie& origen, int sx,
              int sy, Rop rop = Rop::SRCCOPY);
   void Invierte(int x, int y, int w, int h);  // DSTINVERT
+  // SRCAND de la máscara (xmasc, ymasc) seguido de SRCINVERT de la cara
+  // (xcara, ycara), las dos de w × h en el origen: una ficha o un icono.
+  void CopiaConMascara(int dx, int dy, int w, int h, const Superficie& origen, int xcara,
+                       int ycara, int xmasc, int ymasc);
 
   void Linea(int x1, int y1, int x2, int y2, Color c, int grosor = 1);
   void Caja(int x, int y, int w, int h, Color c);  // rellena
@@ -114,7 +118,7 @@ class Superficie {
   bool conRecorte_ = false;
   MarcaCambios marca_;
   bool Recorta(int& x, int& y, int& w, int& h) const;
-  Color FondoEn(int x, int y) const;
+  void FondoFila(Color* fila, int y, int x0, int x1) const;
 };
 
 // --------------------------------------------------------------------------

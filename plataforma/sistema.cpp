@@ -1,6 +1,8 @@
 // Arranque y esperas de la plataforma: elige el motor (escritorio o sin
 // pantalla, según ZELORINA_GUION) y le pasa las esperas del juego.
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,15 +18,84 @@ using namespace plataforma_interno;
 std::function<void(const std::string&)> AlVolcarEstado;
 std::function<void()> AlCerrarPrograma;
 
+namespace {
+
+// Una señal de terminar (SIGTERM, SIGHUP, SIGINT) sólo se apunta: el
+// programa la atiende en su próxima espera como si el sistema cerrara la
+// ventana, y así graba como al salir.
+volatile std::sig_atomic_t SenalDeCierre = 0;
+
+void ApuntaSenal(int) { SenalDeCierre = 1; }
+
+void InstalaSenales() {
+  struct sigaction a {};
+  a.sa_handler = ApuntaSenal;
+  sigemptyset(&a.sa_mask);
+  a.sa_flags = SA_RESTART;
+  for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &a, nullptr);
+}
+
+void AtiendeSenal() {
+  if (!SenalDeCierre) return;
+  SenalDeCierre = 0;
+  CierraSistema();
+}
+
+// Un número decimal sin signo ni nada más, que quepa en v.
+bool LeeNatural(const char* t, const char*& fin, unsigned long long& v) {
+  if (*t < '0' || *t > '9') return false;
+  char* f = nullptr;
+  errno = 0;
+  v = std::strtoull(t, &f, 10);
+  fin = f;
+  return errno == 0;
+}
+
+[[noreturn]] void VariableNoValida(const char* nombre, const char* valor, const char* esperado) {
+  std::fprintf(stderr, "La variable %s no es válida: «%s». %s\n", nombre, valor, esperado);
+  std::exit(2);
+}
+
+// El lienzo pedido en ZELORINA_PANTALLA: ANCHOxALTO dentro de los límites, o
+// el programa se detiene diciéndolo. Sin la variable, 0 x 0.
+void TamanoPedido(int& ancho, int& alto) {
+  ancho = alto = 0;
+  const char* v = std::getenv("ZELORINA_PANTALLA");
+  if (!v || !*v) return;
+  const char* esperado =
+      "Se espera ANCHOxALTO, de 640x480 a 7680x4320 (por ejemplo, 800x600).";
+  unsigned long long a = 0, b = 0;
+  const char* fin = nullptr;
+  if (!LeeNatural(v, fin, a) || *fin != 'x' || !LeeNatural(fin + 1, fin, b) || *fin != '\0' ||
+      a < 640 || a > 7680 || b < 480 || b > 4320)
+    VariableNoValida("ZELORINA_PANTALLA", v, esperado);
+  ancho = static_cast<int>(a);
+  alto = static_cast<int>(b);
+}
+
+// La semilla de ZELORINA_SEMILLA, si está; si no es un número, se dice.
+bool SemillaPedida(std::uint64_t& semilla) {
+  const char* v = std::getenv("ZELORINA_SEMILLA");
+  if (!v || !*v) return false;
+  unsigned long long s = 0;
+  const char* fin = nullptr;
+  if (!LeeNatural(v, fin, s) || *fin != '\0')
+    VariableNoValida("ZELORINA_SEMILLA", v,
+                     "Se espera un número entero de 0 a 18446744073709551615.");
+  semilla = s;
+  return true;
+}
+
+}  // namespace
+
 void IniciaPlataforma(ModoPantalla modo) {
   Estado& e = E();
   if (e.iniciada) return;
-  int ancho = 800, alto = 600;
-  if (const char* p = std::getenv("ZELORINA_PANTALLA")) {
-    int a = 0, b = 0;
-    if (std::sscanf(p, "%dx%d", &a, &b) == 2 && a >= 160 && b >= 120 && a <= 16384 && b <= 16384)
-      ancho = a, alto = b;
-  }
+  int ancho = 0, alto = 0;
+  TamanoPedido(ancho, alto);
+  std::uint64_t semilla = 0;
+  SemillaPedida(semilla);
+  InstalaSenales();
   const char* g = std::getenv("ZELORINA_GUION");
   if (g && *g) {
     std::ifstream f(g, std::ios::binary);
@@ -34,7 +105,7 @@ void IniciaPlataforma(ModoPantalla modo) {
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    if (auto error = ArrancaGuion(ss.str(), g, ancho, alto)) {
+    if (auto error = ArrancaGuion(ss.str(), g, ancho ? ancho : 800, ancho ? alto : 600)) {
       std::fprintf(stderr, "%s\n", error->c_str());
       std::exit(2);
     }
@@ -46,7 +117,7 @@ void IniciaPlataforma(ModoPantalla modo) {
   e.iniciada = true;
   e.inicio = std::chrono::steady_clock::now();
   e.ventanasPropias = modo == ModoPantalla::VentanasPropias;
-  IniciaEscritorio();
+  IniciaEscritorio(ancho, alto);
 }
 
 void TerminaPlataforma() {
@@ -92,6 +163,7 @@ void Duerme(int ms) {
 void ProcesaEventos() {
   Estado& e = E();
   if (!e.iniciada) return;
+  AtiendeSenal();
   if (e.sinPantalla) {
     // Un bucle que solo procesa también hace avanzar el reloj virtual.
     if (!AtiendeSinPantalla()) {
@@ -107,6 +179,7 @@ void ProcesaEventos() {
 void EsperaEventos(int ms_max) {
   Estado& e = E();
   if (!e.iniciada) return;
+  AtiendeSenal();
   if (e.sinPantalla)
     EsperaSinPantalla(ms_max);
   else
@@ -118,11 +191,8 @@ void Refresca() {
 }
 
 std::uint64_t SemillaAzar() {
-  if (const char* s = std::getenv("ZELORINA_SEMILLA")) {
-    char* fin = nullptr;
-    unsigned long long v = std::strtoull(s, &fin, 10);
-    if (fin && fin != s && *fin == 0) return v;
-  }
+  std::uint64_t semilla = 0;
+  if (SemillaPedida(semilla)) return semilla;
   return static_cast<std::uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count() ^
       std::chrono::steady_clock::now().time_since_epoch().count());

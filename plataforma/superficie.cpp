@@ -100,10 +100,18 @@ Superficie::Superficie(int ancho, int alto, Color fondo) : colorFondo_(fondo) {
   Redimensiona(ancho, alto);
 }
 
-Color Superficie::FondoEn(int x, int y) const {
-  if (!imagenFondo_.empty() && x < anchoFondo_ && y < altoFondo_)
-    return imagenFondo_[static_cast<std::size_t>(y) * anchoFondo_ + x];
-  return colorFondo_;
+// Los píxeles [x0, x1) de la fila y como los deja Limpia: la imagen de fondo
+// donde la hay y el color de fondo en el resto, por tramos y no píxel a píxel.
+void Superficie::FondoFila(Color* fila, int y, int x0, int x1) const {
+  if (x1 <= x0) return;
+  int x = x0;
+  if (!imagenFondo_.empty() && y < altoFondo_ && x < anchoFondo_) {
+    const int hasta = std::min(x1, anchoFondo_);
+    std::memcpy(fila + x, &imagenFondo_[static_cast<std::size_t>(y) * anchoFondo_ + x],
+                static_cast<std::size_t>(hasta - x) * sizeof(Color));
+    x = hasta;
+  }
+  std::fill(fila + x, fila + x1, colorFondo_);
 }
 
 void Superficie::Redimensiona(int ancho, int alto) {
@@ -111,12 +119,20 @@ void Superficie::Redimensiona(int ancho, int alto) {
   ancho = std::max(0, ancho);
   alto = std::max(0, alto);
   if (ancho == ancho_ && alto == alto_) return;
-  std::vector<Color> nuevo(static_cast<std::size_t>(ancho) * alto);
-  for (int y = 0; y < alto; ++y)
-    for (int x = 0; x < ancho; ++x)
-      nuevo[static_cast<std::size_t>(y) * ancho + x] =
-          (x < ancho_ && y < alto_) ? px_[static_cast<std::size_t>(y) * ancho_ + x]
-                                    : FondoEn(x, y);
+  std::vector<Color> nuevo(static_cast<std::size_t>(ancho) * alto);  // a cero
+  // Con fondo negro liso lo nuevo ya está como debe.
+  const bool fondoCero = imagenFondo_.empty() && colorFondo_ == 0;
+  const int quedan = std::min(ancho, ancho_);
+  for (int y = 0; y < alto; ++y) {
+    Color* fila = &nuevo[static_cast<std::size_t>(y) * ancho];
+    int x = 0;
+    if (y < alto_) {
+      std::memcpy(fila, &px_[static_cast<std::size_t>(y) * ancho_],
+                  static_cast<std::size_t>(quedan) * sizeof(Color));
+      x = quedan;
+    }
+    if (!fondoCero) FondoFila(fila, y, x, ancho);
+  }
   px_.swap(nuevo);
   ancho_ = ancho;
   alto_ = alto;
@@ -223,6 +239,30 @@ void Superficie::Copia(int dx, int dy, int w, int h, const Superficie& origen,
   }
 }
 
+void Superficie::CopiaConMascara(int dx, int dy, int w, int h, const Superficie& origen,
+                                 int xcara, int ycara, int xmasc, int ymasc) {
+  ++generacion;
+  // De una pasada cuando las dos piezas están enteras en el origen (el caso
+  // de las hojas de dibujos); si no, como dos copias.
+  auto dentro = [&origen, w, h](int x, int y) {
+    return x >= 0 && y >= 0 && x + w <= origen.ancho_ && y + h <= origen.alto_;
+  };
+  if (w <= 0 || h <= 0 || &origen == this || !dentro(xcara, ycara) || !dentro(xmasc, ymasc)) {
+    Copia(dx, dy, w, h, origen, xmasc, ymasc, Rop::SRCAND);
+    Copia(dx, dy, w, h, origen, xcara, ycara, Rop::SRCINVERT);
+    return;
+  }
+  int cx = dx, cy = dy, cw = w, ch = h;
+  if (!Recorta(cx, cy, cw, ch)) return;
+  const int ox = cx - dx, oy = cy - dy;
+  for (int y = 0; y < ch; ++y) {
+    Color* d = &px_[static_cast<std::size_t>(cy + y) * ancho_ + cx];
+    const Color* m = &origen.px_[static_cast<std::size_t>(ymasc + oy + y) * origen.ancho_ + xmasc + ox];
+    const Color* c = &origen.px_[static_cast<std::size_t>(ycara + oy + y) * origen.ancho_ + xcara + ox];
+    for (int i = 0; i < cw; ++i) d[i] = (d[i] & m[i]) ^ c[i];
+  }
+}
+
 void Superficie::Invierte(int x, int y, int w, int h) {
   ++generacion;
   if (!Recorta(x, y, w, h)) return;
@@ -316,14 +356,75 @@ void Superficie::Linea(int x1, int y1, int x2, int y2, Color c, int grosor) {
   }
 }
 
+namespace {
+
+// Textos ya medidos y pintados, por letra, color y texto: la letra cuesta lo
+// que cien copias del mismo rectángulo y la mesa vuelve a poner los mismos
+// nombres y cifras en cada repintado. Se vacía entera si crece demasiado.
+struct TextoPintado {
+  int Ancho = 0, Alto = 0;
+  std::vector<std::uint32_t> Argb;  // vacío: no se pudo pintar
+  // Por fila, las columnas [primera, última] con algo de tinta: el resto es
+  // transparente y no se mezcla.
+  std::vector<std::pair<int, int>> Tinta;
+};
+using ClaveTexto = std::tuple<TTF_Font*, Color, std::string>;
+constexpr std::size_t MaximoTextos = 1024;
+
+template <typename Valor>
+std::map<ClaveTexto, Valor>& Memoria() {
+  static auto* m = new std::map<ClaveTexto, Valor>;
+  if (m->size() > MaximoTextos) m->clear();
+  return *m;
+}
+
+const TextoPintado& PintaTexto(TTF_Font* t, std::string_view texto, Color c) {
+  auto& memoria = Memoria<TextoPintado>();
+  auto [it, nuevo] = memoria.try_emplace(ClaveTexto{t, c, std::string(texto)});
+  TextoPintado& p = it->second;
+  if (!nuevo) return p;
+  SDL_Color col{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
+                static_cast<Uint8>(c), 255};
+  SDL_Surface* r = TTF_RenderUTF8_Blended(t, std::get<2>(it->first).c_str(), col);
+  if (!r) return p;
+  SDL_Surface* a = SDL_ConvertSurfaceFormat(r, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(r);
+  if (!a) return p;
+  p.Ancho = a->w;
+  p.Alto = a->h;
+  p.Argb.resize(static_cast<std::size_t>(a->w) * a->h);
+  SDL_LockSurface(a);
+  for (int j = 0; j < a->h; ++j)
+    std::memcpy(&p.Argb[static_cast<std::size_t>(j) * a->w],
+                static_cast<const char*>(a->pixels) + static_cast<std::size_t>(j) * a->pitch,
+                static_cast<std::size_t>(a->w) * 4);
+  SDL_UnlockSurface(a);
+  SDL_FreeSurface(a);
+  p.Tinta.assign(static_cast<std::size_t>(p.Alto), {0, -1});
+  for (int j = 0; j < p.Alto; ++j)
+    for (int i = 0; i < p.Ancho; ++i)
+      if (p.Argb[static_cast<std::size_t>(j) * p.Ancho + i] >> 24) {
+        auto& t = p.Tinta[static_cast<std::size_t>(j)];
+        if (t.second < 0) t.first = i;
+        t.second = i;
+      }
+  return p;
+}
+
+}  // namespace
+
 int Superficie::AnchoTexto(std::string_view texto, const Fuente& f) {
   if (texto.empty()) return 0;
   TTF_Font* t = FuenteTtf(f);
-  std::string s(texto);
-  int w = 0, h = 0;
-  if (!t || TTF_SizeUTF8(t, s.c_str(), &w, &h) != 0)
-    return static_cast<int>(texto.size()) * PixelesLetra(f.Puntos) / 2;
-  return w;
+  if (!t) return static_cast<int>(texto.size()) * PixelesLetra(f.Puntos) / 2;
+  auto& memoria = Memoria<int>();
+  auto [it, nuevo] = memoria.try_emplace(ClaveTexto{t, 0, std::string(texto)}, -1);
+  if (nuevo) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(t, std::get<2>(it->first).c_str(), &w, &h) == 0) it->second = w;
+  }
+  if (it->second < 0) return static_cast<int>(texto.size()) * PixelesLetra(f.Puntos) / 2;
+  return it->second;
 }
 
 int Superficie::AltoTexto(const Fuente& f) {
@@ -339,27 +440,18 @@ void Superficie::Texto(int x, int y, std::string_view texto, const Fuente& f,
   if (opaco) Caja(x, y, AnchoTexto(texto, f), AltoTexto(f), fondo);
   TTF_Font* t = FuenteTtf(f);
   if (!t) return;
-  std::string s(texto);
-  SDL_Color col{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
-                static_cast<Uint8>(c), 255};
-  SDL_Surface* r = TTF_RenderUTF8_Blended(t, s.c_str(), col);
-  if (!r) return;
-  SDL_Surface* a = SDL_ConvertSurfaceFormat(r, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(r);
-  if (!a) return;
-  int cx = x, cy = y, cw = a->w, ch = a->h;
-  if (Recorta(cx, cy, cw, ch)) {
-    SDL_LockSurface(a);
-    for (int j = 0; j < ch; ++j) {
-      const auto* fila = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const char*>(a->pixels) +
-          static_cast<std::size_t>(cy - y + j) * a->pitch);
-      Color* d = &px_[static_cast<std::size_t>(cy + j) * ancho_ + cx];
-      for (int i = 0; i < cw; ++i) d[i] = Mezcla(d[i], fila[cx - x + i]);
-    }
-    SDL_UnlockSurface(a);
+  const TextoPintado& p = PintaTexto(t, texto, c & 0xFFFFFF);
+  if (p.Argb.empty()) return;
+  int cx = x, cy = y, cw = p.Ancho, ch = p.Alto;
+  if (!Recorta(cx, cy, cw, ch)) return;
+  for (int j = 0; j < ch; ++j) {
+    const int fuente = cy - y + j;
+    const std::uint32_t* fila = &p.Argb[static_cast<std::size_t>(fuente) * p.Ancho];
+    Color* d = &px_[static_cast<std::size_t>(cy + j) * ancho_];
+    const auto [primera, ultima] = p.Tinta[static_cast<std::size_t>(fuente)];
+    const int desde = std::max(cx, x + primera), hasta = std::min(cx + cw, x + ultima + 1);
+    for (int i = desde; i < hasta; ++i) d[i] = Mezcla(d[i], fila[i - x]);
   }
-  SDL_FreeSurface(a);
 }
 
 void Superficie::PonColorFondo(Color c) { colorFondo_ = c & 0xFFFFFF; }
@@ -372,9 +464,7 @@ void Superficie::PonImagenFondo(const Superficie& imagen) {
 
 void Superficie::Limpia() {
   ++generacion;
-  for (int y = 0; y < alto_; ++y)
-    for (int x = 0; x < ancho_; ++x)
-      px_[static_cast<std::size_t>(y) * ancho_ + x] = FondoEn(x, y);
+  for (int y = 0; y < alto_; ++y) FondoFila(&px_[static_cast<std::size_t>(y) * ancho_], y, 0, ancho_);
 }
 
 bool Superficie::CargaPng(const void* datos, std::size_t tam) {

@@ -57,6 +57,8 @@ std::vector<char32_t> DecodificaUtf8(std::string_view s) {
       }
       v = (v << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     }
+    // Más allá de U+10FFFF no hay caracteres: el byte vale por sí solo.
+    if (v > 0x10FFFF) bien = false;
     if (!bien) {
       r.push_back(c);
       ++i;

@@ -1,12 +1,16 @@
 // Velocidad del jugador automático y del simulador.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/azar.h"
 #include "core/estado.h"
+#include "core/guardado.h"
+#include "core/ini.h"
 #include "core/presentacion.h"
 #include "herramientas/zelsim/simulador.h"
 #include "ia/eleccion.h"
@@ -44,44 +48,41 @@ std::vector<RegistroJuego> PosicionesDeMedioJuego() {
   return lista;
 }
 
-// Lo que EligeJugada lee, para pasar de una posición a otra sin copiar el
-// registro entero (el copiado no debe contar en la medida).
+// Lo que EligeJugada lee pasada la salida, para pasar de una posición a otra
+// sin copiar el registro entero (el copiado no debe contar en la medida).
 struct Instantanea {
-  Entero Fichas[4][8][5], NumFichas[5], Extremos[3], SaberPalo[7][5], CuentaPalo[7][5];
-  Entero OrdenPalos[8][5], NumDobles[5];
+  Entero Fichas[4][8][5], NumFichas[5], Extremos[3], SaberPalo[7][5];
+  Entero OrdenPalos[8][5];
   Entero NumJugada, JugadorActual, Salidor, NumMano;
   Jugada Salida;
+  RecuentoFichas Recuento;  // el que la jugada mantiene
 };
+
+// Copia campo a campo entre el registro y la instantánea, en un sentido u otro.
+template <typename Origen, typename Destino>
+void CopiaPosicion(const Origen& o, Destino& d) {
+  // Fichas(0) no se usa; por planos, el copiado sale en registros.
+  for (int k = 1; k <= 3; ++k) std::memcpy(d.Fichas[k], o.Fichas[k], sizeof d.Fichas[k]);
+  std::memcpy(d.NumFichas, o.NumFichas, sizeof d.NumFichas);
+  std::memcpy(d.Extremos, o.Extremos, sizeof d.Extremos);
+  std::memcpy(d.SaberPalo, o.SaberPalo, sizeof d.SaberPalo);
+  std::memcpy(d.OrdenPalos, o.OrdenPalos, sizeof d.OrdenPalos);
+  d.NumJugada = o.NumJugada;
+  d.JugadorActual = o.JugadorActual;
+  d.Salidor = o.Salidor;
+  d.NumMano = o.NumMano;
+  d.Recuento = o.Recuento;
+}
 
 Instantanea Toma(const RegistroJuego& r) {
   Instantanea i;
-  std::memcpy(i.Fichas, r.Fichas, sizeof i.Fichas);
-  std::memcpy(i.NumFichas, r.NumFichas, sizeof i.NumFichas);
-  std::memcpy(i.Extremos, r.Extremos, sizeof i.Extremos);
-  std::memcpy(i.SaberPalo, r.SaberPalo, sizeof i.SaberPalo);
-  std::memcpy(i.CuentaPalo, r.CuentaPalo, sizeof i.CuentaPalo);
-  std::memcpy(i.OrdenPalos, r.OrdenPalos, sizeof i.OrdenPalos);
-  std::memcpy(i.NumDobles, r.NumDobles, sizeof i.NumDobles);
-  i.NumJugada = r.NumJugada;
-  i.JugadorActual = r.JugadorActual;
-  i.Salidor = r.Salidor;
-  i.NumMano = r.NumMano;
+  CopiaPosicion(r, i);
   i.Salida = r.Jugadas[1];
   return i;
 }
 
 void Pon(const Instantanea& i) {
-  std::memcpy(Juego.Fichas, i.Fichas, sizeof i.Fichas);
-  std::memcpy(Juego.NumFichas, i.NumFichas, sizeof i.NumFichas);
-  std::memcpy(Juego.Extremos, i.Extremos, sizeof i.Extremos);
-  std::memcpy(Juego.SaberPalo, i.SaberPalo, sizeof i.SaberPalo);
-  std::memcpy(Juego.CuentaPalo, i.CuentaPalo, sizeof i.CuentaPalo);
-  std::memcpy(Juego.OrdenPalos, i.OrdenPalos, sizeof i.OrdenPalos);
-  std::memcpy(Juego.NumDobles, i.NumDobles, sizeof i.NumDobles);
-  Juego.NumJugada = i.NumJugada;
-  Juego.JugadorActual = i.JugadorActual;
-  Juego.Salidor = i.Salidor;
-  Juego.NumMano = i.NumMano;
+  CopiaPosicion(i, Juego);
   Juego.Jugadas[1] = i.Salida;
 }
 
@@ -152,5 +153,32 @@ void PartidasVerificadas(benchmark::State& estado) {
   estado.counters["manos/s"] = benchmark::Counter(static_cast<double>(manos), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PartidasVerificadas)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Lo que espera el juego al grabar tras una mano: con GuardaPartida, sólo
+// componer el fichero y encargarlo; con GrabaIni (la puerta), también el
+// disco (fsync del fichero y de la carpeta). Una partida de 40 manos.
+void Grabacion(benchmark::State& estado) {
+  char plantilla[] = "/tmp/zelbanco.XXXXXX";
+  Juego = RegistroJuego{};
+  Juego.DirPrograma = ::mkdtemp(plantilla);
+  ReservaCarpeta();
+  AjustesPorDefecto();
+  Juego.PartidaPendiente = true;
+  Juego.NumMano = 40;
+  Juego.ManoAnotada = true;
+  Juego.PuntosPartida = 999;
+  for (int m = 1; m <= 40; ++m) Juego.HistorialManos[m] = {"Jugador1", 12, 2, 0, 0};
+  const bool fondo = estado.range(0) == 1;
+  for (auto _ : estado) {
+    if (fondo)
+      GuardaPartida();
+    else
+      GrabaIni();
+  }
+  EsperaEncargos();
+  ::unlink((Juego.DirPrograma + "/ZELOR31.INI").c_str());
+  ::rmdir(Juego.DirPrograma.c_str());
+}
+BENCHMARK(Grabacion)->ArgName("fondo")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

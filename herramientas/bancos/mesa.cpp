@@ -1,6 +1,10 @@
 // Lo que cuesta dibujar la mesa: un repintado entero a media mano y el viaje
-// de una ficha, sin pausas (Velocidad 100) y sin pantalla.
+// de una ficha, sin pausas (Velocidad 100) y sin pantalla, en lienzos de
+// 800×600, 1920×1080 y 2560×1440; y, para comparar, copiar el lienzo.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
 
 #include "core/estado.h"
 #include "core/presentacion.h"
@@ -25,13 +29,17 @@ struct PresentacionBanco : PresentacionMesa {
   }
 };
 
-// Mesa de 800×600 con manos repartidas y una línea de 16 fichas que dobla
-// esquinas, colocada por la propia lógica de la línea.
-void PreparaPartida(PresentacionBanco& pres) {
-  static bool iniciada = false;
-  if (!iniciada) {
-    IniciaGuion("espera 100000000\n", pres.ancho, pres.alto);
-    iniciada = true;
+// Mesa del tamaño pedido con manos repartidas y una línea de 16 fichas que
+// dobla esquinas, colocada por la propia lógica de la línea; la mesa se ve,
+// como en el juego.
+void PreparaPartida(PresentacionBanco& pres, int ancho, int alto) {
+  static int anchoIniciado = 0, altoIniciado = 0;
+  pres.ancho = ancho;
+  pres.alto = alto;
+  if (ancho != anchoIniciado || alto != altoIniciado) {
+    IniciaGuion("espera 100000000\n", ancho, alto);
+    anchoIniciado = ancho;
+    altoIniciado = alto;
   }
   Pres = &pres;
   Juego = RegistroJuego{};
@@ -71,28 +79,49 @@ void PreparaPartida(PresentacionBanco& pres) {
   }
   Juego.NumJugada = 16;
   Juego.ManoEnCurso = true;
+  LaMesa().Muestra();
 }
 
+// Los tamaños de lienzo que se miden.
+void Tamanos(benchmark::internal::Benchmark* b) {
+  b->Args({800, 600})->Args({1920, 1080})->Args({2560, 1440});
+}
+
+// Copiar el lienzo entero una vez: la velocidad de la memoria, la referencia.
+void CopiaLienzo(benchmark::State& estado) {
+  const std::size_t n = static_cast<std::size_t>(estado.range(0) * estado.range(1));
+  std::vector<Color> a(n, 1), b(n, 2);
+  for (auto _ : estado) {
+    std::memcpy(b.data(), a.data(), n * sizeof(Color));
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(CopiaLienzo)->Apply(Tamanos)->Unit(benchmark::kMicrosecond);
+
+// La mesa entera dibujada de nuevo y compuesta en el lienzo del escritorio,
+// que dura lo que el programa.
 void RepintadoEntero(benchmark::State& estado) {
   PresentacionBanco pres;
-  PreparaPartida(pres);
+  PreparaPartida(pres, static_cast<int>(estado.range(0)), static_cast<int>(estado.range(1)));
   Mesa& m = LaMesa();
+  Superficie pantalla;
   for (auto _ : estado) {
     m.Imagen.Limpia();
     DibujaBotones();
     for (int p = 1; p <= 4; ++p) DibujaMano(p);
     for (int k = 1; k <= Juego.NumJugada; ++k) DibujaFicha(k);
-    Superficie pantalla;
     ComponePantalla(pantalla, false);
     benchmark::DoNotOptimize(pantalla.Pixel(400, 300));
   }
 }
-BENCHMARK(RepintadoEntero)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RepintadoEntero)->Apply(Tamanos)->Unit(benchmark::kMicrosecond);
 
-// Con estado.range(0) = 1 cada paso compone además la pantalla entera.
+// Con estado.range(0) = 1 cada paso compone además la pantalla, como la ve
+// el escritorio.
 void ViajeDeUnaFicha(benchmark::State& estado) {
   PresentacionBanco pres;
-  PreparaPartida(pres);
+  PreparaPartida(pres, static_cast<int>(estado.range(1)), static_cast<int>(estado.range(2)));
   pres.compone = estado.range(0) == 1;
   for (auto _ : estado) {
     // Del hueco 4 del jugador 4 al centro de la mesa: unas 25 etapas.
@@ -105,7 +134,11 @@ void ViajeDeUnaFicha(benchmark::State& estado) {
     LaMesa().Pic_Mover.Oculta();
   }
 }
-BENCHMARK(ViajeDeUnaFicha)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ViajeDeUnaFicha)
+    ->ArgsProduct({{0, 1}, {800}, {600}})
+    ->ArgsProduct({{0, 1}, {1920}, {1080}})
+    ->ArgsProduct({{0, 1}, {2560}, {1440}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // Lo que debe cumplir el registro tras leer cualquier fichero de ajustes:
-// todo en rango y una escritura que, releída, se escribe igual.
+// todo en rango y una escritura acotada que, releída, se escribe igual.
 #pragma once
 
 #include <string>
@@ -38,15 +38,12 @@ inline std::string CompruebaIni(const std::string& contenido) {
   if (J.NumMano >= 0 &&
       J.HistorialManos.size() < static_cast<std::size_t>(J.NumMano) + 2)
     return "historial corto";
-  // Lo escrito se relee y se vuelve a escribir igual (sentido 0 y una mano
-  // más: así el fichero guarda lo mismo que se leyó).
-  Juego.Sentido = 0;
-  Juego.NumMano = static_cast<Entero>(Juego.NumMano + 1);
+  // Lo escrito guarda lo que se leyó: no crece más allá de lo que traía el
+  // fichero y, releído, se vuelve a escribir igual.
   const std::string escrito = TextoIni();
+  if (escrito.size() > 16 * contenido.size() + 400) return "la escritura crece";
   Juego = RegistroJuego{};
   InterpretaIni(escrito);
-  Juego.Sentido = 0;
-  Juego.NumMano = static_cast<Entero>(Juego.NumMano + 1);
   if (TextoIni() != escrito) return "la relectura cambia el fichero";
   return "";
 }

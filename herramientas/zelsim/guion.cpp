@@ -77,7 +77,7 @@ Guion LeeGuion(std::istream& in) {
       g.Ajustes.push_back({n, std::vector<std::string>(t.begin() + 1, t.end())});
     } else if (orden == "estado") {
       if (t.size() != 3) falla("se espera 'estado Nombre valor'");
-      bool bien;
+      bool bien = false;
       if (t[1] == "NumMano")
         bien = LeeNumero(t[2], 1, CapacidadHistorial, g.NumMano);
       else if (t[1] == "Salidor")
@@ -88,7 +88,7 @@ Guion LeeGuion(std::istream& in) {
         falla("estado desconocido: " + t[1] + " (NumMano, Salidor o UltimaParejaGanadora)");
       if (!bien) falla("valor no válido para " + t[1] + ": " + t[2]);
     } else if (orden == "mano") {
-      int p;
+      int p = 0;
       if (t.size() != 9 || !LeeNumero(t[1], 1, 4, p))
         falla("se espera 'mano JUGADOR' y siete fichas");
       if (g.HayMano[p]) falla("la mano del jugador " + t[1] + " ya se dio");
@@ -154,6 +154,7 @@ void EmpiezaMano(const Guion& g) {
       for (int p = 6; p >= 0; --p)
         if (J.CuentaPalo[p][i] == c) J.OrdenPalos[++r][i] = static_cast<Entero>(p);
   }
+  RecuentaFichas();
   J.NumMano = static_cast<Entero>(g.NumMano);
   J.Salidor = static_cast<Entero>(g.Salidor ? g.Salidor : J.DuenoSeisDoble);
   J.UltimaParejaGanadora = static_cast<Entero>(g.UltimaParejaGanadora);
@@ -212,7 +213,8 @@ struct PresGuion : Presentacion {
     const Paso p = g->Pasos.front();
     g->Pasos.pop_front();
     const int j = J.JugadorActual;
-    auto cabe = [&J](int a, int b) {
+    auto cabe = [](int a, int b) {
+      const RegistroJuego& J = Juego;
       if (J.NumJugada == 1) return true;
       return a == J.Extremos[1] || a == J.Extremos[2] || b == J.Extremos[1] ||
              b == J.Extremos[2];

@@ -1,5 +1,6 @@
 #include "herramientas/zelsim/simulador.h"
 
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -18,30 +19,30 @@ namespace {
 struct Ajuste {
   Entero* campo;  // escalar o [5]
   bool porJugador;
-  int minimo, maximo;
 };
 
+// Los ajustes que se pueden dar; sus límites, los de la lectura del fichero.
 std::map<std::string, Ajuste> TablaAjustes() {
   RegistroJuego& J = Juego;
   return {
-      {"PausaJugadas", {&J.PausaJugadas, false, 1, 2}},
-      {"FichasPuestas", {&J.FichasPuestas, false, 1, 2}},
-      {"SentidoJuego", {&J.SentidoJuego, false, 1, 2}},
-      {"Sonido", {&J.Sonido, false, 1, 2}},
-      {"InfoBotones", {&J.InfoBotones, false, 1, 2}},
-      {"CincoDobles", {&J.CincoDobles, false, 1, 2}},
-      {"SistemaReparto", {&J.SistemaReparto, false, 1, 1}},  // el manual pide una persona
-      {"PrimeraMano", {&J.PrimeraMano, false, 1, 2}},
-      {"SistemaAnotacion", {&J.SistemaAnotacion, false, 1, 2}},
-      {"PuntosGanador", {&J.PuntosGanador, false, 1, 2}},
-      {"EmpateGana", {&J.EmpateGana, false, 1, 3}},
-      {"EmpateSale", {&J.EmpateSale, false, 1, 2}},
-      {"TurnoSalida", {&J.TurnoSalida, false, 1, 4}},
-      {"Velocidad", {&J.Velocidad, false, 0, 100}},
-      {"PuntosPartida", {&J.PuntosPartida, false, 1, 32767}},
-      {"FichasJugador", {J.FichasJugador, true, 1, 2}},
-      {"TipoJuego", {J.TipoJuego, true, 1, 2}},
-      {"Nivel", {J.Nivel, true, 0, 100}},
+      {"PausaJugadas", {&J.PausaJugadas, false}},
+      {"FichasPuestas", {&J.FichasPuestas, false}},
+      {"SentidoJuego", {&J.SentidoJuego, false}},
+      {"Sonido", {&J.Sonido, false}},
+      {"InfoBotones", {&J.InfoBotones, false}},
+      {"CincoDobles", {&J.CincoDobles, false}},
+      {"SistemaReparto", {&J.SistemaReparto, false}},
+      {"PrimeraMano", {&J.PrimeraMano, false}},
+      {"SistemaAnotacion", {&J.SistemaAnotacion, false}},
+      {"PuntosGanador", {&J.PuntosGanador, false}},
+      {"EmpateGana", {&J.EmpateGana, false}},
+      {"EmpateSale", {&J.EmpateSale, false}},
+      {"TurnoSalida", {&J.TurnoSalida, false}},
+      {"Velocidad", {&J.Velocidad, false}},
+      {"PuntosPartida", {&J.PuntosPartida, false}},
+      {"FichasJugador", {J.FichasJugador, true}},
+      {"TipoJuego", {J.TipoJuego, true}},
+      {"Nivel", {J.Nivel, true}},
   };
 }
 
@@ -76,7 +77,7 @@ struct PresSimulador : Presentacion {
     if (tipo == 2) Juego.RespuestaSi = titulo != "Histórico de partidas jugadas";
   }
   void JugadaHecha() override {
-    if (verifica) VerificaEstado();
+    if (verifica) VerificaJugada();
   }
   void ManoDecidida() override {
     ++manos;
@@ -117,15 +118,19 @@ void PonAjuste(const std::string& nombre, const std::vector<std::string>& valore
   const auto it = tabla.find(nombre);
   if (it == tabla.end()) throw ErrorEntrada("ajuste desconocido: " + nombre);
   const Ajuste& a = it->second;
+  int minimo = 0, maximo = 0;
+  LimitesAjuste(nombre, minimo, maximo);
+  // El reparto manual pide una persona.
+  if (nombre == "SistemaReparto") maximo = 1;
   const std::size_t n = a.porJugador ? 4 : 1;
   if (valores.size() != n && !(a.porJugador && valores.size() == 1))
     throw ErrorEntrada("el ajuste " + nombre + " lleva " + (n == 4 ? "uno o cuatro valores" : "un valor"));
   for (std::size_t k = 0; k < n; ++k) {
     long v;
     const std::string& t = valores[valores.size() == 1 ? 0 : k];
-    if (!LeeNumero(t, v) || v < a.minimo || v > a.maximo)
+    if (!LeeNumero(t, v) || v < minimo || v > maximo)
       throw ErrorEntrada("valor no válido para " + nombre + ": " + t + " (de " +
-                         std::to_string(a.minimo) + " a " + std::to_string(a.maximo) + ")");
+                         std::to_string(minimo) + " a " + std::to_string(maximo) + ")");
     a.campo[a.porJugador ? k + 1 : 0] = static_cast<Entero>(v);
   }
   if (nombre == "SentidoJuego") Juego.Sentido = Juego.SentidoJuego == 2 ? -1 : 1;
@@ -133,20 +138,25 @@ void PonAjuste(const std::string& nombre, const std::vector<std::string>& valore
 
 void VerificaEstado() {
   const RegistroJuego& J = Juego;
-  int vista[7][7] = {};
+  // Por número de ficha: cuántas veces está, de quién es y si está puesta.
+  int vista[28] = {}, dueno[28] = {};
+  bool puesta[28] = {};
   int puestas = 0;
   for (int i = 1; i <= 4; ++i) {
     int enMano = 0;
     for (int s = 1; s <= 7; ++s) {
       const int a = J.Fichas[1][s][i], b = J.Fichas[2][s][i];
-      if (a < 0 || a > 6 || b < 0 || b > 6)
+      if (!EsPinta(a) || !EsPinta(b))
         throw Violacion("hueco " + std::to_string(s) + " del jugador " + std::to_string(i) +
                         " sin ficha válida");
-      ++vista[std::max(a, b)][std::min(a, b)];
-      if (J.Fichas[3][s][i] == 0)
-        ++enMano;
-      else
+      const int t = NumeroFicha(a, b);
+      ++vista[t];
+      dueno[t] = i;
+      puesta[t] = J.Fichas[3][s][i] != 0;
+      if (puesta[t])
         ++puestas;
+      else
+        ++enMano;
     }
     if (enMano != J.NumFichas[i])
       throw Violacion("NumFichas del jugador " + std::to_string(i) + " es " +
@@ -154,9 +164,9 @@ void VerificaEstado() {
   }
   for (int a = 0; a <= 6; ++a)
     for (int b = 0; b <= a; ++b)
-      if (vista[a][b] != 1)
-        throw Violacion("la ficha " + Ficha(a, b) + " está " + std::to_string(vista[a][b]) +
-                        " veces");
+      if (vista[NumeroFicha(a, b)] != 1)
+        throw Violacion("la ficha " + Ficha(a, b) + " está " +
+                        std::to_string(vista[NumeroFicha(a, b)]) + " veces");
   int porLado[3] = {}, fichas = 0;
   int ultimo[3] = {SinPinta, SinPinta, SinPinta};
   for (int n = 1; n <= J.NumJugada; ++n) {
@@ -167,14 +177,9 @@ void VerificaEstado() {
     ++fichas;
     ultimo[r.Lado] = r.FichaB;
     // La ficha de la jugada está puesta en la mano de quien la jugó.
-    bool esta = false;
-    for (int s = 1; s <= 7; ++s) {
-      const int a = J.Fichas[1][s][r.Jugador], b = J.Fichas[2][s][r.Jugador];
-      if (((a == r.FichaA && b == r.FichaB) || (a == r.FichaB && b == r.FichaA)) &&
-          J.Fichas[3][s][r.Jugador] != 0)
-        esta = true;
-    }
-    if (!esta)
+    const bool valida = EsPinta(r.FichaA) && EsPinta(r.FichaB);
+    const int t = valida ? NumeroFicha(r.FichaA, r.FichaB) : 0;
+    if (!valida || dueno[t] != r.Jugador || !puesta[t])
       throw Violacion("la ficha " + Ficha(r.FichaA, r.FichaB) + " de la jugada " +
                       std::to_string(n) + " no está puesta en la mano del jugador " +
                       std::to_string(r.Jugador));
@@ -192,24 +197,90 @@ void VerificaEstado() {
         throw Violacion("Extremos(" + std::to_string(l) + ") es " + std::to_string(J.Extremos[l]) +
                         " y la línea acaba en " + std::to_string(ultimo[l]));
   }
+  // El recuento que lleva cada jugada es el que sale de las manos.
+  const RecuentoFichas llevado = Juego.Recuento;
+  RecuentaFichas();
+  if (!(Juego.Recuento == llevado))
+    throw Violacion("el recuento de fichas no cuadra con las manos");
+}
+
+void VerificaJugada() {
+  const RegistroJuego& J = Juego;
+  if (J.NumJugada < 1 || J.NumJugada >= static_cast<int>(J.Jugadas.size())) return;
+  const Jugada& r = J.Jugadas[static_cast<std::size_t>(J.NumJugada)];
+  const int j = r.Jugador;
+  if (j < 1 || j > 4) throw Violacion("jugada " + std::to_string(J.NumJugada) + " sin jugador");
+  // La mano de quien ha jugado, la única que la jugada cambia.
+  int enMano = 0;
+  bool esta = false;
+  std::uint32_t mano = 0, mesa = 0;
+  for (int s = 1; s <= 7; ++s) {
+    const int a = J.Fichas[1][s][j], b = J.Fichas[2][s][j];
+    if (!EsPinta(a) || !EsPinta(b))
+      throw Violacion("hueco " + std::to_string(s) + " del jugador " + std::to_string(j) +
+                      " sin ficha válida");
+    const std::uint32_t bit = 1u << NumeroFicha(a, b);
+    if (J.Fichas[3][s][j] == 0) {
+      ++enMano;
+      mano |= bit;
+    } else {
+      mesa |= bit;
+      esta = esta || (a == r.FichaA && b == r.FichaB) || (a == r.FichaB && b == r.FichaA);
+    }
+  }
+  if (enMano != J.NumFichas[j])
+    throw Violacion("NumFichas del jugador " + std::to_string(j) + " es " +
+                    std::to_string(J.NumFichas[j]) + " y tiene " + std::to_string(enMano));
+  if (r.Lado != SinPinta) {
+    if (r.Lado != 1 && r.Lado != 2)
+      throw Violacion("jugada " + std::to_string(J.NumJugada) + " sin lado");
+    if (!esta)
+      throw Violacion("la ficha " + Ficha(r.FichaA, r.FichaB) + " de la jugada " +
+                      std::to_string(J.NumJugada) + " no está puesta en la mano del jugador " +
+                      std::to_string(j));
+    if (J.Extremos[r.Lado] != r.FichaB)
+      throw Violacion("Extremos(" + std::to_string(r.Lado) + ") es " +
+                      std::to_string(J.Extremos[r.Lado]) + " y la línea acaba en " +
+                      std::to_string(r.FichaB));
+  }
+  const int puestas = std::popcount(J.Recuento.Mesa);
+  if (puestas != J.FichasExtremo[1] + J.FichasExtremo[2])
+    throw Violacion(std::to_string(puestas) + " fichas puestas y " +
+                    std::to_string(J.FichasExtremo[1] + J.FichasExtremo[2]) +
+                    " jugadas con ficha");
+  if (J.Recuento.Mano[j] != mano || (J.Recuento.Mesa & mesa) != mesa)
+    throw Violacion("el recuento de fichas del jugador " + std::to_string(j) +
+                    " no cuadra con su mano");
 }
 
 void VerificaIdaYVuelta() {
   VerificaEstado();
-  const RegistroJuego antes = Juego;
-  auto igual = [&antes] {
-    const RegistroJuego& J = Juego;
-    return std::memcmp(J.Fichas, antes.Fichas, sizeof J.Fichas) == 0 &&
-           std::memcmp(J.NumFichas, antes.NumFichas, sizeof J.NumFichas) == 0 &&
-           std::memcmp(J.Extremos, antes.Extremos, sizeof J.Extremos) == 0 &&
-           std::memcmp(J.FichasExtremo, antes.FichasExtremo, sizeof J.FichasExtremo) == 0 &&
-           std::memcmp(J.DireccionExtremo, antes.DireccionExtremo, sizeof J.DireccionExtremo) == 0 &&
-           std::memcmp(J.ExtremoX, antes.ExtremoX, sizeof J.ExtremoX) == 0 &&
-           std::memcmp(J.ExtremoY, antes.ExtremoY, sizeof J.ExtremoY) == 0 &&
-           std::memcmp(J.SaberPalo, antes.SaberPalo, sizeof J.SaberPalo) == 0 &&
-           J.NumJugada == antes.NumJugada && J.JugadorActual == antes.JugadorActual &&
-           J.Jugadas == antes.Jugadas;
+  // Lo que retroceder y avanzar debe dejar igual.
+  struct Foto {
+    Entero Fichas[4][8][5], NumFichas[5], Extremos[3], FichasExtremo[3];
+    Entero DireccionExtremo[3], ExtremoX[3], ExtremoY[3], SaberPalo[7][5];
+    Entero NumJugada, JugadorActual;
+    RecuentoFichas Recuento;
+    bool operator==(const Foto&) const = default;
   };
+  auto toma = [] {
+    const RegistroJuego& J = Juego;
+    Foto f;
+    std::memcpy(f.Fichas, J.Fichas, sizeof f.Fichas);
+    std::memcpy(f.NumFichas, J.NumFichas, sizeof f.NumFichas);
+    std::memcpy(f.Extremos, J.Extremos, sizeof f.Extremos);
+    std::memcpy(f.FichasExtremo, J.FichasExtremo, sizeof f.FichasExtremo);
+    std::memcpy(f.DireccionExtremo, J.DireccionExtremo, sizeof f.DireccionExtremo);
+    std::memcpy(f.ExtremoX, J.ExtremoX, sizeof f.ExtremoX);
+    std::memcpy(f.ExtremoY, J.ExtremoY, sizeof f.ExtremoY);
+    std::memcpy(f.SaberPalo, J.SaberPalo, sizeof f.SaberPalo);
+    f.NumJugada = J.NumJugada;
+    f.JugadorActual = J.JugadorActual;
+    f.Recuento = J.Recuento;
+    return f;
+  };
+  const Foto antes = toma();
+  const std::vector<Jugada> jugadas = Juego.Jugadas;
   const int ultima = Juego.NumJugada;
   TurnoSiguiente();
   while (Juego.NumJugada > 1) DeshaceUltimaJugada();
@@ -219,7 +290,8 @@ void VerificaIdaYVuelta() {
                       std::to_string(Juego.NumFichas[i]) + " fichas");
   while (Juego.NumJugada <= ultima) RehaceSiguienteJugada();
   TurnoAnterior();
-  if (!igual()) throw Violacion("retroceder y avanzar la mano no la deja igual");
+  if (!(toma() == antes) || Juego.Jugadas != jugadas)
+    throw Violacion("retroceder y avanzar la mano no la deja igual");
 }
 
 ResumenPartidas JuegaPartidas(const OpcionesPartidas& o, std::ostream* salida) {
@@ -227,7 +299,10 @@ ResumenPartidas JuegaPartidas(const OpcionesPartidas& o, std::ostream* salida) {
   for (const auto& [nombre, valores] : o.Ajustes) PonAjuste(nombre, valores);
   for (int i = 1; i <= 4; ++i) Juego.TipoJuego[i] = Juego.TipoJuego[i] == 2 ? 2 : 1;
   Juego.Velocidad = 100;
-  const RegistroJuego base = Juego;
+  // El histórico de manos no va en la copia de cada partida: la partida
+  // nueva lo vacía, y copiarlo costaba más que una mano.
+  RegistroJuego base = Juego;
+  base.HistorialManos.clear();
 
   PresSimulador pres;
   pres.verifica = o.Verifica;
@@ -240,7 +315,10 @@ ResumenPartidas JuegaPartidas(const OpcionesPartidas& o, std::ostream* salida) {
     for (long k = 1; k <= o.Partidas; ++k) {
       const long manosAntes = pres.manos;
       // Cada partida parte de los mismos ajustes, como tras pulsar Nueva.
+      std::vector<RegistroMano> manos;
+      manos.swap(Juego.HistorialManos);
       Juego = base;
+      Juego.HistorialManos.swap(manos);
       ComienzaPartida();
       const int g = Juego.UltimaParejaGanadora;
       ++r.Partidas;

@@ -22,9 +22,13 @@ void PreparaRegistro(int ancho = 800, int alto = 600);
 // blancos (uno, o cuatro para los de cada jugador).
 void PonAjuste(const std::string& nombre, const std::vector<std::string>& valores);
 
-// Comprueba que cada ficha está en un solo sitio y que los contadores
-// cuadran con las manos y las jugadas.
+// Comprueba que cada ficha está en un solo sitio y que los contadores y el
+// recuento de fichas cuadran con las manos y las jugadas.
 void VerificaEstado();
+// Tras cada jugada, lo que esa jugada cambia: la mano de quien la hizo, su
+// ficha en la mesa, el extremo y las cuentas. El resto, VerificaEstado al
+// final de la mano.
+void VerificaJugada();
 // Retrocede la mano entera y la vuelve a avanzar: todo debe quedar igual.
 void VerificaIdaYVuelta();
 

@@ -46,10 +46,14 @@ int Partidas(int argc, char** argv) {
     if (a == "--verifica") {
       o.Verifica = true;
     } else if (a == "--semilla" && k + 1 < argc) {
+      // Sólo cifras: stoull tomaría "-1" por el mayor de los números.
+      const std::string s = argv[++k];
+      const bool cifras = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
       try {
-        o.Semilla = std::stoull(argv[++k]);
+        if (!cifras) throw std::invalid_argument(s);
+        o.Semilla = std::stoull(s);
       } catch (const std::exception&) {
-        std::cerr << "zelsim: semilla no válida: " << argv[k] << "\n";
+        std::cerr << "zelsim: semilla no válida: " << s << "\n";
         return 2;
       }
     } else if (a == "--ajuste" && k + 1 < argc) {

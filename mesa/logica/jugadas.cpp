@@ -1,5 +1,8 @@
 #include "mesa/logica/jugadas.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "core/presentacion.h"
 #include "mesa/logica/linea.h"
 
@@ -7,7 +10,6 @@ namespace {
 
 Entero E(int v) { return static_cast<Entero>(v); }
 Entero Logico(bool b) { return b ? Verdadero : Falso; }
-bool EsPinta(int p) { return p >= 0 && p <= 6; }
 
 // Suma a la memoria de un jugador sobre una pinta (9 = sin pinta: nada).
 void SumaSaber(int pinta, int jugador, int cantidad) {
@@ -24,13 +26,17 @@ Jugada& Registro(int n) {
 
 void BuscaFicha(int a, int b, int jugador) {
   if (jugador < 1 || jugador > 4) return;
+  // Sin saltos, que el hueco no se predice: un bit por hueco que la tiene, y
+  // vale el último.
+  unsigned huecos = 0;
   for (int s = 1; s <= 7; ++s) {
-    int x = Juego.Fichas[1][s][jugador], y = Juego.Fichas[2][s][jugador];
-    if ((x == a && y == b) || (x == b && y == a)) Juego.PosFicha = E(s);
+    const int x = Juego.Fichas[1][s][jugador], y = Juego.Fichas[2][s][jugador];
+    huecos |= static_cast<unsigned>(((x == a) & (y == b)) | ((x == b) & (y == a))) << s;
   }
+  if (huecos != 0) Juego.PosFicha = E(std::bit_width(huecos) - 1);
 }
 
-void AseguraJugadas(int n) {
+void AmpliaJugadas(int n) {
   if (n < 0) return;
   std::size_t necesario = static_cast<std::size_t>(n) + 1;
   if (Juego.Jugadas.size() < necesario) {
@@ -43,19 +49,16 @@ void AseguraJugadas(int n) {
 
 void GrabaJugada() {
   RegistroJuego& J = Juego;
-  Jugada& r = Registro(J.NumJugada);
-  r = Jugada{};
-  r.Jugador = J.JugadorActual;
-  r.Lado = J.JugadaLado;
+  // Se compone aparte y se copia de una vez: escribir campo a campo en la
+  // lista obligaba a releer el registro del juego tras cada escritura.
+  Jugada r;
   if (J.JugadaLado == SinPinta) {
     r.FichaA = SinPinta;
     r.FichaB = SinPinta;
     r.ConEleccion = Falso;
   } else {
+    // Los campos 6-16 y la dirección de antes vienen de la colocación.
     const Jugada& c = J.Colocacion;
-    r.FichaA = J.JugadaA;
-    r.FichaB = J.JugadaB;
-    r.ConEleccion = Logico(J.ConEleccion);
     r.X = c.X;
     r.Y = c.Y;
     r.Ancho = c.Ancho;
@@ -67,6 +70,9 @@ void GrabaJugada() {
     r.PuntoBX = c.PuntoBX;
     r.PuntoBY = c.PuntoBY;
     r.FilaPuntos = c.FilaPuntos;
+    r.FichaA = J.JugadaA;
+    r.FichaB = J.JugadaB;
+    r.ConEleccion = Logico(J.ConEleccion);
     r.Doble = Logico(J.EsDoble);
     r.Cruzada = Logico(J.Cruzada);
     r.DireccionAntes = c.DireccionAntes;
@@ -76,37 +82,48 @@ void GrabaJugada() {
     r.XDespues = J.CursorX;
     r.YDespues = J.CursorY;
   }
+  r.Jugador = J.JugadorActual;
+  r.Lado = J.JugadaLado;
   r.Extremo1 = J.Extremos[1];
   r.Extremo2 = J.Extremos[2];
+  Registro(J.NumJugada) = r;
 }
 
 void HaceJugada(int modo) {
   RegistroJuego& J = Juego;
   const int s = (modo == 1) ? 1 : -1;
-  const Jugada r = Registro(J.NumJugada);
-  const int j = r.Jugador;
+  // Los campos que se leen, a variables: el registro no cambia aquí, pero el
+  // compilador no lo sabe y los volvería a leer tras cada escritura en Juego.
+  const Jugada& r = Registro(J.NumJugada);
+  const int j = r.Jugador, lado = r.Lado, a = r.FichaA, b = r.FichaB;
+  const int eleccion = r.ConEleccion != Falso;
 
-  if (r.Lado == SinPinta) {
+  if (lado == SinPinta) {
+    // El aviso puede atender eventos: lo que se lee del registro, antes.
+    const int e1 = r.Extremo1, e2 = r.Extremo2;
     Pres->AvisaPaso();
     // El que pasa no tiene ninguna de las dos pintas abiertas.
-    SumaSaber(r.Extremo1, j, -6 * s);
-    if (r.Extremo2 != r.Extremo1) SumaSaber(r.Extremo2, j, -6 * s);
+    SumaSaber(e1, j, -6 * s);
+    if (e2 != e1) SumaSaber(e2, j, -6 * s);
     return;
   }
-  if ((r.Lado != 1 && r.Lado != 2) || j < 1 || j > 4) return;
+  if ((lado != 1 && lado != 2) || j < 1 || j > 4) return;
 
   J.NumFichas[j] = E(J.NumFichas[j] - s);
-  J.FichasExtremo[r.Lado] = E(J.FichasExtremo[r.Lado] + s);
-  J.Extremos[r.Lado] = (s > 0) ? r.FichaB : r.FichaA;
+  J.FichasExtremo[lado] = E(J.FichasExtremo[lado] + s);
+  J.Extremos[lado] = E((s > 0) ? b : a);
   J.PosFicha = 0;
-  BuscaFicha(r.FichaA, r.FichaB, j);
-  if (J.PosFicha >= 1) J.Fichas[3][J.PosFicha][j] = E(s > 0 ? 1 : 0);
+  BuscaFicha(a, b, j);
+  if (J.PosFicha >= 1) {
+    J.Fichas[3][J.PosFicha][j] = E(s > 0 ? 1 : 0);
+    CuentaFichaPuesta(j, a, b, s > 0);
+  }
 
   if (J.NumJugada == 1) {
     // La salida obligada del seis doble no dice nada del jugador.
     if (J.NumMano == 1 && J.PrimeraMano == 1) return;
-    SumaSaber(r.FichaA, j, 3 * s);
-    SumaSaber(r.FichaB, j, 3 * s);
+    SumaSaber(a, j, 3 * s);
+    SumaSaber(b, j, 3 * s);
     return;
   }
 
@@ -115,17 +132,16 @@ void HaceJugada(int modo) {
   if (J.NumJugada == 3 && J.Jugadas.size() > 2) {
     const Jugada& j1 = J.Jugadas[1];
     const Jugada& j2 = J.Jugadas[2];
-    if (j1.FichaA == j1.FichaB && j2.Lado != SinPinta && r.FichaA == j1.FichaA)
+    if (j1.FichaA == j1.FichaB && j2.Lado != SinPinta && a == j1.FichaA)
       SumaSaber(j2.FichaB, j, -2 * s);
   }
 
-  if (r.ConEleccion == Falso) return;
-  if (r.FichaA == r.FichaB) {
-    SumaSaber(r.FichaA, j, s);
-  } else {
-    SumaSaber(r.FichaA, j, -2 * s);
-    SumaSaber(r.FichaB, j, 3 * s);
-  }
+  // Sin saltos, que no se predicen: sin elección no cambia nada; un doble
+  // suma s a su pinta y otra ficha, -2s a la tapada y 3s a la abierta.
+  const int c = eleccion * s;
+  const int doble = a == b;
+  SumaSaber(a, j, c * (doble - 2 * !doble));
+  SumaSaber(b, j, 3 * c * !doble);
 }
 
 void AplicaJugada() {
@@ -154,14 +170,18 @@ void AplicaJugada() {
   const int lado = J.JugadaLado;
   J.CursorX = J.ExtremoX[lado];
   J.CursorY = J.ExtremoY[lado];
-  J.JugadaPrevia = 0;
-  for (int k = J.NumJugada - 1; k >= 1; --k) {
-    if (k < static_cast<int>(J.Jugadas.size()) &&
-        J.Jugadas[static_cast<std::size_t>(k)].Lado == lado) {
-      J.JugadaPrevia = E(k);
-      break;
-    }
+  // La última jugada anterior por este extremo, o 0. Casi siempre es una de
+  // las tres anteriores: esas se miran sin saltos.
+  int previa = std::min<int>(J.NumJugada - 1, static_cast<int>(J.Jugadas.size()) - 1);
+  if (previa >= 1) {
+    // De aquí abajo el índice 0 existe y su Lado (0) no es ninguno.
+    auto otroLado = [&J, lado](int k) {
+      return (k > 0) & (J.Jugadas[static_cast<std::size_t>(k)].Lado != lado);
+    };
+    for (int vuelta = 0; vuelta < 3; ++vuelta) previa -= otroLado(previa);
+    while (otroLado(previa)) --previa;
   }
+  J.JugadaPrevia = E(previa > 0 ? previa : 0);
   J.EsDoble = (J.JugadaA == J.JugadaB);
   J.Cruzada = J.EsDoble;
   J.Colocacion.DireccionAntes = J.DireccionExtremo[lado];

@@ -13,7 +13,10 @@ void HaceJugada(int modo);
 // orden, puesta o no); sin cambio si no está.
 void BuscaFicha(int a, int b, int jugador);
 // Asegura sitio en Jugadas para el índice n (la lista crece, nunca desborda).
-void AseguraJugadas(int n);
+void AmpliaJugadas(int n);
+inline void AseguraJugadas(int n) {
+  if (n >= 0 && static_cast<std::size_t>(n) >= Juego.Jugadas.size()) AmpliaJugadas(n);
+}
 
 // Paso atrás y adelante de la grabadora sobre el estado, sin dibujo
 // (TurnoAnterior + HaceJugada(2) + brazo restaurado, y lo contrario).

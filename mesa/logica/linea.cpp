@@ -20,13 +20,14 @@ const Jugada& Previa() {
 
 bool PasaLimite(int lado) {
   const int d = Juego.DireccionExtremo[lado];
-  switch (d) {
-    case 1: return Juego.CursorX < Juego.Limite[1][lado];
-    case 2: return Juego.CursorY < Juego.Limite[2][lado];
-    case 3: return Juego.CursorX > Juego.Limite[3][lado];
-    case 4: return Juego.CursorY > Juego.Limite[4][lado];
-  }
-  return false;
+  if (d < 1 || d > 4) return false;
+  // Sin saltos, que la dirección no se predice: 1 izquierda y 3 derecha miran
+  // x; 2 arriba y 4 abajo, y; 1 y 2 pasan por debajo del límite, 3 y 4 por
+  // encima.
+  const int horizontal = d & 1;
+  const int v = horizontal * Juego.CursorX + (1 - horizontal) * Juego.CursorY;
+  const int limite = Juego.Limite[d][lado];
+  return ((d <= 2) & (v < limite)) | ((d > 2) & (v > limite));
 }
 
 void DoblaEsquina(int lado) {
@@ -110,121 +111,69 @@ void DoblaEsquina(int lado) {
   J.DireccionExtremo[lado] = E(d % 4 + 1);
 }
 
+namespace {
+
+// Colocación de una ficha por dirección del brazo (1 izquierda, 2 arriba, 3
+// derecha, 4 abajo) y según vaya cruzada o no: desplazamientos desde el
+// cursor, tamaño, dibujo en la mitad izquierda y derecha de la mesa, puntos
+// de las dos pintas desde la ficha (en horizontal, desde la x ya corregida
+// por la mitad) y avance del cursor desde la ficha.
+struct Colocaciones {
+  int dx, dy, ancho, alto, dibujoIzq, dibujoDer, ax, ay, bx, by, fila, avanceX, avanceY;
+};
+constexpr Colocaciones TablaColocacion[5][2] = {
+    {{}, {}},
+    {{-77, 0, 77, 40, 395, 474, 37, 0, 0, 0, 0, 0, 0},
+     {-40, -18, 40, 77, 310, 352, 0, 0, 0, 37, 1, 0, 0}},
+    {{0, -77, 40, 77, 310, 310, 0, 37, 0, 0, 1, 0, 0},
+     {-18, -40, 77, 40, 395, 395, 0, 0, 37, 0, 0, 0, 0}},
+    {{1, 0, 77, 40, 395, 474, 0, 0, 37, 0, 0, 76, 0},
+     {1, -18, 40, 77, 310, 352, 0, 0, 0, 37, 1, 39, 0}},
+    {{0, 1, 40, 77, 352, 352, 4, 0, 4, 37, 1, 0, 76},
+     {-18, 1, 77, 40, 474, 474, 4, 0, 41, 0, 0, 0, 39}},
+};
+
+}  // namespace
+
+// Sin saltos por dirección, que no se predice: la tabla da la colocación y
+// solo el brazo horizontal mira la mitad de la mesa.
 void SituaFicha(int lado) {
   RegistroJuego& J = Juego;
   Jugada& c = J.Colocacion;
   const int d = J.DireccionExtremo[lado];
-  const bool cruzada = J.Cruzada;
-  const int cx = J.CursorX, cy = J.CursorY;
-  int x = 0, y = 0, ancho = 0, alto = 0, dibujo = 0, ax = 0, ay = 0, bx = 0,
-      by = 0, fila = 0;
-
-  if (d == 1 || d == 3) {
-    if (d == 1) {
-      x = cruzada ? cx - 40 : cx - 77;
-      y = cruzada ? cy - 18 : cy;
-    } else {
-      x = cx + 1;
-      y = cruzada ? cy - 18 : cy;
-    }
-    // Mitad de la mesa por la x recién calculada, contra la mitad exacta.
-    J.MitadPantalla = (2 * x >= J.AnchoPantalla) ? 1 : 2;
-    // Al cruzar el centro las dos caras de ficha cambian de borde: se
-    // corrigen 2 píxeles para que no quede hueco ni solape.
-    const int mitadPrevia = Previa().MitadPantalla;
-    if (d == 1 && J.MitadPantalla == 2 && mitadPrevia == 1) x += 2;
-    if (d == 3 && J.MitadPantalla == 1 && mitadPrevia == 2) x -= 2;
-    const bool derecha = J.MitadPantalla == 1;
-    const int xp = derecha ? x + 4 : x;
-    if (cruzada) {
-      ancho = 40;
-      alto = 77;
-      dibujo = derecha ? 352 : 310;
-      ax = xp;
-      ay = y;
-      bx = xp;
-      by = y + 37;
-      fila = 1;
-      J.CursorX = E(d == 1 ? x : x + 39);
-    } else {
-      ancho = 77;
-      alto = 40;
-      dibujo = derecha ? 474 : 395;
-      if (d == 1) {
-        ax = xp + 37;
-        bx = xp;
-      } else {
-        ax = xp;
-        bx = xp + 37;
-      }
-      ay = y;
-      by = y;
-      fila = 0;
-      J.CursorX = E(d == 1 ? x : x + 76);
-    }
-  } else if (d == 2) {
-    if (cruzada) {
-      x = cx - 18;
-      y = cy - 40;
-      ancho = 77;
-      alto = 40;
-      dibujo = 395;
-      ax = x;
-      ay = y;
-      bx = x + 37;
-      by = y;
-      fila = 0;
-    } else {
-      x = cx;
-      y = cy - 77;
-      ancho = 40;
-      alto = 77;
-      dibujo = 310;
-      ax = x;
-      ay = y + 37;
-      bx = x;
-      by = y;
-      fila = 1;
-    }
-    J.CursorY = E(y);
-  } else if (d == 4) {
-    if (cruzada) {
-      x = cx - 18;
-      y = cy + 1;
-      ancho = 77;
-      alto = 40;
-      dibujo = 474;
-      ax = x + 4;
-      ay = y;
-      bx = x + 41;
-      by = y;
-      fila = 0;
-      J.CursorY = E(y + 39);
-    } else {
-      x = cx;
-      y = cy + 1;
-      ancho = 40;
-      alto = 77;
-      dibujo = 352;
-      ax = x + 4;
-      ay = y;
-      bx = x + 4;
-      by = y + 37;
-      fila = 1;
-      J.CursorY = E(y + 76);
-    }
+  if (d < 1 || d > 4) {
+    c.X = c.Y = c.Ancho = c.Alto = c.Dibujo = 0;
+    c.PuntoAX = c.PuntoAY = c.PuntoBX = c.PuntoBY = c.FilaPuntos = 0;
+    c.MitadPantalla = J.MitadPantalla;
+    return;
   }
+  const Colocaciones& t = TablaColocacion[d][J.Cruzada ? 1 : 0];
+  const int horizontal = d & 1;
+  int x = J.CursorX + t.dx;
+  const int y = J.CursorY + t.dy;
+  // Mitad de la mesa por la x recién calculada, contra la mitad exacta.
+  const int mitad = 2 - (2 * x >= J.AnchoPantalla);
+  J.MitadPantalla = E(horizontal * mitad + (1 - horizontal) * J.MitadPantalla);
+  // Al cruzar el centro las dos caras de ficha cambian de borde: se
+  // corrigen 2 píxeles para que no quede hueco ni solape.
+  const int mitadPrevia = Previa().MitadPantalla;
+  x += 2 * ((d == 1) & (mitad == 2) & (mitadPrevia == 1));
+  x -= 2 * ((d == 3) & (mitad == 1) & (mitadPrevia == 2));
+  const int derecha = horizontal & (J.MitadPantalla == 1);
+  const int xp = x + 4 * derecha;
+  J.CursorX = E(horizontal * (x + t.avanceX) + (1 - horizontal) * J.CursorX);
+  J.CursorY = E((1 - horizontal) * (y + t.avanceY) + horizontal * J.CursorY);
   c.X = E(x);
   c.Y = E(y);
-  c.Ancho = E(ancho);
-  c.Alto = E(alto);
+  c.Ancho = E(t.ancho);
+  c.Alto = E(t.alto);
   c.MitadPantalla = J.MitadPantalla;
-  c.Dibujo = E(dibujo);
-  c.PuntoAX = E(ax);
-  c.PuntoAY = E(ay);
-  c.PuntoBX = E(bx);
-  c.PuntoBY = E(by);
-  c.FilaPuntos = E(fila);
+  c.Dibujo = E(derecha ? t.dibujoDer : t.dibujoIzq);
+  c.PuntoAX = E(xp + t.ax);
+  c.PuntoAY = E(y + t.ay);
+  c.PuntoBX = E(xp + t.bx);
+  c.PuntoBY = E(y + t.by);
+  c.FilaPuntos = E(t.fila);
 }
 
 void EmpiezaLinea() {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/estado.h"
 #include "core/final.h"
+#include "core/ini.h"
 #include "core/presentacion.h"
 
 namespace {
@@ -29,6 +31,10 @@ struct PresFinal : Presentacion {
   void TocaSonido(int n) override { sonidos.push_back(n); }
   void EsperaEventos() override { Juego.EsperaContinuar = false; }
   void RetrocedeJugada() override { TurnoAnterior(); }
+  std::function<void()> alLimpiar;  // el reparto empieza limpiando la mesa
+  void LimpiaMesa() override {
+    if (alLimpiar) alLimpiar();
+  }
   bool Sono(int n) const {
     for (int s : sonidos)
       if (s == n) return true;
@@ -275,10 +281,21 @@ TEST(FinalMano, EmpateRepiteLaMano) {
     Prepara(restos, 1);
     Juego.NumMano = 2;
     Juego.Salidor = 3;
+    Juego.HistorialManos[1] = {"Jugador2", 25, 3, 0, 0};
     Juego.EmpateSale = static_cast<Entero>(c.empateSale);
     PresFinal pres;
+    // Salir durante el reparto de la repetida guarda la mano 1, y seguir
+    // esa partida daría la mano repetida al mismo salidor que ahora.
+    std::string alRepartir;
+    pres.alLimpiar = [&] {
+      if (alRepartir.empty()) alRepartir = TextoIni();
+    };
     Pres = &pres;
     EXPECT_EQ(TerminaMano(), TrasMano::Siguiente);
+    const std::string guardado = "\r\n999,0,#TRUE#,1," +
+                                 std::to_string(c.salidorDespues - Juego.Sentido) +
+                                 ",0\r\n\"Jugador2\",25,3,0,0\r\n";
+    EXPECT_NE(alRepartir.find(guardado), std::string::npos) << alRepartir;
     Pres = &PresentacionNula();
     ASSERT_GE(pres.mensajes.size(), 1u);
     EXPECT_EQ(pres.mensajes[0].texto, "Jugador2 y Jugador4 :  12" + SL + "Jugador1 y Jugador3 :  12" +

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "carpeta_prueba.h"
 #include "core/historico.h"
 
 namespace {
@@ -114,6 +115,67 @@ TEST(Historico, AnadirConservaLoAnterior) {
   EXPECT_EQ(danadas, 1);
 
   EXPECT_FALSE(AnadeHistorico(Entrada(33), "/nonexistent-dir/x/ZELOR31.HIS"));
+}
+
+// Un nombre enorme o con controles en un fichero dañado llega a la ventana
+// como los de los ajustes: limpio y de 9 caracteres como mucho. Releído tras
+// escribirlo, es el mismo.
+TEST(Historico, NombresAcotadosYLimpios) {
+  std::string linea = LineaHistorico(Entrada(30));
+  linea.pop_back();
+  const std::pair<std::string, std::string> casos[] = {
+      {std::string(1 << 20, 'x'), "xxxxxxxxx"},
+      {"Ana\x01\x7f" "Mar\xc2\x85", "AnaMar"},
+      {"\xC1NGEL ", "\xC3\x81NGEL "},  // Latin-1 suelto pasa a UTF-8
+  };
+  for (const auto& [nombre, limpio] : casos) {
+    std::string l = linea;
+    l.replace(l.find("Jugador4"), 8, nombre);
+    EntradaHistorico e;
+    ASSERT_TRUE(LeeLineaHistorico(l, e));
+    EXPECT_EQ(e.Ganadores[1], limpio);
+    std::string otra = LineaHistorico(e);
+    otra.pop_back();
+    EntradaHistorico r;
+    ASSERT_TRUE(LeeLineaHistorico(otra, r));
+    EXPECT_EQ(r, e);
+  }
+}
+
+// Una FIFO o una carpeta con el nombre del histórico no deja colgado ni al
+// que lee ni al que añade: se dice que no se puede leer y no se escribe.
+TEST(Historico, NoRegularSeRechazaSinBloquearse) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "carpeta");
+    CarpetaTemporal d;
+    const fs::path ruta = d / "ZELOR31.HIS";
+    if (fifo)
+      ASSERT_EQ(::mkfifo(ruta.c_str(), 0644), 0);
+    else
+      fs::create_directory(ruta);
+    const int r = EnHijo([&] {
+      ::alarm(20);
+      bool ilegible = false;
+      if (!LeeHistorico(ruta, nullptr, &ilegible).empty() || !ilegible) return 1;
+      return AnadeHistorico(Entrada(30), ruta) ? 2 : 0;
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(fs::status(ruta).type(), fifo ? fs::file_type::fifo : fs::file_type::directory);
+  }
+  bool ilegible = true;
+  EXPECT_TRUE(LeeHistorico("/nonexistent-dir/ZELOR31.HIS", nullptr, &ilegible).empty());
+  EXPECT_FALSE(ilegible);  // sin fichero no hay nada que leer, sin más
+}
+
+// Con el disco lleno a media línea, la partida no entra y el fichero queda
+// como estaba, sin el trozo.
+TEST(Historico, DiscoLlenoNoDejaTrozos) {
+  Fichero f;
+  ASSERT_TRUE(AnadeHistorico(Entrada(30), f.ruta));
+  const std::string antes = f.Lee();
+  const int r = ConDiscoLleno(antes.size() + 20, [&] { return AnadeHistorico(Entrada(31), f.ruta) ? 1 : 0; });
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(f.Lee(), antes);
 }
 
 }  // namespace

@@ -305,10 +305,15 @@ TEST(Interaccion, SalirDelPrograma) {
 TEST(Interaccion, SalirSinPoderGrabarLoAvisa) {
   const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / "salir_sin_grabar";
   fs::remove_all(dir);
-  fs::create_directories(dir / "ZELOR31.INI.tmp");
+  fs::create_directories(dir);
+  // El fichero de ajustes es un enlace a otro cuyo nombre llena el máximo:
+  // se lee, pero junto a él no cabe el nombre de ningún temporal.
+  const std::string largo(250, 'a');
+  std::ofstream(dir / largo, std::ios::binary) << Persona;
+  fs::create_symlink(largo, dir / "ZELOR31.INI");
   const std::string guion =
       "espera 2000\n" + Clic(771, 29) + "vuelca aviso.json\ntecla 13\nespera 500\n";
-  const Ejecucion r = EjecutaGuionEn(dir, guion, "800x600", Persona);
+  const Ejecucion r = EjecutaGuionEn(dir, guion, "800x600");
   ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
   const std::string aviso = r.Lee("aviso.json");
   EXPECT_NE(aviso.find("\"Tex_Titulo\":\"Error en la grabación de datos\""), std::string::npos)

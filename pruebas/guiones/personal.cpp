@@ -67,7 +67,9 @@ TEST(Personal, RepartoManualPasadoAAleatorioVuelveAEmpezar) {
   EXPECT_NE(estado.find("\"NumFichas\":[7,7,7,7]"), std::string::npos) << estado;
   EXPECT_NE(estado.find("\"Tex_Titulo\":\"Comienza la Partida\""), std::string::npos) << estado;
   EXPECT_NE(estado.find("\"NumMano\":1"), std::string::npos) << estado;
-  EXPECT_EQ(Campo(r.Lee("ZELOR31.INI"), 1, 21), "2") << "el fichero no se toca hasta salir";
+  // El guion acaba como si el sistema cerrara la mesa, que graba como la
+  // puerta: el reparto aleatorio ya está en el fichero.
+  EXPECT_EQ(Campo(r.Lee("ZELOR31.INI"), 1, 21), "1");
 }
 
 // Sin pausa entre jugadas, el botón de la persona ya espera cuando se abre

@@ -62,6 +62,7 @@ void Carga(const Mesa& m) {
     }
   }
   Estadisticas();
+  RecuentaFichas();
   Juego.Extremos[1] = static_cast<Entero>(m.e1);
   Juego.Extremos[2] = static_cast<Entero>(m.e2);
   Juego.NumJugada = static_cast<Entero>(m.numJugada);
@@ -84,6 +85,7 @@ void Pon(int jugador, int a, int b) {
         Juego.Fichas[3][s][jugador] == 0) {
       Juego.Fichas[3][s][jugador] = 1;
       --Juego.NumFichas[jugador];
+      RecuentaFichas();
       return;
     }
   FAIL() << "la ficha " << a << b << " no está en la mano " << jugador;
@@ -256,6 +258,8 @@ TEST(EligeJugada, Posiciones) {
       {"ninguna candidata: pasa", {{"62 44", "", "", ""}, 3, 1}, nullptr, 9, 9, 9, 0, false, 0},
       {"empate: la del hueco más bajo", {{"21 41 66", "", "", ""}, 2, 4},
        nullptr, 2, 1, 1, 2, true, 1},
+      {"empate: manda el hueco aunque la otra case con el extremo 1",
+       {{"41 21 66", "", "", ""}, 2, 4}, nullptr, 4, 1, 2, 2, true, 1},
       {"la jugada a la pinta del extremo 2 va al lado 2", {{"21 43 66", "", "", ""}, 2, 4},
        [] { Juego.SaberPalo[3][1] = 5; }, 4, 3, 2, 2, true, 1},
       {"el doble gana a nivel 100 por la última del siguiente",
@@ -296,13 +300,13 @@ TEST(EligeJugada, Posiciones) {
 // ----------------------------------------------------------------------------
 
 TEST(AnalizaPalo, RecuentoDeUnaPinta) {
-  Carga({{"53 *50 33", "*55 52", "*35 11", "54 *56"}});
+  Carga({{"53 *50 33", "*55 52", "*15 11", "54 *56"}});
   AnalizaPalo(5);
-  EXPECT_EQ(Juego.PuestasPalo, 4);  // 50, 55, 35, 56
+  EXPECT_EQ(Juego.PuestasPalo, 4);  // 50, 55, 15, 56
   EXPECT_TRUE(ia::DoblePuesto);
   const Entero enMano[5] = {0, 1, 1, 0, 1};
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(ia::EnMano[i], enMano[i]) << i;
-  const Entero visto[7] = {1, 0, 0, 1, 0, 1, 1};
+  const Entero visto[7] = {1, 1, 0, 0, 0, 1, 1};
   for (int q = 0; q <= 6; ++q) EXPECT_EQ(ia::PaloVisto[q], visto[q]) << q;
   // Lado 1: jugador 1 (53, 33) y 3 (11); lado 2: jugador 2 (52) y 4 (54).
   EXPECT_FLOAT_EQ(Juego.SumaPuntos[1], 8 + 6 + 2);

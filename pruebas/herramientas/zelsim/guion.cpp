@@ -4,7 +4,9 @@
 #include <sstream>
 #include <string>
 
+#include "herramientas/fuzz/comprueba_mano.h"
 #include "herramientas/zelsim/guion.h"
+#include "pruebas/semillas.h"
 
 namespace {
 
@@ -144,10 +146,24 @@ TEST(Posicion, EstadoDeSalidaDelPrograma) {
                             "mano 2 55 54 53 52 51 50 44\\nmano 3 43 42 41 40 33 32 31\\n"
                             "mano 4 30 22 21 20 11 10 00\\n") + "' | " + zelsim + " mano >/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(buena.c_str())), 0);
-  const std::string partidas = zelsim + " partidas 20 --verifica --ajuste Nivel=100,0,100,0 >/dev/null";
-  EXPECT_EQ(WEXITSTATUS(std::system(partidas.c_str())), 0);
-  const std::string ajuste = zelsim + " partidas 1 --ajuste Nada=1 2>/dev/null";
-  EXPECT_EQ(WEXITSTATUS(std::system(ajuste.c_str())), 2);
+  // Opciones: los ajustes con los límites con que se leen del fichero (una
+  // meta de 1000 no se alcanzaría nunca: los totales se quedan en 999).
+  const std::pair<const char*, int> partidas[] = {
+      {" partidas 20 --verifica --ajuste Nivel=100,0,100,0", 0},
+      {" partidas 1 --ajuste PuntosPartida=999 --semilla 3", 0},
+      {" partidas 1 --ajuste Nada=1", 2},
+      {" partidas 1 --ajuste PuntosPartida=1000", 2},
+      {" partidas 1 --ajuste SistemaReparto=2", 2},
+      {" partidas 1 --semilla -1", 2},
+      {" partidas 1 --semilla 12x", 2},
+  };
+  for (const auto& [opciones, estado] : partidas) {
+    const std::string orden = "timeout 300 " + zelsim + opciones + " >/dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(orden.c_str())), estado) << opciones;
+  }
 }
 
 }  // namespace
+
+// Las semillas del fuzzer de las posiciones.
+TEST(Semillas, Posiciones) { RepiteSemillas("mano", CompruebaMano); }

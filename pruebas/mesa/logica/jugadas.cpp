@@ -231,6 +231,16 @@ TEST(BuscaFicha, EnCualquierOrdenYSinCambioSiNoEsta) {
 
 // --- Propiedad: atrás hasta la primera jugada y adelante otra vez.
 
+// El recuento que llevan las jugadas es el que sale de las manos; se deja el
+// llevado, para que un error se arrastre y se vea también más tarde.
+bool RecuentoAlDia() {
+  const RecuentoFichas llevado = Juego.Recuento;
+  RecuentaFichas();
+  const bool igual = Juego.Recuento == llevado;
+  Juego.Recuento = llevado;
+  return igual;
+}
+
 struct Foto {
   Entero Fichas[4][8][5];
   Entero NumFichas[5];
@@ -266,6 +276,7 @@ std::vector<Foto> JuegaManoAlAzar(std::mt19937& g) {
   std::shuffle(juego.begin(), juego.end(), g);
   for (int j = 1; j <= 4; ++j)
     DaMano(j, {juego.begin() + 7 * (j - 1), juego.begin() + 7 * j});
+  RecuentaFichas();
   Juego.Sentido = (g() % 2) ? 1 : -1;
   Juego.NumMano = static_cast<Entero>(1 + g() % 3);
   Juego.PrimeraMano = static_cast<Entero>(1 + g() % 2);
@@ -295,6 +306,7 @@ std::vector<Foto> JuegaManoAlAzar(std::mt19937& g) {
     if (Juego.NumJugada == 1 || !opciones.empty()) {
       const Opcion o = opciones[g() % opciones.size()];
       Aplica(o.a, o.b, o.lado, opciones.size() >= 2);
+      EXPECT_TRUE(RecuentoAlDia()) << "jugada " << Juego.NumJugada;
       pasesSeguidos = 0;
       if (Juego.NumFichas[j] == 0) break;
     } else {
@@ -319,6 +331,7 @@ TEST(PropiedadGrabadora, AtrasYAdelanteDejanTodoIgual) {
       // primera jugada sólo quedan sus asignaciones de extremos y memoria).
       while (Juego.NumJugada > 1) {
         DeshaceUltimaJugada();
+        ASSERT_TRUE(RecuentoAlDia()) << ancho << " mano " << mano << " jugada " << Juego.NumJugada;
         const Foto& f = fotos[static_cast<std::size_t>(Juego.NumJugada - 1)];
         if (Juego.NumJugada > 1) {
           ASSERT_TRUE(Foto::De(Juego) == f)
@@ -333,6 +346,7 @@ TEST(PropiedadGrabadora, AtrasYAdelanteDejanTodoIgual) {
       // Adelante hasta el presente.
       while (Juego.NumJugada < ultima) {
         RehaceSiguienteJugada();
+        ASSERT_TRUE(RecuentoAlDia()) << ancho << " mano " << mano << " jugada " << Juego.NumJugada;
         const Foto& f = fotos[static_cast<std::size_t>(Juego.NumJugada - 1)];
         ASSERT_TRUE(Foto::De(Juego) == f)
             << ancho << " mano " << mano << " jugada " << Juego.NumJugada;

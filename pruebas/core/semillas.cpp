@@ -1,0 +1,12 @@
+// Las semillas de los fuzzers del fichero de ajustes y del histórico.
+#include "core/presentacion.h"
+#include "herramientas/fuzz/comprueba_historico.h"
+#include "herramientas/fuzz/comprueba_ini.h"
+#include "pruebas/semillas.h"
+
+TEST(Semillas, FicheroDeAjustes) {
+  Pres = &PresentacionNula();
+  RepiteSemillas("ini", CompruebaIni);
+}
+
+TEST(Semillas, Historico) { RepiteSemillas("historico", CompruebaHistorico); }
