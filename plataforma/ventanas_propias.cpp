@@ -136,6 +136,12 @@ int IniciaVentanasPropias(double forzada) {
   p.forzar = true;
   // Cerrar la última ventana no es salir: lo decide quien la cierra.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Se pinta en la imagen de la ventana sin aceleración: con ella, SDL
+  // rehace la ventana del sistema al pedirla y se pierde de quién es modal.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // El clic que activa una ventana también cuenta, como espera quien pulsa
+  // un botón de un diálogo que no tenía el teclado.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   e.QuitaVentana = Quita;
   return p.escala;
 }
