@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plataforma/escritorio.h"
+#include "plataforma/estandar.h"
 #include "plataforma/eventos.h"
 
 namespace plataforma_interno {
@@ -233,10 +234,15 @@ void EventoVentanaPropia(const SDL_WindowEvent& ev) {
       break;
     }
     case SDL_WINDOWEVENT_CLOSE:
+      // Cerrada con el gestor de ventanas: la que sabe cerrarse se cierra; un
+      // diálogo, como con Escape, si es el que tiene el teclado (sin botón de
+      // cancelar, o bajo una modal, nada); lo demás, como cerrar el programa.
       if (!v) break;
       if (v->AlCerrarSistema) {
         auto f = v->AlCerrarSistema;
         f();
+      } else if (auto* d = dynamic_cast<VentanaDialogo*>(v)) {
+        if (d->Cancelacion && VentanaTeclado() == d) d->Cancelacion->Acciona();
       } else {
         CierraSistema();
       }

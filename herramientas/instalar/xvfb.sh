@@ -11,7 +11,8 @@
 # ventana titulada con el título de la ayuda y el programa acaba al cerrarla.
 #
 # Con ZEL_GESTOR=openbox (o la orden de otro gestor de ventanas instalado)
-# todo ocurre bajo ese gestor, y la ayuda se cierra con Alt+F4 del gestor.
+# todo ocurre bajo ese gestor; la ayuda se cierra con Alt+F4 del gestor, y
+# un diálogo cerrado así cancela la instalación.
 # Deja las capturas en CARPETA (por omisión build-pruebas/xvfb-instalar).
 # Necesita xvfb, xdotool, x11-utils e imagemagick (dependencias.sh
 # --ventanas) y el disco hecho (cmake --build build-pruebas --target disco).
@@ -237,4 +238,24 @@ else
 fi
 wait $AYUDA && ESTADO=0 || ESTADO=$?
 test "$ESTADO" = 0 || falla "la ayuda terminó con $ESTADO"
+
+# Con gestor de ventanas, cerrar un diálogo con Alt+F4 es como Escape: se
+# cancela la instalación y lo dice.
+if [ -n "$GESTOR" ]; then
+  HOME="$OUT/casa" ZELINS_UNIDADES="A=$OUT/disco;C=$OUT/casa" "$B/disco/zelins31" \
+    > "$OUT/salida-cierre.txt" 2>&1 &
+  INSTALADOR=$!
+  PIDS+=($INSTALADOR)
+  espera_ventana "$TITULO" 455 311
+  ORIGEN=$V_ID
+  sleep 0.5
+  xdotool windowactivate --sync "$ORIGEN"
+  tecla alt+F4
+  espera_otra "$TITULO" 455x311
+  sleep 0.5
+  foto 16-cerrado
+  tecla Return
+  wait $INSTALADOR && ESTADO=0 || ESTADO=$?
+  test "$ESTADO" = 1 || falla "cerrado el diálogo, zelins31 terminó con $ESTADO"
+fi
 echo "Todo bien${GESTOR:+ bajo $GESTOR}; capturas en $OUT"
