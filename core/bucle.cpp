@@ -34,6 +34,10 @@ void PreparaPartidaNueva() {
   Juego.EsperaLado = Juego.EsperaSalidor = Juego.PeticionTutor = false;
   Juego.EsperaTurno = false;
   Juego.ArrastreReparto = Juego.JugadaManual = false;
+  // La revisión de una mano acabada (la grabadora apagada en su final y la
+  // partida nueva pedida antes de volver al resultado) no pasa a la nueva:
+  // su primera mano acabaría al llegar a aquel número de jugada.
+  Juego.RevisionFinal = false;
   SiembraAzarReloj();
 }
 

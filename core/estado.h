@@ -184,6 +184,9 @@ struct RegistroJuego {
   bool RetrocesoAuto = false;
   bool AvanceAuto = false;
   bool GrabadoraOcupada = false;
+  // Una tecla de la grabadora en curso (sus pasos hacen viajar fichas y
+  // atienden eventos): otra no empieza dentro de ella.
+  bool PasoGrabadora = false;
   bool ModoOrdenar = false;
   bool ModoGirar = false;
   Entero ModoRaton = 0;

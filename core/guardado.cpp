@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -72,69 +74,93 @@ struct Encargo {
 // lo que tenga pendiente antes de irse.
 class Grabador {
  public:
+  Grabador();
   ~Grabador() {
     {
-      std::lock_guard<std::mutex> l(m_);
-      fin_ = true;
+      std::lock_guard<std::mutex> l(s_->m);
+      s_->fin = true;
     }
-    hay_.notify_all();
-    if (hilo_.joinable()) hilo_.join();
+    s_->hay.notify_all();
+    if (hilo_ && hilo_->joinable()) hilo_->join();
+    delete s_;
   }
 
   void Encarga(Encargo e) {
-    std::lock_guard<std::mutex> l(m_);
+    Sincro& s = *s_;
+    std::lock_guard<std::mutex> l(s.m);
     bool sustituido = false;
-    for (Encargo& p : cola_)
+    for (Encargo& p : s.cola)
       if (p.ruta == e.ruta && !p.borra && !e.borra) {
         p = std::move(e);
         sustituido = true;
         break;
       }
-    if (!sustituido) cola_.push_back(std::move(e));
-    if (!hilo_.joinable()) hilo_ = std::thread([this] { Trabaja(); });
-    hay_.notify_all();
+    if (!sustituido) s.cola.push_back(std::move(e));
+    if (!hilo_) hilo_ = std::make_unique<std::thread>([this, &s] { Trabaja(s); });
+    s.hay.notify_all();
   }
 
   void Espera() {
-    std::unique_lock<std::mutex> l(m_);
-    libre_.wait(l, [this] { return cola_.empty() && !ocupado_; });
+    Sincro& s = *s_;
+    std::unique_lock<std::mutex> l(s.m);
+    s.libre.wait(l, [&s] { return s.cola.empty() && !s.ocupado; });
   }
 
   int Error() {
-    std::lock_guard<std::mutex> l(m_);
-    return error_;
+    std::lock_guard<std::mutex> l(s_->m);
+    return s_->error;
+  }
+
+  // Un proceso hijo (fork) no tiene el hilo, y sus esperas y encargos son del
+  // padre: empieza con otros, nuevos (los de antes no se tocan: el hilo que
+  // esperaba en ellos no existe aquí).
+  void AntesDeFork() { s_->m.lock(); }
+  void TrasForkPadre() { s_->m.unlock(); }
+  void TrasForkHijo() {
+    [[maybe_unused]] std::thread* sinHilo = hilo_.release();
+    [[maybe_unused]] Sincro* viejo = s_;
+    s_ = new Sincro;
   }
 
  private:
-  void Trabaja() {
-    std::unique_lock<std::mutex> l(m_);
+  struct Sincro {
+    std::mutex m;
+    std::condition_variable hay, libre;
+    std::deque<Encargo> cola;
+    bool ocupado = false, fin = false;
+    int error = 0;
+  };
+
+  static void Trabaja(Sincro& s) {
+    std::unique_lock<std::mutex> l(s.m);
     for (;;) {
-      hay_.wait(l, [this] { return fin_ || !cola_.empty(); });
-      if (cola_.empty()) return;
-      Encargo e = std::move(cola_.front());
-      cola_.pop_front();
-      ocupado_ = true;
+      s.hay.wait(l, [&s] { return s.fin || !s.cola.empty(); });
+      if (s.cola.empty()) return;
+      Encargo e = std::move(s.cola.front());
+      s.cola.pop_front();
+      s.ocupado = true;
       l.unlock();
       const int r = e.borra ? 0 : EscribeFichero(e.ruta, e.contenido);
       if (e.borra) ::unlink(e.ruta.c_str());
       l.lock();
-      if (!e.borra) error_ = r;
-      ocupado_ = false;
-      libre_.notify_all();
+      if (!e.borra) s.error = r;
+      s.ocupado = false;
+      s.libre.notify_all();
     }
   }
 
-  std::mutex m_;
-  std::condition_variable hay_, libre_;
-  std::deque<Encargo> cola_;
-  bool ocupado_ = false, fin_ = false;
-  int error_ = 0;
-  std::thread hilo_;
+  Sincro* s_ = new Sincro;
+  std::unique_ptr<std::thread> hilo_;
 };
 
 Grabador& ElGrabador() {
   static Grabador g;
   return g;
+}
+
+Grabador::Grabador() {
+  pthread_atfork([] { ElGrabador().AntesDeFork(); }, [] { ElGrabador().TrasForkPadre(); },
+                 [] { ElGrabador().TrasForkHijo(); });
 }
 
 struct Cerrojo {

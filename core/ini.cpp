@@ -386,6 +386,12 @@ int ErrorDe(int e) {
   return ErrAcceso;
 }
 
+// Al escribir, lo que no existe es la carpeta.
+int ErrorDeEscritura(int e) {
+  if (!e) return 0;
+  return e == ENOENT ? ErrCarpeta : ErrorDe(e);
+}
+
 // Verdadero si la carpeta de datos existe; una carpeta borrada mientras era
 // la actual sigue abriéndose, pero ya no tiene ningún enlace.
 bool ExisteCarpeta(const std::string& dir) {
@@ -597,9 +603,7 @@ int GrabaIni() {
   if (ManosGuardables() < 1) Juego.PartidaPendiente = false;
   // Lo encargado antes no debe escribirse después de esto.
   EsperaEncargos();
-  const int e = EscribeFichero(Ruta(), contenido);
-  if (e == ENOENT) return ErrCarpeta;
-  return e ? ErrorDe(e) : 0;
+  return ErrorDeEscritura(EscribeFichero(Ruta(), contenido));
 }
 
 void GuardaPartida() {
@@ -608,7 +612,7 @@ void GuardaPartida() {
     AvisadoFondo = true;
     Pres->Mensaje("Error en la grabación de datos",
                   "No se ha podido grabar el fichero ZELOR31.INI (RUD ERROR " +
-                      std::to_string(e == ENOENT ? ErrCarpeta : ErrorDe(e)) +
+                      std::to_string(ErrorDeEscritura(e)) +
                       "). La partida en curso no queda guardada mientras no se pueda grabar.",
                   3, 1);
   } else if (!e) {

@@ -67,6 +67,7 @@ void Tutor() {
   Mesa& m = LaMesa();
   OcultaPista();
   TocaSonido(9);
+  if (!TurnoDeLaPersona()) return;  // la jugada se hizo dentro del sonido
   J.PeticionTutor = true;
   EligeJugada();
   const int p = J.JugadorActual;
@@ -178,8 +179,10 @@ void PulsaBoton(int i) {
 
 void PulsaContinuar() {
   if (!J.EsperaContinuar || J.ListaGrabadoraVisible) return;
-  TocaSonido(9);
+  // La espera acaba antes de sonar: dentro del sonido la grabadora podría
+  // encenderse sobre una espera que ya se ha dado por acabada.
   OcultaContinuar();
+  TocaSonido(9);
 }
 
 void TerminaPrograma() {

@@ -79,6 +79,9 @@ void AlMover(int boton, int x, int y) {
   }
 }
 
+// Cada pulsación cambia el registro antes de sonar: un sonido atiende
+// eventos, y un movimiento dentro de él cambiaría la celda, el hueco o la
+// mano bajo el puntero que la pulsación ya había decidido.
 void AlPulsar(int boton, int x, int y) {
   J.BotonRaton = static_cast<Entero>(boton);
   ActualizaEstado(x, y);
@@ -88,12 +91,12 @@ void AlPulsar(int boton, int x, int y) {
       ActualizaEstado(x, y);  // el puntero del modo nuevo, sin esperar a moverse
       break;
     case AccionPulsacion::TomaDeRejilla:
-      TocaSonido(9);
       TomaDeRejilla();
       PreparaMover(x, y, J.FilaRejilla, J.ColumnaRejilla, false, false);
       BorraMesa(J.MoverX, J.MoverY, 21, 42);
       MuestraMover();
       RefrescaMesa();
+      TocaSonido(9);
       break;
     case AccionPulsacion::DevuelveARejilla: {
       Pausa(60);
@@ -113,14 +116,14 @@ void AlPulsar(int boton, int x, int y) {
       break;
     }
     case AccionPulsacion::GiraFicha:
-      TocaSonido(5);
       GiraFichaRaton();
       DibujaMano(J.JugadorRaton);
+      TocaSonido(5);
       TocaSonido(2);
       break;
     case AccionPulsacion::EligeSalidor:
-      TocaSonido(5);
       EligeSalidorRaton();
+      TocaSonido(5);
       break;
     case AccionPulsacion::Ninguna:
       break;

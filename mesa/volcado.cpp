@@ -152,6 +152,7 @@ std::string VolcadoJson() {
     }
     // Ratón, grabadora y pistas.
     r.Num("ModoRaton", J.ModoRaton);
+    r.Txt("Modal", VentanaModal() ? VentanaModal()->Nombre : "");
     // El puntero que se ve (el que sale en una captura) y el de la mesa.
     r.Txt("Puntero", NombrePuntero(PunteroVisible()));
     if (MesaCreada()) r.Txt("CursorMesa", NombrePuntero(LaMesa().Cursor));

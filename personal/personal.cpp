@@ -870,8 +870,12 @@ void Personal::Sale() {
   PonPunteroMesa(TipoPuntero::RelojArena);
   TocaSonido(5);
   if (!J.EsperaContinuar && J.PartidaPendiente) Pres->DibujaNombres();
-  if (J.PausaJugadas == 1 && J.PartidaPendiente && J.ManoEnCurso && !J.RepartoManual &&
-      J.JugadorActual >= 1 && J.JugadorActual <= 4)
+  // El botón de la espera se vuelve a poner con el nombre que quede, pero
+  // solo si la espera sigue: la que acabó mientras se abría la ventana (un
+  // Continuar, una ficha, la grabadora apagada al final de una revisión) no
+  // vuelve a empezar, y sin espera el bucle no lo miraría.
+  if (J.PausaJugadas == 1 && J.EsperaContinuar && J.PartidaPendiente && J.ManoEnCurso &&
+      !J.RepartoManual && J.JugadorActual >= 1 && J.JugadorActual <= 4)
     MuestraContinuar(J.Nombres[J.JugadorActual]);
   else if (J.EsperaContinuar && J.JugadorActual >= 1 && J.JugadorActual <= 4)
     Pres->RenombraContinuar(J.Nombres[J.JugadorActual]);  // sin pausa: el botón ya estaba
@@ -880,6 +884,9 @@ void Personal::Sale() {
   // la jugada por hacer: ni con la ficha ya elegida esperando las flechas, ni
   // fuera de la espera de su turno, ni si su jugador ha pasado al ordenador.
   if (J.ManoEnCurso) Pres->DisponibleBoton(4, TurnoDeLaPersona());
+  // Si el jugador del turno ha pasado al ordenador, sus modos del botón
+  // derecho no se quedan puestos.
+  if (!TurnoDeLaPersona()) SueltaManoPersona();
   if (J.ManoEnCurso) Pres->DibujaNombres();
   PonPunteroMesa(TipoPuntero::Flecha);
 }

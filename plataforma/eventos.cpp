@@ -400,6 +400,11 @@ void TeclaEdicion(int codigo) {
   if (c && Vive(v, c) && c->Visible) c->RecibeTecla(codigo);
 }
 
+Ventana* VentanaModal() {
+  const Estado& e = E();
+  return e.modales.empty() ? nullptr : e.modales.back();
+}
+
 void PosicionRaton(int& x, int& y) {
   x = E().rx;
   y = E().ry;

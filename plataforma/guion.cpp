@@ -154,9 +154,9 @@ std::optional<std::string> LeeGuion(std::string_view texto, const std::string& n
       if (resto.empty()) return error("falta el nombre del fichero");
       o.tipo = orden == "captura" ? Orden::Captura : Orden::Vuelca;
       o.fichero = resto;
-    } else if (orden == "cierra") {
+    } else if (orden == "cierra" || orden == "restaura") {
       if (auto e = numeros(0, 0)) return e;
-      o.tipo = Orden::Cierra;
+      o.tipo = orden == "cierra" ? Orden::Cierra : Orden::Restaura;
     } else {
       return error("orden desconocida «" + orden + "»");
     }

@@ -11,7 +11,7 @@ namespace plataforma_interno {
 // Una orden del guion, ya leída. Su espera (ms) cuenta desde la anterior.
 struct Orden {
   enum Tipo { Espera, Mueve, Pulsa, Suelta, Clic, DobleClic, Tecla, Especial, Rueda, Captura,
-              Cierra, Vuelca, Fin };
+              Cierra, Restaura, Vuelca, Fin };
   Tipo tipo = Fin;
   int x = 0, y = 0, boton = 1;
   int codigo = 0;  // Especial: la tecla (TeclaAyuda...); Rueda: los pasos

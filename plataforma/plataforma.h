@@ -469,6 +469,8 @@ std::optional<std::string> IniciaGuion(std::string_view guion, int ancho = 800,
 void ComponePantalla(Superficie& lienzo, bool conPuntero = true);
 // Posición del ratón en el lienzo; (-1, -1) antes de que llegue.
 void PosicionRaton(int& x, int& y);
+// La modal de encima, la que recibe ratón y teclado; nullptr sin ninguna.
+Ventana* VentanaModal();
 // El puntero que se ve ahora: el del control bajo el ratón (o el que tiene
 // el ratón capturado), si no el de su ventana; la flecha si no hay otro.
 Puntero PunteroVisible();
@@ -483,3 +485,7 @@ void RestauraVentanas();
 extern std::function<void(const std::string& fichero)> AlVolcarEstado;
 // Llamado cuando el guion se acaba o el sistema cierra la mesa.
 extern std::function<void()> AlCerrarPrograma;
+// Sin pantalla, al acabarse el guion se le piden más órdenes (un trozo de
+// guion, con su primera espera contada desde el final del anterior); un texto
+// vacío lo acaba de verdad. Entrada generada sobre la marcha.
+extern std::function<std::string()> AlAcabarseGuion;

@@ -66,6 +66,7 @@ void Ejecuta(const Orden& o) {
       }
       break;
     case Orden::Cierra: CierraSistema(); break;
+    case Orden::Restaura: RestauraVentanas(); break;
     case Orden::Fin:
       G().etapaFin = 1;
       G().tiempoFin = e.virtualMs;
@@ -78,6 +79,27 @@ void Ejecuta(const Orden& o) {
 bool OrdenPendiente() {
   const EstadoGuion& g = G();
   return g.siguiente < g.guion.size() && g.tiempoSiguiente <= E().virtualMs;
+}
+
+// Llegado el fin del guion, el proveedor puede alargarlo con otro trozo; un
+// trozo de solo esperas es una pausa, y al cumplirse se pide el siguiente.
+void AlargaGuion() {
+  EstadoGuion& g = G();
+  while (AlAcabarseGuion && g.siguiente + 1 == g.guion.size() &&
+         g.guion[g.siguiente].tipo == Orden::Fin && g.tiempoSiguiente <= E().virtualMs) {
+    auto f = AlAcabarseGuion;
+    const std::string trozo = f();
+    if (trozo.empty()) return;
+    std::vector<Orden> ordenes;
+    if (auto error = LeeGuion(trozo, "(generado)", ordenes)) {
+      std::fprintf(stderr, "%s\n", error->c_str());
+      TerminaProceso(2);
+    }
+    const long long fin = g.tiempoSiguiente;
+    g.guion = std::move(ordenes);
+    g.siguiente = 0;
+    g.tiempoSiguiente = fin + g.guion[0].ms;
+  }
 }
 
 // El guion acabado y el programa aún esperando: termina.
@@ -117,6 +139,8 @@ bool AtiendeSinPantalla() {
   // entregue lo siguiente, como en una cola de verdad.
   unsigned long cierres = e.cierresModales;
   while (OrdenPendiente() && cierres == e.cierresModales) {
+    AlargaGuion();
+    if (!OrdenPendiente()) break;
     // La espera de la orden siguiente cuenta desde que se entrega esta.
     const Orden o = g.guion[g.siguiente++];
     if (g.siguiente < g.guion.size())

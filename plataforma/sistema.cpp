@@ -17,6 +17,7 @@ using namespace plataforma_interno;
 
 std::function<void(const std::string&)> AlVolcarEstado;
 std::function<void()> AlCerrarPrograma;
+std::function<std::string()> AlAcabarseGuion;
 
 namespace {
 

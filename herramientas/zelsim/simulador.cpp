@@ -8,6 +8,7 @@
 #include "core/azar.h"
 #include "core/bucle.h"
 #include "core/estado.h"
+#include "core/final.h"
 #include "core/ini.h"
 #include "core/presentacion.h"
 #include "herramientas/zelsim/json.h"
@@ -55,12 +56,64 @@ bool LeeNumero(const std::string& t, long& v) {
 
 // Presentación del simulador: contesta que sí, pulsa Continuar al momento,
 // elige salidor por turno y comprueba el estado si se le pide.
+std::string Num(int v) { return std::to_string(v); }
+
+// Una mano entera en JSON: número, salidor, las cuatro manos como se
+// repartieron (huecos 1 a 7), las jugadas como se anotaron y el resultado.
+std::string JsonMano(const std::string& reparto) {
+  const RegistroJuego& J = Juego;
+  std::string t = "{\"mano\":" + Num(J.NumMano) + ",\"salidor\":" + Num(J.Salidor) +
+                  ",\"reparto\":" + reparto + ",\"jugadas\":[";
+  for (int n = 1; n <= J.NumJugada; ++n) {
+    const Jugada& r = J.Jugadas[static_cast<std::size_t>(n)];
+    t += (n > 1 ? ",[" : "[") + Num(r.Jugador) + "," + Num(r.FichaA) + "," + Num(r.FichaB) + "," +
+         Num(r.Lado) + "]";
+  }
+  return t + "]";
+}
+
+std::string JsonReparto() {
+  const RegistroJuego& J = Juego;
+  std::string t = "[";
+  for (int p = 1; p <= 4; ++p) {
+    t += p > 1 ? ",[" : "[";
+    for (int s = 1; s <= 7; ++s)
+      t += (s > 1 ? ",[" : "[") + Num(J.Fichas[1][s][p]) + "," + Num(J.Fichas[2][s][p]) + "]";
+    t += "]";
+  }
+  return t + "]";
+}
+
+std::string JsonAjustes() {
+  const RegistroJuego& J = Juego;
+  std::string tipos;
+  for (int p = 1; p <= 4; ++p) tipos += (p > 1 ? "," : "") + Num(J.TipoJuego[p]);
+  return "{\"SentidoJuego\":" + Num(J.SentidoJuego) + ",\"PrimeraMano\":" + Num(J.PrimeraMano) +
+         ",\"TurnoSalida\":" + Num(J.TurnoSalida) + ",\"CincoDobles\":" + Num(J.CincoDobles) +
+         ",\"TipoJuego\":[" + tipos + "],\"SistemaAnotacion\":" + Num(J.SistemaAnotacion) +
+         ",\"PuntosGanador\":" + Num(J.PuntosGanador) + ",\"EmpateGana\":" + Num(J.EmpateGana) +
+         ",\"EmpateSale\":" + Num(J.EmpateSale) + ",\"PuntosPartida\":" + Num(J.PuntosPartida) + "}";
+}
+
 struct PresSimulador : Presentacion {
   bool verifica = false;
+  bool detalle = false;
   long manos = 0;
   double reloj = 0;
+  // Con detalle: la mano en juego, desde su reparto, y las ya terminadas.
+  std::string reparto, manoAcabada;
+  std::vector<std::string> detalles;
   double Reloj() override { return reloj += 0.013; }
   void EsperaEventos() override {
+    // La espera de Continuar tras la mano: el resultado ya está decidido.
+    if (!manoAcabada.empty() && !Juego.ManoEnCurso) {
+      const ResultadoMano& r = UltimoResultado;
+      detalles.push_back(manoAcabada + ",\"fin\":\"" + (r.Domino ? "domino" : "cierre") +
+                         "\",\"pareja\":" + Num(r.Pareja) + ",\"puntos\":" + Num(r.Puntos) +
+                         ",\"decenas\":" + Num(r.Decenas) +
+                         ",\"repetida\":" + (r.Repetida ? "true" : "false") + "}");
+      manoAcabada.clear();
+    }
     Juego.EsperaContinuar = false;
     if (Juego.EsperaLado) {
       Juego.JugadaLado = 1;
@@ -77,10 +130,14 @@ struct PresSimulador : Presentacion {
     if (tipo == 2) Juego.RespuestaSi = titulo != "Histórico de partidas jugadas";
   }
   void JugadaHecha() override {
+    // Tras la salida las manos siguen en el orden del reparto: solo cambian
+    // las marcas de puesta.
+    if (detalle && Juego.NumJugada == 1) reparto = JsonReparto();
     if (verifica) VerificaJugada();
   }
   void ManoDecidida() override {
     ++manos;
+    if (detalle) manoAcabada = JsonMano(reparto);
     if (verifica) VerificaIdaYVuelta();
   }
 };
@@ -306,6 +363,7 @@ ResumenPartidas JuegaPartidas(const OpcionesPartidas& o, std::ostream* salida) {
 
   PresSimulador pres;
   pres.verifica = o.Verifica;
+  pres.detalle = o.Detalle;
   Presentacion* antes = Pres;
   Pres = &pres;
   PonSemillaBase(o.Semilla);
@@ -319,6 +377,7 @@ ResumenPartidas JuegaPartidas(const OpcionesPartidas& o, std::ostream* salida) {
       manos.swap(Juego.HistorialManos);
       Juego = base;
       Juego.HistorialManos.swap(manos);
+      pres.detalles.clear();
       ComienzaPartida();
       const int g = Juego.UltimaParejaGanadora;
       ++r.Partidas;
@@ -337,7 +396,14 @@ ResumenPartidas JuegaPartidas(const OpcionesPartidas& o, std::ostream* salida) {
         l += "],\"manos_jugadas\":" + std::to_string(pres.manos - manosAntes) +
              ",\"ganadora\":" + std::to_string(g) +
              ",\"TotalPareja1\":" + std::to_string(Juego.TotalPareja1) +
-             ",\"TotalPareja2\":" + std::to_string(Juego.TotalPareja2) + "}\n";
+             ",\"TotalPareja2\":" + std::to_string(Juego.TotalPareja2);
+        if (o.Detalle) {
+          l += ",\"ajustes\":" + JsonAjustes() + ",\"detalle\":[";
+          for (std::size_t k = 0; k < pres.detalles.size(); ++k)
+            l += (k ? "," : "") + pres.detalles[k];
+          l += "]";
+        }
+        l += "}\n";
         *salida << l;
       }
     }

@@ -36,6 +36,9 @@ struct OpcionesPartidas {
   long Partidas = 1;
   std::uint64_t Semilla = 1;
   bool Verifica = false;
+  // Cada mano entera en la línea de su partida: salidor, reparto, jugadas
+  // y resultado, y los ajustes que las rigen.
+  bool Detalle = false;
   std::vector<std::pair<std::string, std::vector<std::string>>> Ajustes;
 };
 

@@ -1,5 +1,5 @@
 // zelsim: simulador de ZELORINA sin ventana.
-//   zelsim partidas N [--semilla S] [--ajuste Nombre=valor]... [--verifica]
+//   zelsim partidas N [--semilla S] [--ajuste Nombre=valor]... [--verifica] [--detalle]
 //   zelsim mano [FICHERO]
 #include <cstdio>
 #include <fstream>
@@ -13,7 +13,7 @@
 namespace {
 
 int Uso() {
-  std::cerr << "uso: zelsim partidas N [--semilla S] [--ajuste Nombre=valor]... [--verifica]\n"
+  std::cerr << "uso: zelsim partidas N [--semilla S] [--ajuste Nombre=valor]... [--verifica] [--detalle]\n"
                "     zelsim mano [FICHERO]\n";
   return 2;
 }
@@ -45,6 +45,8 @@ int Partidas(int argc, char** argv) {
     const std::string a = argv[k];
     if (a == "--verifica") {
       o.Verifica = true;
+    } else if (a == "--detalle") {
+      o.Detalle = true;
     } else if (a == "--semilla" && k + 1 < argc) {
       // Sólo cifras: stoull tomaría "-1" por el mayor de los números.
       const std::string s = argv[++k];

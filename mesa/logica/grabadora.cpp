@@ -51,6 +51,14 @@ void Sonido(int n) { Pres->TocaSonido(n); }
 
 bool Automatico() { return J.RetrocesoAuto || J.AvanceAuto; }
 
+// Marca el paso en curso mientras dure (los pasos seguidos de una marcha o
+// del apagado no se anidan: cada uno acaba antes del siguiente).
+struct EnPaso {
+  bool antes = J.PasoGrabadora;
+  EnPaso() { J.PasoGrabadora = true; }
+  ~EnPaso() { J.PasoGrabadora = antes; }
+};
+
 }  // namespace
 
 int TeclaEn(int x, int y) {
@@ -109,8 +117,9 @@ std::vector<std::string> LineasGrabadora() {
 }
 
 bool PuedeEncenderse() {
-  return !J.ListaGrabadoraVisible && J.NumJugada > 1 && J.EsperaTurno && J.EsperaContinuar &&
-         J.ManoEnCurso && J.PartidaPendiente && !J.RepartoManual && !J.EsperaSalidor;
+  return !J.ListaGrabadoraVisible && !J.GrabadoraOcupada && J.NumJugada > 1 && J.EsperaTurno &&
+         J.EsperaContinuar && J.ManoEnCurso && J.PartidaPendiente && !J.RepartoManual &&
+         !J.EsperaSalidor;
 }
 
 void LlenaGrabadora() { VistaGrab->LlenaLista(LineasGrabadora()); }
@@ -123,7 +132,9 @@ void EnciendeGrabadora() {
   J.JugadaManual = false;
   v.PintaTecla(TeclaEncendido, true);
   v.Refresca();
-  Sonido(6);
+  // Encendida del todo antes de sonar: un sonido atiende eventos, y un clic
+  // en una ficha o en Continuar que llegara con la grabadora a medio
+  // encender acabaría la espera con ella puesta.
   LlenaGrabadora();
   J.LineaGrabadora = static_cast<Entero>(J.NumJugada - 2);
   v.SeleccionaLinea(J.LineaGrabadora);
@@ -133,11 +144,13 @@ void EnciendeGrabadora() {
   v.BotonesGrabadora(true);
   J.FinGrabacion = J.NumJugada;
   J.GrabadoraOcupada = false;
+  Sonido(6);
   Sonido(7);
 }
 
 void RetrocedeJugada() {
   if (J.NumJugada <= 1) return;  // nada que deshacer
+  EnPaso paso;
   VistaGrabadora& v = *VistaGrab;
   TurnoAnterior();
   HaceJugada(2);
@@ -163,6 +176,7 @@ void RetrocedeJugada() {
 
 void AvanzaJugada() {
   if (!HayJugada(J.NumJugada) || J.NumJugada >= J.FinGrabacion) return;
+  EnPaso paso;
   VistaGrabadora& v = *VistaGrab;
   const Jugada r = J.Jugadas[static_cast<std::size_t>(J.NumJugada)];
   HaceJugada(1);
@@ -262,6 +276,20 @@ void PasosAutomaticos(int tecla, bool& bandera, bool (*sigue)(), void (*paso)())
 
 void PulsaGrabadora(int x, int y) {
   int tecla = TeclaEn(x, y);
+  // Solo en la espera de una jugada: tras Cancelar en un resultado la
+  // grabadora ya está encendida mientras el bucle prepara el turno, y un paso
+  // o un apagado entonces se haría a espaldas del bucle.
+  if (!J.EsperaTurno) return;
+  // Mientras una tecla hace lo suyo (un paso lleva o devuelve su ficha),
+  // otro paso, el apagado o la restauración lo dejarían a medias: solo vale
+  // el clic que para la marcha automática.
+  if (J.PasoGrabadora && !(tecla == TeclaAtrasAuto && J.RetrocesoAuto) &&
+      !(tecla == TeclaAdelanteAuto && J.AvanceAuto))
+    return;
+  // Sus sonidos atienden eventos: dentro, ninguna otra tecla empieza nada
+  // (un encendido dentro del apagado dejaría la grabadora puesta al acabar la
+  // espera).
+  EnPaso paso;
   if (tecla == TeclaEncendido) {
     if (Automatico()) return;
     if (!J.ListaGrabadoraVisible) {

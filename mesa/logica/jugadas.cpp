@@ -119,8 +119,21 @@ void HaceJugada(int modo) {
     CuentaFichaPuesta(j, a, b, s > 0);
   }
 
+  if (J.NumJugada == 1 && s < 0) {
+    // Sin la salida la mano vuelve a su principio: la línea vacía y nada
+    // sabido de nadie (la salida no solo suma a la memoria, también la pone).
+    J.Extremos[1] = J.Extremos[2] = SinPinta;
+    for (auto& pinta : J.SaberPalo)
+      for (Entero& v : pinta) v = 0;
+    return;
+  }
   if (J.NumJugada == 1) {
-    // La salida obligada del seis doble no dice nada del jugador.
+    // La salida abre los dos extremos y enseña las dos pintas (también al
+    // rehacerla desde la grabadora).
+    J.Extremos[2] = E(a);
+    if (EsPinta(a)) J.SaberPalo[a][j] = 4;
+    if (EsPinta(b)) J.SaberPalo[b][j] = 4;
+    // La salida obligada del seis doble no dice nada más del jugador.
     if (J.NumMano == 1 && J.PrimeraMano == 1) return;
     SumaSaber(a, j, 3 * s);
     SumaSaber(b, j, 3 * s);
@@ -156,9 +169,7 @@ void AplicaJugada() {
 
   if (J.NumJugada == 1) {
     J.JugadaLado = 1;  // la salida abre siempre por el extremo 1
-    J.Extremos[2] = J.JugadaA;
-    if (EsPinta(J.JugadaA)) J.SaberPalo[J.JugadaA][J.JugadorActual] = 4;
-    if (EsPinta(J.JugadaB)) J.SaberPalo[J.JugadaB][J.JugadorActual] = 4;
+    J.Extremos[2] = J.JugadaA;  // el registro la guarda así
   } else {
     if (J.Extremos[1] == J.Extremos[2])
       J.JugadaLado = E(J.FichasExtremo[1] < J.FichasExtremo[2] ? 1 : 2);

@@ -62,7 +62,12 @@ bool FichaJugable(int p, int s) {
   int a = J.Fichas[1][s][p], b = J.Fichas[2][s][p];
   if (J.Fichas[3][s][p] == 1 || a == SinPinta) return false;
   if (J.NumJugada == 1) {
-    if (J.NumMano == 1 && J.PrimeraMano == 1 && J.TurnoSalida != 4)
+    // El seis doble obligado, como para el automático, solo si de verdad lo
+    // tiene: el salidor puede venir de otra regla si los ajustes cambian.
+    bool seisDoble = false;
+    for (int k = 1; k <= 7; ++k)
+      seisDoble |= J.Fichas[1][k][p] == 6 && J.Fichas[2][k][p] == 6 && J.Fichas[3][k][p] == 0;
+    if (J.NumMano == 1 && J.PrimeraMano == 1 && J.TurnoSalida != 4 && seisDoble)
       return a == 6 && b == 6;
     return true;
   }

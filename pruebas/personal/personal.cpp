@@ -495,18 +495,22 @@ TEST_F(PersonalPrueba, SalidaDeLaVentana) {
   };
   const Caso casos[] = {
       {"sin partida", 1, false, false, false, false, 2, {}},
+      // Sin espera en curso (la ventana se abrió en una animación, o la espera
+      // acabó en el mismo instante) el botón no vuelve a poner una.
       {"pausa activada en plena mano", 1, true, true, false, false, 1,
-       {"DibujaNombres", "Continuar Jugador3", "Boton 4 no", "DibujaNombres"}},
+       {"DibujaNombres", "Boton 4 no", "DibujaNombres"}},
+      {"pausa activada esperando a Continuar", 1, true, true, false, true, 1,
+       {"Continuar Jugador3", "Boton 4 no", "DibujaNombres"}},
       {"pausa desactivada", 2, true, true, false, false, 1,
        {"DibujaNombres", "Boton 4 no", "DibujaNombres"}},
       {"esperando a Continuar", 2, true, true, false, true, 1,
        {"Renombra Jugador3", "Boton 4 no", "DibujaNombres"}},
       {"turno de la persona", 1, true, true, false, true, 2,
        {"Continuar Jugador3", "Boton 4 si", "DibujaNombres"}},
-      // La ficha ya está elegida y el bucle espera las flechas: el Continuar
-      // que se vuelve a poner no da paso al tutor.
+      // La ficha ya está elegida y el bucle espera las flechas: ni vuelve el
+      // Continuar ni hay tutor.
       {"esperando las flechas", 1, true, true, false, false, 2,
-       {"DibujaNombres", "Continuar Jugador3", "Boton 4 no", "DibujaNombres"}, true},
+       {"DibujaNombres", "Boton 4 no", "DibujaNombres"}, true},
       {"reparto manual", 1, true, false, true, false, 2, {"DibujaNombres"}},
       {"entre manos", 1, true, false, false, false, 2, {"DibujaNombres"}},
   };
@@ -524,8 +528,10 @@ TEST_F(PersonalPrueba, SalidaDeLaVentana) {
     Abre();
     v->Pic_BotSalir.AlPulsar(1, 10, 10);
     EXPECT_EQ(pres.llamadas, c.esperado);
-    if (c.esperado.size() > 1 && c.esperado[1].rfind("Continuar", 0) == 0) {
-      EXPECT_TRUE(Juego.EsperaContinuar);
+    for (const std::string& l : c.esperado) {
+      if (l.rfind("Continuar", 0) == 0) {
+        EXPECT_TRUE(Juego.EsperaContinuar);
+      }
     }
   }
 }

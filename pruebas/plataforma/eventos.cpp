@@ -418,6 +418,38 @@ TEST(Eventos, FinDelGuionCierraYLuegoTermina) {
   AlCerrarPrograma = nullptr;
 }
 
+TEST(Eventos, RestauraDevuelveLasVentanasMinimizadas) {
+  Arranca("espera 100\nrestaura\nespera 100000");
+  Escena e;
+  e.v.Minimiza();
+  ASSERT_TRUE(e.v.EsMinimizada());
+  EsperaEventos(1000);
+  EXPECT_FALSE(e.v.EsMinimizada());
+  EXPECT_TRUE(IniciaGuion("restaura 1").has_value()) << "restaura no lleva datos";
+}
+
+TEST(Eventos, GuionQueSeAlargaSobreLaMarcha) {
+  // Cada trozo cuenta su primera espera desde el final del anterior, espera
+  // final incluida; un trozo vacío acaba el guion.
+  Arranca("espera 100\nclic 115 65\nespera 50");
+  Escena e;
+  std::vector<double> tiempos;
+  e.a.AlClic = [&] { tiempos.push_back(Reloj()); };
+  // Un trozo de solo esperas (también de 0 ms) es una pausa, no el final.
+  const char* const trozos[] = {"espera 200\nclic 115 65\nclic 115 65\nespera 10", "espera 0",
+                                "espera 40", "espera 200\nclic 115 65\nclic 115 65\nespera 10"};
+  int pedidos = 0;
+  AlAcabarseGuion = [&]() -> std::string {
+    ++pedidos;
+    return pedidos <= 4 ? trozos[pedidos - 1] : "";
+  };
+  EXPECT_THROW(
+      for (int i = 0; i < 100; ++i) EsperaEventos(1000), FinDelPrograma);
+  AlAcabarseGuion = nullptr;
+  EXPECT_EQ(pedidos, 5);
+  EXPECT_EQ(tiempos, (std::vector<double>{0.1, 0.35, 0.35, 0.6, 0.6}));
+}
+
 struct CasoGuion {
   const char* guion;
   int linea;

@@ -281,6 +281,7 @@ std::vector<Foto> JuegaManoAlAzar(std::mt19937& g) {
   Juego.NumMano = static_cast<Entero>(1 + g() % 3);
   Juego.PrimeraMano = static_cast<Entero>(1 + g() % 2);
   Juego.JugadorActual = static_cast<Entero>(1 + g() % 4);
+  Juego.Extremos[1] = Juego.Extremos[2] = SinPinta;  // como deja el reparto
   std::vector<Foto> fotos;
   int pasesSeguidos = 0;
   for (;;) {
@@ -327,21 +328,14 @@ TEST(PropiedadGrabadora, AtrasYAdelanteDejanTodoIgual) {
       const std::vector<Foto> fotos = JuegaManoAlAzar(g);
       const int ultima = static_cast<int>(fotos.size());  // NumJugada final
       ASSERT_EQ(Juego.NumJugada, ultima);
-      // Atrás: cada paso vuelve a la foto de esa espera (tras deshacer la
-      // primera jugada sólo quedan sus asignaciones de extremos y memoria).
+      // Atrás: cada paso vuelve a la foto de esa espera, también la de antes
+      // de la salida (línea vacía y nada sabido).
       while (Juego.NumJugada > 1) {
         DeshaceUltimaJugada();
         ASSERT_TRUE(RecuentoAlDia()) << ancho << " mano " << mano << " jugada " << Juego.NumJugada;
         const Foto& f = fotos[static_cast<std::size_t>(Juego.NumJugada - 1)];
-        if (Juego.NumJugada > 1) {
-          ASSERT_TRUE(Foto::De(Juego) == f)
-              << ancho << " mano " << mano << " jugada " << Juego.NumJugada;
-        } else {
-          Foto ahora = Foto::De(Juego);
-          std::memcpy(ahora.SaberPalo, f.SaberPalo, sizeof f.SaberPalo);
-          std::memcpy(ahora.Extremos, f.Extremos, sizeof f.Extremos);
-          ASSERT_TRUE(ahora == f) << ancho << " mano " << mano;
-        }
+        ASSERT_TRUE(Foto::De(Juego) == f)
+            << ancho << " mano " << mano << " jugada " << Juego.NumJugada;
       }
       // Adelante hasta el presente.
       while (Juego.NumJugada < ultima) {

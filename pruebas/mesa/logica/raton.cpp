@@ -64,6 +64,7 @@ struct CasoValida {
   int a, b, marca;
   int extremo1, extremo2;
   bool valida;
+  bool sinSeisDoble = false;  // el 6-6 no está en la mano (hueco 7)
 };
 
 TEST_F(Raton, ValidaFicha) {
@@ -78,6 +79,9 @@ TEST_F(Raton, ValidaFicha) {
       {"salidor elegido", 1, 1, 1, 4, 3, 2, 0, 9, 9, true},
       {"otra regla de salida", 1, 1, 2, 1, 3, 2, 0, 9, 9, true},
       {"primera jugada ya jugada", 1, 2, 1, 1, 3, 2, 1, 9, 9, false},
+      // Salidor de otra regla (los ajustes cambiaron tras elegirlo): sin el
+      // 6-6 en la mano, nada le obliga.
+      {"sin el seis doble no manda", 1, 1, 1, 1, 3, 2, 0, 9, 9, true, true},
   };
   for (const auto& c : casos) {
     Juego.NumJugada = static_cast<Entero>(c.numJugada);
@@ -87,6 +91,10 @@ TEST_F(Raton, ValidaFicha) {
     Juego.Extremos[1] = static_cast<Entero>(c.extremo1);
     Juego.Extremos[2] = static_cast<Entero>(c.extremo2);
     PonFicha(4, 3, c.a, c.b, c.marca);
+    if (c.sinSeisDoble)
+      PonFicha(4, 7, 1, 1);
+    else
+      PonFicha(4, 7, 6, 6);
     Juego.FichaRaton = 3;
     EXPECT_EQ(ValidaFicha(), c.valida) << c.nombre;
   }
