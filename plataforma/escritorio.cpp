@@ -1,8 +1,9 @@
 // Motor de escritorio sobre SDL: una ventana (a pantalla completa o no) con
-// el lienzo escalado, los eventos de SDL traducidos al lienzo y el puntero
-// del sistema. Solo se compone, escala y envía a la ventana lo que cambia:
-// una ficha que viaja o un dibujo que se anima no presentan la pantalla
-// entera (que con un OpenGL por software costaba un núcleo entero).
+// el lienzo escalado, o una ventana del sistema por ventana (ventanas
+// propias); los eventos de SDL traducidos al lienzo y el puntero del
+// sistema. Del lienzo solo se compone, escala y envía a la ventana lo que
+// cambia: una ficha que viaja o un dibujo que se anima no presentan la
+// pantalla entera (que con un OpenGL por software costaba un núcleo entero).
 #include "plataforma/escritorio.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "plataforma/punteros.h"
 #include "plataforma/sonido.h"
 #include "plataforma/texto.h"
+#include "plataforma/ventanas_propias.h"
 #include "recursos/recursos.h"
 
 namespace plataforma_interno {
@@ -26,6 +28,7 @@ namespace plataforma_interno {
 namespace {
 
 struct Escritorio {
+  bool abierto = false;  // SDL iniciado
   SDL_Window* ventanaSdl = nullptr;
   Superficie lienzo;
   // Donde se ve el lienzo, en píxeles de la ventana; el resto, negro.
@@ -79,9 +82,27 @@ SDL_Rect PresentaZona(SDL_Surface* s, const Zona& z) {
   return {d.destino.x + x0, d.destino.y + y0, x1 - x0, y1 - y0};
 }
 
+}  // namespace
+
+void PonIcono(SDL_Window* w) {
+  static ImagenAlfa ic;
+  static const bool hay = [] {
+    const Recurso* r = BuscaRecurso("IMAGEN", "Icono48");
+    return r && DecodificaImagen(r->Datos, r->Tam, ic);
+  }();
+  if (!hay) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(ic.Px.data(), ic.Ancho, ic.Alto, 32,
+                                                      ic.Ancho * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  SDL_SetWindowIcon(w, s);
+  SDL_FreeSurface(s);
+}
+
+namespace {
+
 void PonCursorEscritorio() {
   Escritorio& d = D();
-  if (!d.ventanaSdl) return;
+  if (!d.abierto) return;
   Puntero p = PunteroVisible();
   if (p == d.cursorPuesto) return;
   d.cursorPuesto = p;
@@ -129,20 +150,26 @@ void DeVentanaALienzo(int wx, int wy, int& x, int& y) {
   y = static_cast<int>(std::floor((wy * fy - d.destino.y) * e.alto / std::max(1, d.destino.h)));
 }
 
+// El punto de un evento de ratón en el lienzo; falso si no es de una
+// ventana nuestra.
+bool PuntoRaton(Uint32 ventana, int wx, int wy, int& x, int& y) {
+  if (E().ventanasPropias) return PuntoVentanaPropia(ventana, wx, wy, x, y);
+  DeVentanaALienzo(wx, wy, x, y);
+  return true;
+}
+
 void Traduce(const SDL_Event& ev) {
   Estado& e = E();
   Escritorio& d = D();
   int x, y;
   switch (ev.type) {
     case SDL_MOUSEMOTION:
-      DeVentanaALienzo(ev.motion.x, ev.motion.y, x, y);
-      RatonMueve(x, y);
+      if (PuntoRaton(ev.motion.windowID, ev.motion.x, ev.motion.y, x, y)) RatonMueve(x, y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int b = ev.button.button == SDL_BUTTON_LEFT ? 1 : ev.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-      if (!b) break;
-      DeVentanaALienzo(ev.button.x, ev.button.y, x, y);
+      if (!b || !PuntoRaton(ev.button.windowID, ev.button.x, ev.button.y, x, y)) break;
       if (x != e.rx || y != e.ry) RatonMueve(x, y);
       if (ev.type == SDL_MOUSEBUTTONDOWN)
         RatonPulsa(x, y, b);
@@ -181,12 +208,21 @@ void Traduce(const SDL_Event& ev) {
       }
       break;
     case SDL_MOUSEWHEEL: {
+      // Con ventanas propias, la rueda va a la ventana que tiene el ratón.
+      if (e.ventanasPropias) {
+        if (!PuntoRaton(ev.wheel.windowID, ev.wheel.mouseX, ev.wheel.mouseY, x, y)) break;
+        if (x != e.rx || y != e.ry) RatonMueve(x, y);
+      }
       const int pasos = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? ev.wheel.y : -ev.wheel.y;
       RatonRueda(pasos);
       break;
     }
     case SDL_QUIT: CierraSistema(); break;
     case SDL_WINDOWEVENT:
+      if (e.ventanasPropias) {
+        EventoVentanaPropia(ev.window);
+        break;
+      }
       // La ventana vuelve a verse: todo se presenta de nuevo (el sistema puede
       // haber perdido lo que había en ella).
       if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -203,6 +239,11 @@ void Traduce(const SDL_Event& ev) {
 
 void Presenta(bool forzar) {
   Escritorio& d = D();
+  if (E().ventanasPropias && d.abierto) {
+    PresentaVentanasPropias(forzar);
+    PonCursorEscritorio();
+    return;
+  }
   if (!d.ventanaSdl) return;
   SDL_Surface* s = SDL_GetWindowSurface(d.ventanaSdl);
   if (!s) return;
@@ -252,6 +293,7 @@ void IniciaEscritorio(int ancho, int alto) {
     std::fprintf(stderr, "No se puede abrir la pantalla: %s\n", SDL_GetError());
     std::exit(1);
   }
+  d.abierto = true;
   SDL_DisplayMode modo;
   int dw = 800, dh = 600;
   if (SDL_GetDesktopDisplayMode(0, &modo) == 0) {
@@ -268,6 +310,13 @@ void IniciaEscritorio(int ancho, int alto) {
                  std::getenv("ZELORINA_ESCALA"));
     forzada = 0;
   }
+  if (e.ventanasPropias) {
+    d.escala = IniciaVentanasPropias(forzada);
+    AbreSonido();
+    SDL_StartTextInput();
+    e.PonPuntero = PonCursorEscritorio;
+    return;
+  }
   Lienzo l = EligeLienzo(dw, dh, forzada, cw, ch);
   const int ww = ventana ? std::max(1, static_cast<int>(std::lround(l.Ancho * l.Escala))) : dw;
   const int wh = ventana ? std::max(1, static_cast<int>(std::lround(l.Alto * l.Escala))) : dh;
@@ -278,23 +327,11 @@ void IniciaEscritorio(int ancho, int alto) {
     std::fprintf(stderr, "No se puede abrir la ventana: %s\n", SDL_GetError());
     std::exit(1);
   }
-  // El icono de la ventana, si está entre los recursos.
-  if (const Recurso* r = BuscaRecurso("IMAGEN", "Icono48")) {
-    ImagenAlfa ic;
-    if (DecodificaImagen(r->Datos, r->Tam, ic)) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(ic.Px.data(), ic.Ancho, ic.Alto, 32,
-                                                          ic.Ancho * 4, SDL_PIXELFORMAT_ARGB8888);
-      if (s) {
-        SDL_SetWindowIcon(d.ventanaSdl, s);
-        SDL_FreeSurface(s);
-      }
-    }
-  }
+  PonIcono(d.ventanaSdl);
   // Se dibuja en la superficie de la ventana, sin tarjeta: así se le puede
   // enviar solo lo que cambia. Tiene los píxeles de verdad de la ventana (en
   // pantallas de alta densidad, más que su tamaño): la escala se elige con
-  // ellos.
-  // En X11 la superficie se envía tal cual (memoria compartida, por
+  // ellos. En X11 la superficie se envía tal cual (memoria compartida, por
   // rectángulos); por omisión SDL la pasaría por una textura de OpenGL que se
   // presenta entera en cada cambio.
   const char* motor = SDL_GetCurrentVideoDriver();
@@ -326,10 +363,12 @@ void TerminaEscritorio() {
   for (auto& [n, c] : d.cursoresSdl)
     if (c) SDL_FreeCursor(c);
   d.cursoresSdl.clear();
-  if (d.ventanaSdl) {
-    SDL_DestroyWindow(d.ventanaSdl);
+  if (d.ventanaSdl) SDL_DestroyWindow(d.ventanaSdl);
+  if (d.abierto) {
+    TerminaVentanasPropias();
     SDL_Quit();
   }
+  d.abierto = false;
   d.ventanaSdl = nullptr;
   d.anchoSalida = d.altoSalida = 0;
   d.cursorPuesto = Puntero{TipoPuntero::Defecto, "?"};
@@ -363,7 +402,8 @@ void DuermeEscritorio(int ms) {
   }
 }
 
-bool MinimizaEscritorio() {
+bool MinimizaEscritorio(Ventana* v) {
+  if (E().ventanasPropias) return MinimizaVentanaPropia(v);
   Escritorio& d = D();
   if (!d.ventanaSdl) return false;
   SDL_MinimizeWindow(d.ventanaSdl);

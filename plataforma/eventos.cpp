@@ -44,6 +44,8 @@ void RegistraVentana(Ventana* v) { E().ventanas.push_back(v); }
 
 void OlvidaVentana(Ventana* v) {
   Estado& e = E();
+  if (e.QuitaVentana) e.QuitaVentana(v);
+  if (e.ventanaRaton == v) e.ventanaRaton = nullptr;
   e.ventanas.erase(std::remove(e.ventanas.begin(), e.ventanas.end(), v), e.ventanas.end());
   e.modales.erase(std::remove(e.modales.begin(), e.modales.end(), v), e.modales.end());
   if (e.capVentana == v) {
@@ -90,6 +92,7 @@ void VentanaMostrada(Ventana* v) {
 
 void VentanaOcultada(Ventana* v) {
   Estado& e = E();
+  if (e.QuitaVentana) e.QuitaVentana(v);
   if (!v->EsModal()) {
     auto it = std::find(e.modales.begin(), e.modales.end(), v);
     if (it != e.modales.end()) {
@@ -132,15 +135,18 @@ bool Vive(Ventana* v, Control* c) {
 
 Ventana* VentanaEn(int x, int y) {
   Estado& e = E();
+  auto recibe = [&](Ventana* v) {
+    return v->EsVisible() && !v->EsMinimizada() && Dentro(x, y, v->X, v->Y, v->Ancho, v->Alto);
+  };
+  Ventana* sistema = e.ventanaRaton;
   if (!e.modales.empty()) {
     Ventana* m = e.modales.back();
+    if (sistema && sistema != m) return nullptr;
     return (m->EsVisible() && Dentro(x, y, m->X, m->Y, m->Ancho, m->Alto)) ? m : nullptr;
   }
-  for (auto it = e.ventanas.rbegin(); it != e.ventanas.rend(); ++it) {
-    Ventana* v = *it;
-    if (v->EsVisible() && !v->EsMinimizada() && Dentro(x, y, v->X, v->Y, v->Ancho, v->Alto))
-      return v;
-  }
+  if (sistema) return recibe(sistema) ? sistema : nullptr;
+  for (auto it = e.ventanas.rbegin(); it != e.ventanas.rend(); ++it)
+    if (recibe(*it)) return *it;
   return nullptr;
 }
 
@@ -573,7 +579,7 @@ std::vector<Ventana*> OrdenComposicion() {
 }
 
 // Compone una zona del lienzo como ComponePantalla.
-void ComponeZona(Superficie& lienzo, const std::vector<Ventana*>& orden, const Zona& z) {
+void ComponeZonaPantalla(Superficie& lienzo, const std::vector<Ventana*>& orden, const Zona& z) {
   const Estado& e = E();
   std::size_t desde = 0;
   bool tapado = false;
@@ -585,7 +591,8 @@ void ComponeZona(Superficie& lienzo, const std::vector<Ventana*>& orden, const Z
     }
   lienzo.QuitaRecorte();
   if (!tapado) lienzo.Caja(z.X, z.Y, z.Ancho, z.Alto, 0);
-  for (std::size_t i = desde; i < orden.size(); ++i) orden[i]->Compone(lienzo, z.X, z.Y, z.Ancho, z.Alto);
+  for (std::size_t i = desde; i < orden.size(); ++i)
+    orden[i]->ComponeZona(lienzo, z.X, z.Y, z.Ancho, z.Alto);
 }
 
 }  // namespace
@@ -664,7 +671,7 @@ std::vector<Zona> ComponeCambios(Superficie& lienzo, bool todo) {
   } else {
     resultado = zonas.Lista();
   }
-  for (const Zona& z : resultado) ComponeZona(lienzo, orden, z);
+  for (const Zona& z : resultado) ComponeZonaPantalla(lienzo, orden, z);
   // Lo compuesto en el lienzo no cuenta como dibujo nuevo.
   int x, y, w, h;
   lienzo.TomaCambios(x, y, w, h);
