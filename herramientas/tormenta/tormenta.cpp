@@ -16,6 +16,7 @@
 
 #include "core/azar.h"
 #include "core/estado.h"
+#include "core/guardado.h"
 #include "core/inicio.h"
 #include "herramientas/tormenta/comprobacion.h"
 #include "herramientas/tormenta/generador.h"
@@ -190,9 +191,12 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
   c.Eventos = generador.Eventos();
   c.Comprobaciones = pres.comprobador.Comprobaciones();
   c.Lienzos = pres.comprobador.Lienzos();
+  // El juego graba en segundo plano: la carpeta se deja cuando ha acabado.
+  EsperaEncargos();
   fs::current_path(antes);
+  std::error_code error;
   if (c.Limpia())
-    fs::remove_all(dir);
+    fs::remove_all(dir, error);
   else
     c.Carpeta = dir.string();
   return c;
