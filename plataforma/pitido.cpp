@@ -10,6 +10,7 @@ namespace {
 std::vector<std::uint8_t> TonoWav() {
   constexpr int kFrecuencia = 22050, kMuestras = kFrecuencia * 15 / 100;  // 150 ms
   std::vector<std::uint8_t> w;
+  w.reserve(44 + kMuestras);  // de una vez: g++ 12 ve un desbordamiento falso al crecer
   auto u32 = [&](std::uint32_t v) {
     for (int s = 0; s < 32; s += 8) w.push_back(static_cast<std::uint8_t>(v >> s));
   };
@@ -17,7 +18,9 @@ std::vector<std::uint8_t> TonoWav() {
     w.push_back(static_cast<std::uint8_t>(v));
     w.push_back(static_cast<std::uint8_t>(v >> 8));
   };
-  auto texto = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+  auto texto = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(t[i]));
+  };
   texto("RIFF");
   u32(36 + kMuestras);
   texto("WAVE");
