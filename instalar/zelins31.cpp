@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error->c_str());
     return 2;
   }
-  IniciaPlataforma();
+  // Cada diálogo, una ventana del escritorio a su tamaño, sin la mesa negra
+  // del juego detrás.
+  IniciaPlataforma(ModoPantalla::VentanasPropias);
   AlVolcarEstado = [](const std::string& fichero) {
     std::ofstream(fichero, std::ios::binary) << VuelcaVentanas();
   };

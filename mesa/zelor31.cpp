@@ -11,14 +11,16 @@
 #include "plataforma/plataforma.h"
 
 int main(int argc, char** argv) {
-  IniciaPlataforma();
-  // "--ayuda [FICHERO]": solo el visor de ayuda, que al cerrarse termina el
-  // programa (el acceso de la ayuda en el menú del escritorio).
+  // "--ayuda [FICHERO]": solo el visor de ayuda, en una ventana suya del
+  // escritorio, que al cerrarse termina el programa (el acceso de la ayuda
+  // en el menú del escritorio).
   if (argc >= 2 && std::string_view(argv[1]) == "--ayuda") {
+    IniciaPlataforma(ModoPantalla::VentanasPropias);
     AbreAyuda(argc >= 3 ? argv[2] : "ZELOR31.HLP", 15, 0);
     TerminaPlataforma();
     return 0;
   }
+  IniciaPlataforma();
   // ZELORINA_SEMILLA fija el azar de una sesión con guion; sin ella, el reloj.
   PonSemillaBase(SemillaAzar());
   Pres = &LaPresentacionMesa();

@@ -262,6 +262,10 @@ VisorAyuda::VisorAyuda(const LibroAyuda* libro, const std::string& fichero)
     PunteroSobre(X + Pic_Texto.X + x, Y + Pic_Texto.Y + y);
   };
   Cursor = Puntero::Estandar(TipoPuntero::Flecha);
+  // En una ventana propia, con la barra y el marco del escritorio: su botón
+  // de cerrar la cierra.
+  MarcoDelSistema = true;
+  AlCerrarSistema = [this] { Cierra(); };
 }
 
 void VisorAyuda::Anade(const std::vector<TrozoAyuda>& trozos, const Fuente& f, int sangria,

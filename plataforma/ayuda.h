@@ -55,6 +55,7 @@ class VisorAyuda : public Ventana {
   void MuestraIndice();
   void MuestraTema(int numero);
   int TemaActual() const { return tema_; }  // 0: índice
+  std::string TituloEscritorio() const override { return titulo_; }
 
   // Para las pruebas: el texto de la página, línea a línea, y los enlaces
   // con su rectángulo en coordenadas de la ventana (lo que se ve ahora).

@@ -175,6 +175,14 @@ namespace {
 constexpr int kAnchoBarra = 16;
 }
 
+Lista::Lista(Ventana& padre) : Control(padre) {
+  // Tres líneas por paso de la rueda, como las listas del sistema.
+  AlRueda = [this](int pasos) {
+    LineaSuperior =
+        std::clamp(LineaSuperior + 3 * pasos, 0, std::max(0, NumLineas() - LineasVisibles()));
+  };
+}
+
 void Lista::AgregaLinea(std::string_view linea) { lineas_.emplace_back(linea); }
 
 void Lista::Vacia() {
@@ -299,7 +307,7 @@ void Ventana::Cierra() { Oculta(); }
 // En el escritorio la minimiza el sistema, si hay quien lo haga: sin gestor
 // de ventanas la ventana se queda en pantalla y debe seguir viéndose entera.
 void Ventana::Minimiza() {
-  if (!MinimizaEscritorio()) minimizada_ = true;
+  if (!MinimizaEscritorio(this)) minimizada_ = true;
 }
 
 void RestauraVentanas() {
@@ -320,20 +328,20 @@ void MarcaFoco(Superficie& lienzo, int x, int y, int w, int h) {
 
 }  // namespace
 
-void Ventana::Compone(Superficie& lienzo) const {
+void Ventana::Compone(Superficie& lienzo, int x, int y) const {
   if (!visible_ || minimizada_) return;
-  lienzo.PonRecorte(X, Y, Ancho, Alto);
-  lienzo.Copia(X, Y, Ancho, Alto, Imagen, 0, 0);
+  lienzo.PonRecorte(x, y, Ancho, Alto);
+  lienzo.Copia(x, y, Ancho, Alto, Imagen, 0, 0);
   for (Control* c : controles_) {
     if (!c->Visible || c->Ancho <= 0 || c->Alto <= 0) continue;
     // Cada control, dentro de sí mismo y de su ventana.
-    int x0 = std::max(X, X + c->X), y0 = std::max(Y, Y + c->Y);
-    int x1 = std::min(X + Ancho, X + c->X + c->Ancho), y1 = std::min(Y + Alto, Y + c->Y + c->Alto);
+    int x0 = std::max(x, x + c->X), y0 = std::max(y, y + c->Y);
+    int x1 = std::min(x + Ancho, x + c->X + c->Ancho), y1 = std::min(y + Alto, y + c->Y + c->Alto);
     if (x1 <= x0 || y1 <= y0) continue;
     lienzo.PonRecorte(x0, y0, x1 - x0, y1 - y0);
-    c->Pinta(lienzo, X + c->X, Y + c->Y);
+    c->Pinta(lienzo, x + c->X, y + c->Y);
     if (c == Foco && c->MarcoFocoAncho > 0 && c->MarcoFocoAlto > 0)
-      MarcaFoco(lienzo, X + c->X + c->MarcoFocoX, Y + c->Y + c->MarcoFocoY, c->MarcoFocoAncho,
+      MarcaFoco(lienzo, x + c->X + c->MarcoFocoX, y + c->Y + c->MarcoFocoY, c->MarcoFocoAncho,
                 c->MarcoFocoAlto);
   }
   lienzo.QuitaRecorte();

@@ -53,6 +53,11 @@ Lienzo EligeLienzo(int aw, int ah, double forzada, int cw, int ch) {
   return l;
 }
 
+int EscalaVentanas(int altoPantalla, double forzada) {
+  if (forzada > 0) return std::max(1, static_cast<int>(forzada));
+  return std::max(1, altoPantalla / 900);
+}
+
 double LeeEscala(const char* texto) {
   if (!texto || !*texto) return 0;
   char* fin = nullptr;

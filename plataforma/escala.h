@@ -33,6 +33,12 @@ struct Lienzo {
 Lienzo EligeLienzo(int anchoPantalla, int altoPantalla, double forzada = 0, int anchoPedido = 0,
                    int altoPedido = 0);
 
+// Con ventanas propias, píxeles de la pantalla por píxel de una ventana:
+// entero, para que cada ventana se vea nítida; 1 hasta unos 1800 de alto y
+// 2 en 3840×2160, como suelen escalar los escritorios. 'forzada' (mayor que
+// 0) la impone, sin decimales.
+int EscalaVentanas(int altoPantalla, double forzada = 0);
+
 // Lee ZELORINA_ESCALA: 0 si no está; -1 si no es un número entre 1 y 8.
 double LeeEscala(const char* texto);
 

@@ -1,6 +1,7 @@
 // Motor de escritorio sobre SDL: una ventana (a pantalla completa o no) con
-// el lienzo escalado por un factor entero, los eventos de SDL traducidos al
-// lienzo y el puntero del sistema.
+// el lienzo escalado, o una ventana del sistema por ventana (ventanas
+// propias); los eventos de SDL traducidos al lienzo y el puntero del
+// sistema.
 #include "plataforma/escritorio.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "plataforma/punteros.h"
 #include "plataforma/sonido.h"
 #include "plataforma/texto.h"
+#include "plataforma/ventanas_propias.h"
 #include "recursos/recursos.h"
 
 namespace plataforma_interno {
@@ -23,6 +25,7 @@ namespace plataforma_interno {
 namespace {
 
 struct Escritorio {
+  bool abierto = false;  // SDL iniciado
   SDL_Window* ventanaSdl = nullptr;
   SDL_Renderer* render = nullptr;
   SDL_Texture* textura = nullptr;
@@ -88,9 +91,27 @@ std::uint64_t FirmaPantalla() {
   return h;
 }
 
+}  // namespace
+
+void PonIcono(SDL_Window* w) {
+  static ImagenAlfa ic;
+  static const bool hay = [] {
+    const Recurso* r = BuscaRecurso("IMAGEN", "Icono48");
+    return r && DecodificaImagen(r->Datos, r->Tam, ic);
+  }();
+  if (!hay) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(ic.Px.data(), ic.Ancho, ic.Alto, 32,
+                                                      ic.Ancho * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  SDL_SetWindowIcon(w, s);
+  SDL_FreeSurface(s);
+}
+
+namespace {
+
 void PonCursorEscritorio() {
   Escritorio& d = D();
-  if (!d.ventanaSdl) return;
+  if (!d.abierto) return;
   Puntero p = PunteroVisible();
   if (p == d.cursorPuesto) return;
   d.cursorPuesto = p;
@@ -138,20 +159,26 @@ void DeVentanaALienzo(int wx, int wy, int& x, int& y) {
   y = static_cast<int>(std::floor((wy * fy - d.destino.y) * e.alto / std::max(1, d.destino.h)));
 }
 
+// El punto de un evento de ratón en el lienzo; falso si no es de una
+// ventana nuestra.
+bool PuntoRaton(Uint32 ventana, int wx, int wy, int& x, int& y) {
+  if (E().ventanasPropias) return PuntoVentanaPropia(ventana, wx, wy, x, y);
+  DeVentanaALienzo(wx, wy, x, y);
+  return true;
+}
+
 void Traduce(const SDL_Event& ev) {
   Estado& e = E();
   Escritorio& d = D();
   int x, y;
   switch (ev.type) {
     case SDL_MOUSEMOTION:
-      DeVentanaALienzo(ev.motion.x, ev.motion.y, x, y);
-      RatonMueve(x, y);
+      if (PuntoRaton(ev.motion.windowID, ev.motion.x, ev.motion.y, x, y)) RatonMueve(x, y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int b = ev.button.button == SDL_BUTTON_LEFT ? 1 : ev.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-      if (!b) break;
-      DeVentanaALienzo(ev.button.x, ev.button.y, x, y);
+      if (!b || !PuntoRaton(ev.button.windowID, ev.button.x, ev.button.y, x, y)) break;
       if (x != e.rx || y != e.ry) RatonMueve(x, y);
       if (ev.type == SDL_MOUSEBUTTONDOWN)
         RatonPulsa(x, y, b);
@@ -190,12 +217,21 @@ void Traduce(const SDL_Event& ev) {
       }
       break;
     case SDL_MOUSEWHEEL: {
+      // Con ventanas propias, la rueda va a la ventana que tiene el ratón.
+      if (e.ventanasPropias) {
+        if (!PuntoRaton(ev.wheel.windowID, ev.wheel.mouseX, ev.wheel.mouseY, x, y)) break;
+        if (x != e.rx || y != e.ry) RatonMueve(x, y);
+      }
       const int pasos = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? ev.wheel.y : -ev.wheel.y;
       RatonRueda(pasos);
       break;
     }
     case SDL_QUIT: CierraSistema(); break;
     case SDL_WINDOWEVENT:
+      if (e.ventanasPropias) {
+        EventoVentanaPropia(ev.window);
+        break;
+      }
       // La ventana vuelve a verse: todo se presenta de nuevo (el sistema puede
       // haber perdido lo que había en ella).
       if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -213,6 +249,11 @@ void Traduce(const SDL_Event& ev) {
 void Presenta(bool forzar) {
   Estado& e = E();
   Escritorio& d = D();
+  if (e.ventanasPropias && d.abierto) {
+    PresentaVentanasPropias(forzar);
+    PonCursorEscritorio();
+    return;
+  }
   if (!d.render) return;
   std::uint64_t f = FirmaPantalla();
   if (!forzar && !d.forzarPresenta && f == d.firmaPresentada) return;
@@ -258,6 +299,7 @@ void IniciaEscritorio(int ancho, int alto) {
     std::fprintf(stderr, "No se puede abrir la pantalla: %s\n", SDL_GetError());
     std::exit(1);
   }
+  d.abierto = true;
   SDL_DisplayMode modo;
   int dw = 800, dh = 600;
   if (SDL_GetDesktopDisplayMode(0, &modo) == 0) {
@@ -274,6 +316,13 @@ void IniciaEscritorio(int ancho, int alto) {
                  std::getenv("ZELORINA_ESCALA"));
     forzada = 0;
   }
+  if (e.ventanasPropias) {
+    d.escala = IniciaVentanasPropias(forzada);
+    AbreSonido();
+    SDL_StartTextInput();
+    e.PonPuntero = PonCursorEscritorio;
+    return;
+  }
   Lienzo l = EligeLienzo(dw, dh, forzada, cw, ch);
   const int ww = ventana ? std::max(1, static_cast<int>(std::lround(l.Ancho * l.Escala))) : dw;
   const int wh = ventana ? std::max(1, static_cast<int>(std::lround(l.Alto * l.Escala))) : dh;
@@ -284,18 +333,7 @@ void IniciaEscritorio(int ancho, int alto) {
     std::fprintf(stderr, "No se puede abrir la ventana: %s\n", SDL_GetError());
     std::exit(1);
   }
-  // El icono de la ventana, si está entre los recursos.
-  if (const Recurso* r = BuscaRecurso("IMAGEN", "Icono48")) {
-    ImagenAlfa ic;
-    if (DecodificaImagen(r->Datos, r->Tam, ic)) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(ic.Px.data(), ic.Ancho, ic.Alto, 32,
-                                                          ic.Ancho * 4, SDL_PIXELFORMAT_ARGB8888);
-      if (s) {
-        SDL_SetWindowIcon(d.ventanaSdl, s);
-        SDL_FreeSurface(s);
-      }
-    }
-  }
+  PonIcono(d.ventanaSdl);
   d.render = SDL_CreateRenderer(d.ventanaSdl, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!d.render) d.render = SDL_CreateRenderer(d.ventanaSdl, -1, SDL_RENDERER_SOFTWARE);
   if (!d.render) {
@@ -347,10 +385,12 @@ void TerminaEscritorio() {
   if (d.intermedia) SDL_DestroyTexture(d.intermedia);
   if (d.textura) SDL_DestroyTexture(d.textura);
   if (d.render) SDL_DestroyRenderer(d.render);
-  if (d.ventanaSdl) {
-    SDL_DestroyWindow(d.ventanaSdl);
+  if (d.ventanaSdl) SDL_DestroyWindow(d.ventanaSdl);
+  if (d.abierto) {
+    TerminaVentanasPropias();
     SDL_Quit();
   }
+  d.abierto = false;
   d.intermedia = nullptr;
   d.textura = nullptr;
   d.render = nullptr;
@@ -386,7 +426,8 @@ void DuermeEscritorio(int ms) {
   }
 }
 
-bool MinimizaEscritorio() {
+bool MinimizaEscritorio(Ventana* v) {
+  if (E().ventanasPropias) return MinimizaVentanaPropia(v);
   Escritorio& d = D();
   if (!d.ventanaSdl) return false;
   SDL_MinimizeWindow(d.ventanaSdl);

@@ -37,6 +37,7 @@ class VentanaDialogo : public Ventana {
   static constexpr int Marco = 3, AltoTitulo = 18;
   VentanaDialogo();
   std::string Titulo;
+  std::string TituloEscritorio() const override { return Titulo; }
   // Fija el área de cliente; la ventana mide eso más el marco y el título.
   void PonTamanoCliente(int ancho, int alto);
   int AnchoCliente() const { return Ancho - 2 * Marco; }

@@ -11,6 +11,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Filas por paso de la rueda, como en las listas del sistema.
+constexpr int kPasoRueda = 3;
+
 // Recorta también a lo que ya estaba recortado (el control en su ventana).
 class RecorteDentro {
  public:
@@ -64,6 +67,13 @@ ListaUnidades::ListaUnidades(Ventana& padre) : ControlEstandar(padre) {
     soltarElige_ = false;
     int fila = FilaEn(X + x, Y + y);
     if (fila >= 0) Elige(fila);
+  };
+  // La rueda recorre la lista abierta; cerrada no cambia la unidad, que
+  // cambiaría también la carpeta.
+  AlRueda = [this](int pasos) {
+    if (!abierta_) return;
+    const int n = static_cast<int>(Letras().size());
+    primera_ = std::clamp(primera_ + kPasoRueda * pasos, 0, std::max(0, n - FilasVisibles));
   };
 }
 
@@ -267,6 +277,7 @@ ListaCarpetas::ListaCarpetas(Ventana& padre) : ControlEstandar(padre) {
     Desplaza(br.PrimeraPara(y - agarre_));
   };
   AlSoltar = [this](int, int, int) { arrastraBarra_ = false; };
+  AlRueda = [this](int pasos) { Desplaza(primera_ + kPasoRueda * pasos); };
 }
 
 int ListaCarpetas::FilasVisibles() const { return std::max(1, (Alto - 4) / AltoFila); }

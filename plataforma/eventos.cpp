@@ -43,6 +43,8 @@ void RegistraVentana(Ventana* v) { E().ventanas.push_back(v); }
 
 void OlvidaVentana(Ventana* v) {
   Estado& e = E();
+  if (e.QuitaVentana) e.QuitaVentana(v);
+  if (e.ventanaRaton == v) e.ventanaRaton = nullptr;
   e.ventanas.erase(std::remove(e.ventanas.begin(), e.ventanas.end(), v), e.ventanas.end());
   e.modales.erase(std::remove(e.modales.begin(), e.modales.end(), v), e.modales.end());
   if (e.capVentana == v) {
@@ -89,6 +91,7 @@ void VentanaMostrada(Ventana* v) {
 
 void VentanaOcultada(Ventana* v) {
   Estado& e = E();
+  if (e.QuitaVentana) e.QuitaVentana(v);
   if (!v->EsModal()) {
     auto it = std::find(e.modales.begin(), e.modales.end(), v);
     if (it != e.modales.end()) {
@@ -131,15 +134,18 @@ bool Vive(Ventana* v, Control* c) {
 
 Ventana* VentanaEn(int x, int y) {
   Estado& e = E();
+  auto recibe = [&](Ventana* v) {
+    return v->EsVisible() && !v->EsMinimizada() && Dentro(x, y, v->X, v->Y, v->Ancho, v->Alto);
+  };
+  Ventana* sistema = e.ventanaRaton;
   if (!e.modales.empty()) {
     Ventana* m = e.modales.back();
+    if (sistema && sistema != m) return nullptr;
     return (m->EsVisible() && Dentro(x, y, m->X, m->Y, m->Ancho, m->Alto)) ? m : nullptr;
   }
-  for (auto it = e.ventanas.rbegin(); it != e.ventanas.rend(); ++it) {
-    Ventana* v = *it;
-    if (v->EsVisible() && !v->EsMinimizada() && Dentro(x, y, v->X, v->Y, v->Ancho, v->Alto))
-      return v;
-  }
+  if (sistema) return recibe(sistema) ? sistema : nullptr;
+  for (auto it = e.ventanas.rbegin(); it != e.ventanas.rend(); ++it)
+    if (recibe(*it)) return *it;
   return nullptr;
 }
 

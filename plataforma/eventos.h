@@ -24,6 +24,7 @@ struct Estado {
   bool iniciada = false;
   bool sinPantalla = false;
   bool modoPruebas = false;  // arrancado con IniciaGuion
+  bool ventanasPropias = false;  // en el escritorio, una ventana del sistema por ventana
   int ancho = 800, alto = 600;
 
   // Reloj: virtual (ms) sin pantalla; real desde el arranque en escritorio.
@@ -52,6 +53,14 @@ struct Estado {
   // El motor que pone el puntero del sistema lo vuelve a poner tras cada
   // evento de ratón; sin él (sin pantalla) el puntero solo se compone.
   void (*PonPuntero)() = nullptr;
+
+  // Con ventanas propias: la ventana cuya ventana del sistema recibió el
+  // evento de ratón que se entrega. Solo ella puede recibirlo: en la
+  // pantalla se solapan como las apile el sistema. nullptr con el lienzo.
+  Ventana* ventanaRaton = nullptr;
+  // El motor que da a cada ventana una del sistema la quita en cuanto la
+  // ventana se oculta o se destruye.
+  void (*QuitaVentana)(Ventana*) = nullptr;
 };
 
 long long AhoraMs();

@@ -47,6 +47,6 @@ void OlvidaControl(Control* c);
 void VentanaMostrada(Ventana* v);
 void VentanaOcultada(Ventana* v);
 // Pide al sistema que minimice la ventana; falso sin escritorio.
-bool MinimizaEscritorio();
+bool MinimizaEscritorio(Ventana* v);
 
 }  // namespace plataforma_interno

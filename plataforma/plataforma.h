@@ -259,9 +259,10 @@ class CajaTexto : public Control {
 };
 
 // Lista de líneas en letra de paso fijo. Índices desde 0; -1 = ninguna.
+// La rueda del ratón la desplaza.
 class Lista : public Control {
  public:
-  using Control::Control;
+  explicit Lista(Ventana& padre);
   Fuente Letra{"Courier New", 8.25, false, false};
   Color ColorTexto = 0;
   Color ColorFondo = ColorRGB(255, 255, 255);
@@ -323,6 +324,13 @@ class Ventana {
   int X = 0, Y = 0, Ancho = 0, Alto = 0;
   Superficie Imagen;
   Puntero Cursor = Puntero::Estandar(TipoPuntero::Flecha);
+  // Con ventanas propias, el título que el escritorio pone a su ventana y en
+  // la barra de tareas.
+  virtual std::string TituloEscritorio() const { return {}; }
+  // Con ventanas propias, la barra de título y el marco los pone el gestor de
+  // ventanas; si no, la ventana del sistema va sin ellos (el diálogo dibuja
+  // los suyos).
+  bool MarcoDelSistema = false;
 
   void Mueve(int x, int y, int ancho, int alto);  // redimensiona la imagen
   void Centra();                                   // en la pantalla
@@ -355,8 +363,10 @@ class Ventana {
   bool EnModoAyuda() const { return modoAyuda_; }
 
   const std::vector<Control*>& Controles() const { return controles_; }
-  // Compone la ventana con sus controles visibles en el lienzo.
-  void Compone(Superficie& lienzo) const;
+  // Compone la ventana con sus controles visibles en el lienzo, en su sitio
+  // o con su esquina en (x, y).
+  void Compone(Superficie& lienzo) const { Compone(lienzo, X, Y); }
+  void Compone(Superficie& lienzo, int x, int y) const;
 
  private:
   friend class Control;
@@ -395,10 +405,18 @@ void PintaPuertaSalir(CajaDibujo& boton);
 // --------------------------------------------------------------------------
 // Sistema
 
+// Cómo se ve el programa en el escritorio. Lienzo: todas sus ventanas en un
+// lienzo a pantalla completa (o ZELORINA_VENTANA), escalado, como el juego.
+// VentanasPropias: cada ventana visible es una ventana del sistema, en su
+// sitio de la pantalla de verdad y a su tamaño, sin nada detrás (el
+// instalador, la ayuda sola). Sin pantalla no cambia nada: se compone el
+// lienzo.
+enum class ModoPantalla { Lienzo, VentanasPropias };
+
 // Arranca la plataforma: el motor sin pantalla si ZELORINA_GUION nombra un
 // guion, si no el escritorio. Un guion mal formado termina el programa con
 // un mensaje que nombra la línea y estado 2.
-void IniciaPlataforma();
+void IniciaPlataforma(ModoPantalla modo = ModoPantalla::Lienzo);
 void TerminaPlataforma();
 bool SinPantalla();
 

@@ -89,7 +89,7 @@ bool SemillaPedida(std::uint64_t& semilla) {
 
 }  // namespace
 
-void IniciaPlataforma() {
+void IniciaPlataforma(ModoPantalla modo) {
   Estado& e = E();
   if (e.iniciada) return;
   int ancho = 0, alto = 0;
@@ -117,6 +117,7 @@ void IniciaPlataforma() {
   e.modoPruebas = false;
   e.iniciada = true;
   e.inicio = std::chrono::steady_clock::now();
+  e.ventanasPropias = modo == ModoPantalla::VentanasPropias;
   IniciaEscritorio(ancho, alto);
 }
 
@@ -137,6 +138,8 @@ void TerminaPlataforma() {
   e.clicControl = nullptr;
   e.clicMs = -1000000;
   e.tragaSoltar = 0;
+  e.ventanasPropias = false;
+  e.ventanaRaton = nullptr;
   e.modales.clear();
   e.estadoTemp.clear();
 }

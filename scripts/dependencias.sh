@@ -12,7 +12,7 @@ if [ "${1:-}" = "--bancos" ]; then
 fi
 # La prueba del instalador de verdad (herramientas/instalar/xvfb.sh).
 if [ "${1:-}" = "--ventanas" ]; then
-  PAQUETES+=(xvfb xauth xdotool imagemagick)
+  PAQUETES+=(xvfb xauth xdotool x11-utils imagemagick)
 fi
 FALTAN=()
 for p in "${PAQUETES[@]}"; do

@@ -179,4 +179,29 @@ TEST_F(Dialogo, CambioDeUnidadConRatonYTeclasYUnidadQueNoSeLee) {
   EXPECT_EQ(volcados[3].find("MensajeEstandar"), std::string::npos);
 }
 
+TEST_F(Dialogo, LaRuedaRecorreLasListasSinCambiarLaUnidad) {
+  for (int i = 1; i <= 12; ++i) fs::create_directories(casa / ("Varios" + std::to_string(100 + i)));
+  // Diez unidades: la lista abierta enseña ocho.
+  std::string tabla = "A=" + disco.string() + ";C=" + casa.string();
+  for (char l = 'D'; l <= 'K'; ++l) tabla += std::string(";") + l + "=" + casa.string();
+  ASSERT_FALSE(IniciaUnidades(tabla));
+  // C:\ y sus doce subcarpetas, cinco a la vista: la rueda baja tres filas
+  // por paso, hasta la última página, y vuelve.
+  auto r = Pide("espera 10\nmueve 400 280\nrueda 1\nespera 10\nvuelca v\nrueda 9\nespera 10\n"
+                "vuelca v\nrueda -1\nespera 10\nvuelca v\n"
+                // Cerrada, la de unidades no cambia con la rueda; abierta, baja
+                // hasta la última página y el clic en su primera fila elige D:.
+                "mueve 400 232\nrueda 1\nespera 10\nvuelca v\n"
+                "clic 400 232\nrueda 1\nclic 400 250\nespera 10\nvuelca v\ntecla 27\n");
+  EXPECT_FALSE(r);
+  ASSERT_EQ(volcados.size(), 5u);
+  EXPECT_NE(volcados[0].find("\"senda\":\"C:\\\\\",\"marcada\":0,\"primera\":3"), std::string::npos)
+      << volcados[0];
+  EXPECT_NE(volcados[1].find("\"primera\":8"), std::string::npos) << volcados[1];
+  EXPECT_NE(volcados[2].find("\"primera\":5"), std::string::npos) << volcados[2];
+  EXPECT_NE(volcados[3].find("\"texto\":\"c: ["), std::string::npos) << volcados[3];
+  EXPECT_NE(volcados[3].find("\"abierta\":false"), std::string::npos) << volcados[3];
+  EXPECT_NE(volcados[4].find("\"texto\":\"d: ["), std::string::npos) << volcados[4];
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plataforma/eventos.h"
 #include "plataforma/plataforma.h"
 
 namespace {
@@ -528,6 +529,108 @@ TEST(Eventos, ListaSeleccionaAlPulsarYSeDesplaza) {
   EXPECT_EQ(l.Seleccionada(), -1);
   l.Vacia();
   EXPECT_EQ(l.NumLineas(), 0);
+}
+
+TEST(Eventos, LaRuedaDesplazaLaListaSinSalirseDeSusLineas) {
+  Arranca("mueve 50 40\nrueda 1\nvuelca a\nrueda 1\nvuelca b\nrueda -2\nvuelca c\n"
+          "espera 100000");
+  Ventana v;
+  v.Mueve(0, 0, 200, 200);
+  Lista l(v);
+  l.Mueve(10, 10, 150, 72);  // cinco de ocho líneas a la vista
+  for (int i = 0; i < 8; ++i) l.AgregaLinea("linea " + std::to_string(i));
+  std::vector<int> superior;
+  AlVolcarEstado = [&](const std::string&) { superior.push_back(l.LineaSuperior); };
+  v.Muestra();
+  EsperaEventos(0);
+  AlVolcarEstado = nullptr;
+  EXPECT_EQ(superior, (std::vector<int>{3, 3, 0}));
+}
+
+// Con ventanas propias el sistema dice en qué ventana cae el ratón: la
+// pulsación llega a esa aunque en el registro la tape otra, y con una modal
+// abierta solo cuenta si cae en la modal.
+TEST(Eventos, ConVentanasPropiasElRatonLlegaALaVentanaDelSistema) {
+  Arranca("espera 100000");
+  auto& e = plataforma_interno::E();
+  std::vector<std::string> log;
+  auto apunta = [&log](const char* nombre) {
+    return [&log, nombre](int, int x, int y) {
+      log.push_back(std::string(nombre) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+  };
+  Ventana abajo, arriba, modal;
+  abajo.Mueve(100, 100, 200, 200);
+  arriba.Mueve(150, 150, 200, 200);
+  modal.Mueve(120, 120, 100, 100);
+  abajo.AlPulsar = apunta("abajo");
+  arriba.AlPulsar = apunta("arriba");
+  modal.AlPulsar = apunta("modal");
+  abajo.Muestra();
+  arriba.Muestra();
+  struct Caso {
+    Ventana* sistema;  // nullptr: el lienzo, sin ventanas del sistema
+    int x, y;
+    const char* llega;  // "" nadie
+  };
+  auto pulsa = [&](const Caso& c) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    log.clear();
+    e.ventanaRaton = c.sistema;
+    plataforma_interno::RatonPulsa(c.x, c.y, 1);
+    plataforma_interno::RatonSuelta(c.x, c.y, 1);
+    EXPECT_EQ(log, c.llega[0] ? Log{c.llega} : Log{});
+  };
+  for (const Caso& c : {Caso{nullptr, 200, 200, "arriba 50,50"}, Caso{&abajo, 200, 200, "abajo 100,100"},
+                        Caso{&arriba, 200, 200, "arriba 50,50"}, Caso{&arriba, 120, 120, ""}})
+    pulsa(c);
+  // La modal se abre encima y el temporizador pulsa mientras espera.
+  Temporizador t;
+  t.Intervalo = 10;
+  t.Activo = true;
+  t.AlVencer = [&] {
+    t.Activo = false;
+    for (const Caso& c : {Caso{&abajo, 150, 150, ""}, Caso{&modal, 150, 150, "modal 30,30"},
+                          Caso{nullptr, 150, 150, "modal 30,30"}, Caso{&arriba, 250, 250, ""}})
+      pulsa(c);
+    modal.Cierra();
+  };
+  modal.MuestraModal();
+  e.ventanaRaton = nullptr;
+}
+
+// Cada ventana del sistema se compone sola con su esquina en (0, 0): se
+// tiene que ver igual que en la pantalla compuesta, recortes y foco incluidos.
+TEST(Eventos, VentanaCompuestaAparteSeVeComoEnLaPantalla) {
+  Arranca("espera 100000");
+  Ventana v;
+  v.Mueve(37, 21, 160, 120);
+  v.Imagen.PonColorFondo(ColorRGB(10, 20, 30));
+  v.Imagen.Limpia();
+  CajaDibujo fuera(v);  // sale por la izquierda de la ventana
+  fuera.Mueve(-10, 5, 60, 40);
+  fuera.Imagen.PonColorFondo(ColorRGB(200, 0, 0));
+  fuera.Imagen.Limpia();
+  fuera.MarcoFocoX = 12;
+  fuera.MarcoFocoY = 4;
+  fuera.MarcoFocoAncho = 30;
+  fuera.MarcoFocoAlto = 20;
+  v.Foco = &fuera;
+  Etiqueta texto(v);
+  texto.Mueve(20, 60, 120, 20);
+  texto.Texto = "Ventana propia";
+  Lista lista(v);  // sale por la derecha y por abajo
+  lista.Mueve(100, 80, 80, 60);
+  for (int i = 0; i < 6; ++i) lista.AgregaLinea("fila " + std::to_string(i));
+  lista.Selecciona(1);
+  v.Muestra();
+  Superficie pantalla, sola(v.Ancho, v.Alto);
+  ComponePantalla(pantalla, false);
+  v.Compone(sola, 0, 0);
+  int distintos = 0;
+  for (int y = 0; y < v.Alto; ++y)
+    for (int x = 0; x < v.Ancho; ++x) distintos += sola.Pixel(x, y) != pantalla.Pixel(v.X + x, v.Y + y);
+  EXPECT_EQ(distintos, 0);
 }
 
 TEST(Eventos, ManejadorQueDestruyeSuVentana) {
