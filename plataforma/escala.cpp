@@ -60,6 +60,13 @@ int EscalaVentanas(int altoPantalla, double forzada) {
 
 double LeeEscala(const char* texto) {
   if (!texto || !*texto) return 0;
+  // Solo cifras y un punto: strtod también tomaría blancos, hexadecimal e "inf".
+  int puntos = 0;
+  for (const char* c = texto; *c; ++c) {
+    if (*c == '.') ++puntos;
+    else if (*c < '0' || *c > '9') return -1;
+  }
+  if (puntos > 1 || *texto == '.') return -1;
   char* fin = nullptr;
   const double v = std::strtod(texto, &fin);
   if (fin == texto || *fin != 0 || !(v >= 1 && v <= 8)) return -1;

@@ -309,13 +309,8 @@ void IniciaEscritorio(int ancho, int alto) {
   bool ventana = false;
   if (const char* v = std::getenv("ZELORINA_VENTANA")) ventana = std::string(v) == "1";
   int cw = ancho, ch = alto;
-  double forzada = LeeEscala(std::getenv("ZELORINA_ESCALA"));
-  if (forzada < 0) {
-    std::fprintf(stderr,
-                 "ZELORINA_ESCALA=%s no vale: la escala es un número de 1 a 8. Se elige sola.\n",
-                 std::getenv("ZELORINA_ESCALA"));
-    forzada = 0;
-  }
+  // Ya validada al arrancar la plataforma.
+  const double forzada = std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA")));
   if (e.ventanasPropias) {
     d.escala = IniciaVentanasPropias(forzada);
     AbreSonido();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "plataforma/escala.h"
 #include "plataforma/escritorio.h"
 #include "plataforma/eventos.h"
 #include "plataforma/sin_pantalla.h"
@@ -87,6 +88,13 @@ bool SemillaPedida(std::uint64_t& semilla) {
   return true;
 }
 
+// La escala impuesta con ZELORINA_ESCALA, si está, ha de valer.
+void CompruebaEscala() {
+  const char* v = std::getenv("ZELORINA_ESCALA");
+  if (v && *v && LeeEscala(v) < 0)
+    VariableNoValida("ZELORINA_ESCALA", v, "Se espera un número de 1 a 8 (por ejemplo, 2 o 1.5).");
+}
+
 }  // namespace
 
 void IniciaPlataforma(ModoPantalla modo) {
@@ -96,6 +104,7 @@ void IniciaPlataforma(ModoPantalla modo) {
   TamanoPedido(ancho, alto);
   std::uint64_t semilla = 0;
   SemillaPedida(semilla);
+  CompruebaEscala();
   InstalaSenales();
   const char* g = std::getenv("ZELORINA_GUION");
   if (g && *g) {

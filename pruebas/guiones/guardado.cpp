@@ -208,6 +208,7 @@ TEST(Guardado, VariablesDeEntornoNoValidas) {
       {"ZELORINA_PANTALLA", "99999999999999999999x600"},
       {"ZELORINA_SEMILLA", "abc"},           {"ZELORINA_SEMILLA", "5 "},
       {"ZELORINA_SEMILLA", "-1"},            {"ZELORINA_SEMILLA", "18446744073709551616"},
+      {"ZELORINA_ESCALA", "9"},              {"ZELORINA_ESCALA", "dos"},
   };
   const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / "variables";
   fs::remove_all(dir);

@@ -67,7 +67,8 @@ TEST(Escala, LaVariableSeLeeONoVale) {
   };
   for (const Caso& c : {Caso{nullptr, 0}, Caso{"", 0}, Caso{"2", 2}, Caso{"1.5", 1.5},
                         Caso{"8", 8}, Caso{"0.5", -1}, Caso{"9", -1}, Caso{"dos", -1},
-                        Caso{"2x", -1}, Caso{"nan", -1}}) {
+                        Caso{"2x", -1}, Caso{"nan", -1}, Caso{" 2", -1},
+                        Caso{"0x2", -1}, Caso{"1..5", -1}, Caso{".5", -1}}) {
     SCOPED_TRACE(c.texto ? c.texto : "(sin variable)");
     EXPECT_DOUBLE_EQ(LeeEscala(c.texto), c.valor);
   }
