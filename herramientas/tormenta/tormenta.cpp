@@ -90,6 +90,12 @@ class PresentacionTormenta : public PresentacionMesa {
  private:
   void Anota(Momento m, const char* momento) {
     for (const std::string& e : comprobador.Comprueba(m)) {
+      // La pantalla de la primera, para mirarla.
+      if (cifras->Violaciones == 0) {
+        Superficie pantalla;
+        ComponePantalla(pantalla, true);
+        pantalla.GuardaPng("violacion.png");
+      }
       ++cifras->Violaciones;
       const std::string t = "mano " + std::to_string(Juego.NumMano) + ", jugada " +
                             std::to_string(Juego.NumJugada) + ", " + momento + ", orden " +
