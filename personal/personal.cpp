@@ -655,6 +655,9 @@ void Personal::PulsaSelector(int i, int x, int y) {
   if (i >= 25) {
     const int p = i - 24;
     CambiaSelector(J.TipoJuego[p], i);
+    // El jugador del turno que pasa al ordenador deja lo que la persona
+    // tuviera entre manos (los modos del botón derecho).
+    if (p == J.JugadorActual && J.TipoJuego[p] != 2) SueltaManoPersona();
     if (J.TipoJuego[p] == 2 && J.FichasJugador[p] == 1) {
       Pres->Mensaje("Selecciones incompatibles", TextoM2, 5, 2);
       if (!J.RespuestaSi)

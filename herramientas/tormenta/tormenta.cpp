@@ -16,6 +16,7 @@
 
 #include "core/azar.h"
 #include "core/estado.h"
+#include "core/guardado.h"
 #include "core/inicio.h"
 #include "herramientas/tormenta/comprobacion.h"
 #include "herramientas/tormenta/generador.h"
@@ -89,6 +90,12 @@ class PresentacionTormenta : public PresentacionMesa {
  private:
   void Anota(Momento m, const char* momento) {
     for (const std::string& e : comprobador.Comprueba(m)) {
+      // La pantalla de la primera, para mirarla.
+      if (cifras->Violaciones == 0) {
+        Superficie pantalla;
+        ComponePantalla(pantalla, true);
+        pantalla.GuardaPng("violacion.png");
+      }
       ++cifras->Violaciones;
       const std::string t = "mano " + std::to_string(Juego.NumMano) + ", jugada " +
                             std::to_string(Juego.NumJugada) + ", " + momento + ", orden " +
@@ -190,9 +197,12 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
   c.Eventos = generador.Eventos();
   c.Comprobaciones = pres.comprobador.Comprobaciones();
   c.Lienzos = pres.comprobador.Lienzos();
+  // El juego graba en segundo plano: la carpeta se deja cuando ha acabado.
+  EsperaEncargos();
   fs::current_path(antes);
+  std::error_code error;
   if (c.Limpia())
-    fs::remove_all(dir);
+    fs::remove_all(dir, error);
   else
     c.Carpeta = dir.string();
   return c;

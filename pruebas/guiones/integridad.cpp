@@ -229,3 +229,64 @@ TEST(Integridad, SinTutorEnElRepartoDeUnaPartidaNueva) {
   EXPECT_NE(Control(r, "Pic_Boton(4)").find("\"cursor\":\"3\""), std::string::npos);
   EXPECT_EQ(Valor(s.V("despues"), "PeticionTutor"), "false");
 }
+
+namespace {
+
+// La persona en el asiento 4 con sonido: cada sonido atiende eventos, y lo
+// que llega dentro de uno cae a mitad de lo que lo hizo sonar. reparto: 1
+// aleatorio, 2 a mano; pausa: 1 con pausa entre jugadas, 2 sin ella.
+std::string ConSonido(int reparto, int pausa) {
+  return "\"Ana\",\"Bartolome\",\"Maximiliano\",\"Dolores\",50,50,50,50," + std::to_string(pausa) +
+         ",1,1,1,1,1,1,2,1,1,1,2," + std::to_string(reparto) +
+         ",1,1,1,1,1,1,1,1\r\n30,100,#FALSE#,-1,0,0\r\n";
+}
+
+}  // namespace
+
+TEST(Integridad, LosPasosDeLaGrabadoraNoSeAnidan) {
+  // Con la pausa entre jugadas, doce teclas llevan a la espera de la jugada
+  // 13; la grabadora vuelve tres jugadas y, mientras la ficha de un paso
+  // adelante viaja (y suena), llega el clic de un paso atrás.
+  const std::string g = Inicio(2148) + Teclas(12) + "vuelca antes.json\n" + Encendido + Atras +
+                        Atras + Atras + "clic 778 555 1\nespera 3\nclic 756 555 1\nespera 2000\n" +
+                        "vuelca pasos.json\n" + Encendido + "espera 3000\nvuelca apagada.json\n";
+  Sesion s("grabadora_anidada", g, ConSonido(1, 1));
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  ASSERT_EQ(Num(s.V("antes"), "NumJugada"), 13);
+  const std::string p = s.V("pasos"), a = s.V("apagada");
+  EXPECT_EQ(Num(p, "NumJugada"), 11) << "el paso atrás de dentro no cuenta";
+  EXPECT_EQ(Incoherencias(p), "");
+  EXPECT_EQ(Num(a, "NumJugada"), 13);
+  EXPECT_EQ(Incoherencias(a), "");
+  EXPECT_EQ(Partida(a), Partida(s.V("antes"))) << "apagar deja la partida como estaba";
+}
+
+TEST(Integridad, LaPartidaNuevaNoHeredaLaRevision) {
+  // Cancelar en el resultado abre la revisión; apagar la grabadora al final
+  // la cierra y, en la misma tanda, se pide una partida nueva.
+  const std::string g = ManoEntera() + Cancelar + "vuelca revision.json\n" +
+                        "clic 767 536 1\nclic 30 29 1\nespera 500\ntecla 13\nespera 3000\n"
+                        "tecla 13\nespera 1000\nvuelca nueva.json\n";
+  Sesion s("nueva_tras_revision", g, Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  ASSERT_EQ(Valor(s.V("revision"), "RevisionFinal"), "true");
+  const std::string n = s.V("nueva");
+  EXPECT_EQ(Num(n, "NumMano"), 1);
+  EXPECT_EQ(Valor(n, "RevisionFinal"), "false");
+  EXPECT_EQ(Valor(n, "ManoEnCurso"), "true");
+}
+
+TEST(Integridad, LaFichaDelTrianguloEsLaPulsada) {
+  // Reparto a mano con sonido: se pulsa el 0-0 y el puntero pasa, en la
+  // misma tanda, a un hueco del triángulo; luego lleva la ficha a la mano 1.
+  const std::string g = "espera 2000\ntecla 32\nespera 3000\npulsa 283 130 1\nmueve 303 130\n"
+                        "espera 50\nmueve 20 300\nespera 50\nsuelta 20 300 1\nespera 300\n"
+                        "vuelca repartida.json\n";
+  Sesion s("triangulo_pulsado", g, ConSonido(2, 2));
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  const std::string r = s.V("repartida");
+  ASSERT_EQ(Valor(r, "RepartoManual"), "true");
+  EXPECT_EQ(Valor(r, "NumFichas"), "[1,0,0,0]");
+  EXPECT_EQ(Valor(r, "Fichas").rfind("[[[0,0,0],", 0), 0u) << Valor(r, "Fichas");
+  EXPECT_EQ(Valor(r, "Rejilla").rfind("[\"0\",\"11\",", 0), 0u) << Valor(r, "Rejilla");
+}

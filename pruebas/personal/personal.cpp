@@ -194,6 +194,27 @@ TEST_F(PersonalPrueba, SeleccionesIncompatiblesPreguntanYSeArreglan) {
   }
 }
 
+TEST_F(PersonalPrueba, ElJugadorDelTurnoQuePasaAlOrdenadorDejaSusModos) {
+  // La persona (jugador 4, fichas a la vista) ordena su mano en su turno.
+  struct Caso {
+    const char* nombre;
+    int selector;
+    bool modoFin;
+  };
+  const Caso casos[] = {{"el del turno", 28, false}, {"otro jugador", 26, true}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Juego.PartidaPendiente = Juego.ManoEnCurso = true;
+    Juego.JugadorActual = 4;
+    Juego.TipoJuego[4] = 2;
+    Juego.FichasJugador[4] = Juego.FichasJugador[2] = 2;
+    Juego.TipoJuego[2] = 1;
+    Juego.ModoOrdenar = true;
+    Pulsa(c.selector);
+    EXPECT_EQ(Juego.ModoOrdenar, c.modoFin);
+  }
+}
+
 TEST_F(PersonalPrueba, SinPartidaLasFichasDelJugadorNoRedibujanLaMesa) {
   Juego.PartidaPendiente = false;
   Pulsa(22);

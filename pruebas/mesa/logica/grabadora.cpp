@@ -32,10 +32,24 @@ class PresGrabadora : public Presentacion {
   std::vector<std::string> continuar;
   int devueltas = 0, llevadas = 0, ocultaContinuar = 0;
   std::function<void()> alProcesar;
+  // El viaje de una ficha suena, y un sonido atiende eventos: lo que llegue
+  // entonces, una vez.
+  std::function<void()> alViajar;
   void MuestraContinuar(const std::string& t) override { continuar.push_back(t); }
   void OcultaContinuar() override { ++ocultaContinuar; }
-  void DevuelveFicha() override { ++devueltas; }
-  void LlevaFicha() override { ++llevadas; }
+  void DevuelveFicha() override {
+    ++devueltas;
+    Viaja();
+  }
+  void LlevaFicha() override {
+    ++llevadas;
+    Viaja();
+  }
+  void Viaja() {
+    auto f = std::move(alViajar);
+    alViajar = nullptr;
+    if (f) f();
+  }
   void ProcesaEventos() override {
     if (alProcesar) alProcesar();
   }
@@ -123,6 +137,7 @@ class Grabadora : public ::testing::Test {
     pres.continuar.clear();
     pres.devueltas = pres.llevadas = pres.ocultaContinuar = 0;
     pres.alProcesar = nullptr;
+    pres.alViajar = nullptr;
     vista.lineas.clear();
     vista.cursores.clear();
     vista.seleccionada = -2;
@@ -340,6 +355,44 @@ TEST_F(Grabadora, ReglaDeLasTeclas) {
     Juego.EsperaLado = c.esperaLado;
     for (int t = 1; t <= 6; ++t) EXPECT_EQ(TeclaPuedeActuar(t), c.puede[t]) << c.nombre << " " << t;
   }
+}
+
+TEST_F(Grabadora, UnaTeclaNoEmpiezaDentroDeOtra) {
+  // Un paso adelante sin nada dentro, para comparar.
+  Pulsa(TeclaEncendido);
+  for (int i = 0; i < 3; ++i) Pulsa(TeclaAtras);
+  Pulsa(TeclaAdelante);
+  const RegistroJuego solo = Juego;
+  ASSERT_EQ(solo.NumJugada, 11);
+
+  // El clic de un paso atrás que llega mientras viaja la ficha del paso
+  // adelante no cuenta: el paso acaba entero.
+  Reinicia();
+  Pulsa(TeclaEncendido);
+  for (int i = 0; i < 3; ++i) Pulsa(TeclaAtras);
+  pres.alViajar = [] { Pulsa(TeclaAtras); };
+  Pulsa(TeclaAdelante);
+  EXPECT_EQ(SinGrabadora(Juego), SinGrabadora(solo));
+  EXPECT_FALSE(Juego.PasoGrabadora);
+
+  // Ni el encendido dentro del apagado, que dejaría la grabadora puesta.
+  Reinicia();
+  Pulsa(TeclaEncendido);
+  Pulsa(TeclaAtras);
+  pres.alViajar = [] { Pulsa(TeclaEncendido); };
+  Pulsa(TeclaEncendido);
+  EXPECT_FALSE(Juego.ListaGrabadoraVisible);
+  EXPECT_EQ(Juego.NumJugada, 13);
+
+  // Fuera de la espera de la jugada no hay tecla que actúe: tras Cancelar en
+  // un resultado la grabadora se enciende antes de que el bucle espere.
+  Reinicia();
+  Pulsa(TeclaEncendido);
+  Juego.EsperaTurno = false;
+  Pulsa(TeclaAtras);
+  Pulsa(TeclaEncendido);
+  EXPECT_EQ(Juego.NumJugada, 13);
+  EXPECT_TRUE(Juego.ListaGrabadoraVisible);
 }
 
 TEST_F(Grabadora, PunteroYPistasDelPanel) {
