@@ -1,4 +1,5 @@
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -530,20 +531,57 @@ bool Superficie::CargaPngFichero(const std::string& ruta) {
   return CargaPng(datos.data(), datos.size());
 }
 
+namespace {
+
+void BloquePng(std::vector<unsigned char>& o, const char* tipo, const unsigned char* datos,
+               std::size_t n) {
+  auto be = [&](std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) o.push_back(static_cast<unsigned char>(v >> s));
+  };
+  be(static_cast<std::uint32_t>(n));
+  const std::size_t inicio = o.size();
+  o.insert(o.end(), tipo, tipo + 4);
+  if (n) o.insert(o.end(), datos, datos + n);
+  be(static_cast<std::uint32_t>(crc32(0, o.data() + inicio, static_cast<uInt>(n + 4))));
+}
+
+}  // namespace
+
+// Sin alfa, sin filtros y con la compresión más rápida: las capturas son de
+// las pruebas, que hacen cientos, y de ellas cuentan los píxeles (la
+// compresión por omisión se llevaba la mayor parte de una partida grabada).
 bool Superficie::GuardaPng(const std::string& ruta) const {
   if (ancho_ <= 0 || alto_ <= 0) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ancho_, alto_, 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return false;
-  SDL_LockSurface(s);
+  const std::size_t fila = static_cast<std::size_t>(ancho_) * 3 + 1;
+  std::vector<unsigned char> crudo(fila * static_cast<std::size_t>(alto_));
   for (int y = 0; y < alto_; ++y) {
-    auto* fila = reinterpret_cast<std::uint32_t*>(static_cast<char*>(s->pixels) +
-                                                  static_cast<std::size_t>(y) * s->pitch);
-    for (int x = 0; x < ancho_; ++x)
-      fila[x] = 0xFF000000u | px_[static_cast<std::size_t>(y) * ancho_ + x];
+    unsigned char* o = crudo.data() + fila * static_cast<std::size_t>(y);
+    *o++ = 0;
+    const Color* p = px_.data() + static_cast<std::size_t>(y) * ancho_;
+    for (int x = 0; x < ancho_; ++x, o += 3) {
+      o[0] = static_cast<unsigned char>(p[x] >> 16);
+      o[1] = static_cast<unsigned char>(p[x] >> 8);
+      o[2] = static_cast<unsigned char>(p[x]);
+    }
   }
-  SDL_UnlockSurface(s);
-  bool ok = IMG_SavePNG(s, ruta.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
+  uLongf tam = compressBound(static_cast<uLong>(crudo.size()));
+  std::vector<unsigned char> z(tam);
+  if (compress2(z.data(), &tam, crudo.data(), static_cast<uLong>(crudo.size()), Z_BEST_SPEED) != Z_OK)
+    return false;
+  const auto w = static_cast<std::uint32_t>(ancho_), h = static_cast<std::uint32_t>(alto_);
+  const unsigned char cabecera[13] = {
+      static_cast<unsigned char>(w >> 24), static_cast<unsigned char>(w >> 16),
+      static_cast<unsigned char>(w >> 8),  static_cast<unsigned char>(w),
+      static_cast<unsigned char>(h >> 24), static_cast<unsigned char>(h >> 16),
+      static_cast<unsigned char>(h >> 8),  static_cast<unsigned char>(h),
+      8, 2, 0, 0, 0};  // 8 bits por canal, RGB
+  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  png.reserve(png.size() + tam + 64);
+  BloquePng(png, "IHDR", cabecera, sizeof cabecera);
+  BloquePng(png, "IDAT", z.data(), tam);
+  BloquePng(png, "IEND", nullptr, 0);
+  SDL_RWops* rw = SDL_RWFromFile(ruta.c_str(), "wb");
+  if (!rw) return false;
+  const bool escrito = SDL_RWwrite(rw, png.data(), 1, png.size()) == png.size();
+  return SDL_RWclose(rw) == 0 && escrito;
 }

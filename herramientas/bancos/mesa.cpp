@@ -1,9 +1,12 @@
 // Lo que cuesta dibujar la mesa: un repintado entero a media mano y el viaje
 // de una ficha, sin pausas (Velocidad 100) y sin pantalla, en lienzos de
-// 800×600, 1920×1080 y 2560×1440; y, para comparar, copiar el lienzo.
+// 800×600, 1920×1080 y 2560×1440; y, para comparar, copiar el lienzo. Y lo
+// que cuesta guardar una captura de la mesa, como las de las pruebas.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/estado.h"
@@ -147,6 +150,18 @@ BENCHMARK(ViajeDeUnaFicha)
     ->ArgsProduct({{0, 1}, {1920}, {1080}})
     ->ArgsProduct({{0, 1}, {2560}, {1440}})
     ->Unit(benchmark::kMicrosecond);
+
+void CapturaPng(benchmark::State& estado) {
+  PresentacionBanco pres;
+  PreparaPartida(pres, static_cast<int>(estado.range(0)), static_cast<int>(estado.range(1)));
+  Superficie pantalla;
+  ComponePantalla(pantalla, false);
+  const std::string ruta = "banco_captura.png";
+  for (auto _ : estado)
+    if (!pantalla.GuardaPng(ruta)) estado.SkipWithError("no se puede escribir la captura");
+  std::remove(ruta.c_str());
+}
+BENCHMARK(CapturaPng)->Apply(Tamanos)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -281,6 +281,7 @@ TEST(Superficie, PngDanadoNoCambiaNada) {
   EXPECT_FALSE(s.CargaPngFichero("/no/existe.png"));
   EXPECT_EQ(s.Pixeles(), copia.Pixeles());
   EXPECT_FALSE(Superficie().GuardaPng(Temporal("vacia.png")));
+  EXPECT_FALSE(s.GuardaPng("/no/existe/s.png"));
 }
 
 }  // namespace
