@@ -22,7 +22,15 @@ for p in "${PAQUETES[@]}"; do
 done
 if [ ${#FALTAN[@]} -gt 0 ]; then
   SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Faltan paquetes de Debian y este usuario no puede instalarlos (no es root y" >&2
+      echo "no hay sudo). Instálelos como root y vuelva a probar:" >&2
+      echo "  apt-get install ${FALTAN[*]}" >&2
+      exit 1
+    fi
+    SUDO="sudo"
+  fi
   echo "Instalando: ${FALTAN[*]}"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
