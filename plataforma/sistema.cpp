@@ -13,6 +13,7 @@
 #include "plataforma/eventos.h"
 #include "plataforma/sin_pantalla.h"
 #include "plataforma/sonido.h"
+#include "plataforma/x11.h"
 
 using namespace plataforma_interno;
 
@@ -127,6 +128,7 @@ void IniciaPlataforma(ModoPantalla modo) {
   e.iniciada = true;
   e.inicio = std::chrono::steady_clock::now();
   e.ventanasPropias = modo == ModoPantalla::VentanasPropias;
+  ToleraDespertarPerdido();
   IniciaEscritorio(ancho, alto);
 }
 
