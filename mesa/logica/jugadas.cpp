@@ -28,10 +28,17 @@ void BuscaFicha(int a, int b, int jugador) {
   if (jugador < 1 || jugador > 4) return;
   // Sin saltos, que el hueco no se predice: un bit por hueco que la tiene, y
   // vale el último.
+  // Las dos pintas de un hueco en un solo número, para compararlo de una vez
+  // con la ficha en los dos órdenes.
+  if (a != static_cast<Entero>(a) || b != static_cast<Entero>(b)) return;  // no cabe en un hueco
+  const unsigned a16 = static_cast<std::uint16_t>(a), b16 = static_cast<std::uint16_t>(b);
+  const unsigned ab = (a16 << 16) | b16, ba = (b16 << 16) | a16;
   unsigned huecos = 0;
   for (int s = 1; s <= 7; ++s) {
-    const int x = Juego.Fichas[1][s][jugador], y = Juego.Fichas[2][s][jugador];
-    huecos |= static_cast<unsigned>(((x == a) & (y == b)) | ((x == b) & (y == a))) << s;
+    const unsigned x = static_cast<std::uint16_t>(Juego.Fichas[1][s][jugador]);
+    const unsigned y = static_cast<std::uint16_t>(Juego.Fichas[2][s][jugador]);
+    const unsigned k = (x << 16) | y;
+    huecos |= static_cast<unsigned>((k == ab) | (k == ba)) << s;
   }
   if (huecos != 0) Juego.PosFicha = E(std::bit_width(huecos) - 1);
 }
@@ -57,25 +64,14 @@ void GrabaJugada() {
     r.FichaB = SinPinta;
     r.ConEleccion = Falso;
   } else {
-    // Los campos 6-16 y la dirección de antes vienen de la colocación.
-    const Jugada& c = J.Colocacion;
-    r.X = c.X;
-    r.Y = c.Y;
-    r.Ancho = c.Ancho;
-    r.Alto = c.Alto;
-    r.MitadPantalla = c.MitadPantalla;
-    r.Dibujo = c.Dibujo;
-    r.PuntoAX = c.PuntoAX;
-    r.PuntoAY = c.PuntoAY;
-    r.PuntoBX = c.PuntoBX;
-    r.PuntoBY = c.PuntoBY;
-    r.FilaPuntos = c.FilaPuntos;
+    // Los campos 6-16 y la dirección de antes vienen de la colocación; los
+    // demás se ponen todos aquí.
+    r = J.Colocacion;
     r.FichaA = J.JugadaA;
     r.FichaB = J.JugadaB;
     r.ConEleccion = Logico(J.ConEleccion);
     r.Doble = Logico(J.EsDoble);
     r.Cruzada = Logico(J.Cruzada);
-    r.DireccionAntes = c.DireccionAntes;
     r.DireccionDespues = J.DireccionExtremo[J.JugadaLado];
     r.XAntes = J.ExtremoX[J.JugadaLado];
     r.YAntes = J.ExtremoY[J.JugadaLado];
