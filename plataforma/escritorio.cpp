@@ -253,7 +253,9 @@ void Presenta(bool forzar) {
   const bool todo = forzar || d.forzarPresenta || otroTamano;
   d.forzarPresenta = false;
   const std::vector<Zona> zonas = ComponeCambios(d.lienzo, todo);
-  if (zonas.empty()) return;
+  // El puntero cambia también sin que cambie la pantalla: al cerrarse un
+  // diálogo vuelve el de la ficha que está bajo el ratón quieto.
+  if (zonas.empty()) return PonCursorEscritorio();
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
   std::vector<SDL_Rect> tocado;
   if (todo) {
