@@ -13,6 +13,7 @@
 #include "plataforma/eventos.h"
 #include "plataforma/sin_pantalla.h"
 #include "plataforma/sonido.h"
+#include "plataforma/x11.h"
 
 using namespace plataforma_interno;
 
@@ -128,6 +129,7 @@ void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLi
   e.inicio = std::chrono::steady_clock::now();
   e.ventanasPropias = modo == ModoPantalla::VentanasPropias;
   e.costeLienzo = std::move(costeLienzo);
+  ToleraDespertarPerdido();
   IniciaEscritorio(ancho, alto);
 }
 
