@@ -8,16 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "core/azar.h"
-#include "herramientas/zelsim/simulador.h"
+#include "pruebas/herramientas/zelsim/partidas_prueba.h"
 
 namespace {
-
-using Ajustes = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
 // FNV-1a de 64 bits de las líneas de partida (sin el resumen de tiempos),
 // jugadas como por un zelsim recién empezado: la siembra de cada reparto
@@ -25,16 +21,9 @@ using Ajustes = std::vector<std::pair<std::string, std::vector<std::string>>>;
 std::string Resumen(long partidas, std::uint64_t semilla, bool detalle, bool verifica,
                     const Ajustes& a) {
   std::copy(std::begin(azar::EstadoInicial), std::end(azar::EstadoInicial), azar::Estado);
-  OpcionesPartidas o;
-  o.Partidas = partidas;
-  o.Semilla = semilla;
-  o.Detalle = detalle;
-  o.Verifica = verifica;
-  o.Ajustes = a;
-  std::ostringstream s;
-  JuegaPartidas(o, &s);
   std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : s.str()) h = (h ^ c) * 1099511628211ull;
+  for (unsigned char c : SalidaPartidas(partidas, semilla, detalle, verifica, a))
+    h = (h ^ c) * 1099511628211ull;
   char t[17];
   std::snprintf(t, sizeof t, "%016llx", static_cast<unsigned long long>(h));
   return t;
