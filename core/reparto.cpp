@@ -238,6 +238,9 @@ void RepartoAleatorio() {
     k += libre;
   }
   for (int i = 1; i <= 4; ++i) J.NumFichas[i] = 0;
+  // El recuento se lleva a la vez: cada ficha sale una sola vez y ninguna
+  // está puesta, así que es el que daría RecuentaFichas sin mirar las manos.
+  RecuentoFichas r;
   for (int repartidas = 0; repartidas < 28; ++repartidas) {
     int pos, jugador;
     do pos = Sorteo(28);
@@ -246,9 +249,16 @@ void RepartoAleatorio() {
     while (J.NumFichas[jugador] >= 7);
     ocupadas &= ~(1u << pos);
     const int s = ++J.NumFichas[jugador];
-    J.Fichas[1][s][jugador] = Fichas.A[ficha[pos]];
-    J.Fichas[2][s][jugador] = Fichas.B[ficha[pos]];
+    const int t = ficha[pos], a = Fichas.A[t], b = Fichas.B[t];
+    J.Fichas[1][s][jugador] = static_cast<Entero>(a);
+    J.Fichas[2][s][jugador] = static_cast<Entero>(b);
+    r.Dueno[t] = static_cast<Entero>(jugador);
+    r.Mano[jugador] |= 1u << t;
+    ++r.EnMano[a][jugador];
+    r.EnMano[b][jugador] = static_cast<Entero>(r.EnMano[b][jugador] + (b != a));
+    r.Puntos[jugador] = static_cast<Entero>(r.Puntos[jugador] + a + b);
   }
+  J.Recuento = r;
 }
 
 void RepartoMano() {
@@ -282,7 +292,7 @@ void RepartoMano() {
     }
 
     Estadisticas();
-    RecuentaFichas();
+    if (manual) RecuentaFichas();
     for (int i = 1; i <= 4; ++i) {
       Pres->DibujaMano(i);
       if (!manual) Pres->TocaSonido(2);

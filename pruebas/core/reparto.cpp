@@ -85,6 +85,10 @@ TEST_F(Reparto, RepartosAleatoriosCompletosYOrdenados) {
       }
     }
     ASSERT_EQ(vistas.size(), 28u);
+    // El recuento que deja es el de las manos repartidas.
+    const RecuentoFichas dejado = Juego.Recuento;
+    RecuentaFichas();
+    ASSERT_TRUE(dejado == Juego.Recuento);
   }
 }
 
