@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -121,7 +122,75 @@ bool Superficie::TomaCambios(int& x, int& y, int& w, int& h) {
 std::vector<Color>& Superficie::Pixeles() {
   ++generacion;
   marca_.Toda = true;
+  EnsuciaToda();
   return px_;
+}
+
+namespace {
+
+// Bloques de lo que puede no ser fondo: 16 × 8 píxeles.
+constexpr int kBitsBloqueX = 4, kBitsBloqueY = 3;
+
+// Los bits de los bloques [b0, b1] que caen en la palabra p.
+std::uint64_t BitsPalabra(int p, int b0, int b1) {
+  std::uint64_t m = ~0ULL;
+  if (p == b0 >> 6) m &= ~0ULL << (b0 & 63);
+  if (p == b1 >> 6) m &= ~0ULL >> (63 - (b1 & 63));
+  return m;
+}
+
+}  // namespace
+
+void Superficie::EnsuciaToda() {
+  palabrasSucio_ = (((ancho_ + (1 << kBitsBloqueX) - 1) >> kBitsBloqueX) + 63) / 64;
+  const int filas = (alto_ + (1 << kBitsBloqueY) - 1) >> kBitsBloqueY;
+  sucio_.assign(static_cast<std::size_t>(filas) * palabrasSucio_, ~0ULL);
+}
+
+void Superficie::Ensucia(int x, int y, int w, int h) {
+  marca_.Anade(x, y, w, h);
+  const int bx0 = x >> kBitsBloqueX, bx1 = (x + w - 1) >> kBitsBloqueX;
+  const int by1 = (y + h - 1) >> kBitsBloqueY;
+  for (int by = y >> kBitsBloqueY; by <= by1; ++by) {
+    std::uint64_t* fila = &sucio_[static_cast<std::size_t>(by) * palabrasSucio_];
+    for (int p = bx0 >> 6; p <= bx1 >> 6; ++p) fila[p] |= BitsPalabra(p, bx0, bx1);
+  }
+}
+
+// El fondo en [x0, x1) × [y0, y1), ya recortado, solo en los bloques sucios;
+// los que quedan enteros dentro vuelven a estar limpios.
+void Superficie::DevuelveFondo(int x0, int y0, int x1, int y1) {
+  constexpr int BX = 1 << kBitsBloqueX, BY = 1 << kBitsBloqueY;
+  const int bx0 = x0 >> kBitsBloqueX, bx1 = (x1 - 1) >> kBitsBloqueX;
+  // Bloques enteros dentro: el último de la fila cuenta entero si llega al
+  // borde de la imagen.
+  const int lx0 = (x0 + BX - 1) >> kBitsBloqueX;
+  const int lx1 = (x1 == ancho_ ? x1 + BX - 1 : x1) / BX - 1;
+  const int by1 = (y1 - 1) >> kBitsBloqueY;
+  for (int by = y0 >> kBitsBloqueY; by <= by1; ++by) {
+    std::uint64_t* fila = &sucio_[static_cast<std::size_t>(by) * palabrasSucio_];
+    const int fy0 = std::max(y0, by * BY), fy1 = std::min(y1, by * BY + BY);
+    // Cada tramo de bloques sucios seguidos, de una vez.
+    for (int b = bx0; b <= bx1;) {
+      int p = b >> 6;
+      std::uint64_t w = fila[p] & (~0ULL << (b & 63));
+      while (!w && ++p <= bx1 >> 6) w = fila[p];
+      if (!w) break;
+      const int inicio = p * 64 + std::countr_zero(w);
+      if (inicio > bx1) break;
+      std::uint64_t l = ~fila[p] & (~0ULL << (inicio & 63));
+      while (!l && ++p < palabrasSucio_) l = ~fila[p];
+      const int fin = std::min(l ? p * 64 + std::countr_zero(l) : palabrasSucio_ * 64, bx1 + 1);
+      const int tx0 = std::max(x0, inicio * BX), tx1 = std::min(x1, fin * BX);
+      for (int y = fy0; y < fy1; ++y)
+        FondoFila(&px_[static_cast<std::size_t>(y) * ancho_], y, tx0, tx1);
+      marca_.Anade(tx0, fy0, tx1 - tx0, fy1 - fy0);
+      b = fin;
+    }
+    const bool filaEntera = fy0 == by * BY && (fy1 == by * BY + BY || fy1 == alto_);
+    if (filaEntera && lx0 <= lx1)
+      for (int p = lx0 >> 6; p <= lx1 >> 6; ++p) fila[p] &= ~BitsPalabra(p, lx0, lx1);
+  }
 }
 
 Superficie::Superficie(int ancho, int alto, Color fondo) : colorFondo_(fondo) {
@@ -165,6 +234,7 @@ void Superficie::Redimensiona(int ancho, int alto) {
   px_.swap(nuevo);
   ancho_ = ancho;
   alto_ = alto;
+  EnsuciaToda();
 }
 
 Color Superficie::Pixel(int x, int y) const {
@@ -176,7 +246,7 @@ void Superficie::PonPixel(int x, int y, Color c) {
   ++generacion;
   int w = 1, h = 1;
   if (!Recorta(x, y, w, h)) return;
-  marca_.Anade(x, y, 1, 1);
+  Ensucia(x, y, 1, 1);
   px_[static_cast<std::size_t>(y) * ancho_ + x] = c & 0xFFFFFF;
 }
 
@@ -235,7 +305,7 @@ void Superficie::Copia(int dx, int dy, int w, int h, const Superficie& origen,
   int nw = static_cast<int>(ox1 - ox0), nh = static_cast<int>(oy1 - oy0);
   int cx = nx, cy = ny, cw = nw, ch = nh;
   if (!Recorta(cx, cy, cw, ch)) return;
-  marca_.Anade(cx, cy, cw, ch);
+  Ensucia(cx, cy, cw, ch);
   int ax = static_cast<int>(ox0) + (cx - nx), ay = static_cast<int>(oy0) + (cy - ny);
   // Origen y destino pueden solaparse en la misma imagen: se copia aparte.
   std::vector<Color> tmp;
@@ -285,7 +355,7 @@ void Superficie::CopiaConMascara(int dx, int dy, int w, int h, const Superficie&
   }
   int cx = dx, cy = dy, cw = w, ch = h;
   if (!Recorta(cx, cy, cw, ch)) return;
-  marca_.Anade(cx, cy, cw, ch);
+  Ensucia(cx, cy, cw, ch);
   const int ox = cx - dx, oy = cy - dy;
   for (int y = 0; y < ch; ++y) {
     Color* d = &px_[static_cast<std::size_t>(cy + y) * ancho_ + cx];
@@ -298,7 +368,7 @@ void Superficie::CopiaConMascara(int dx, int dy, int w, int h, const Superficie&
 void Superficie::Invierte(int x, int y, int w, int h) {
   ++generacion;
   if (!Recorta(x, y, w, h)) return;
-  marca_.Anade(x, y, w, h);
+  Ensucia(x, y, w, h);
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i)
       px_[static_cast<std::size_t>(j) * ancho_ + i] ^= 0xFFFFFF;
@@ -307,7 +377,7 @@ void Superficie::Invierte(int x, int y, int w, int h) {
 void Superficie::Caja(int x, int y, int w, int h, Color c) {
   ++generacion;
   if (!Recorta(x, y, w, h)) return;
-  marca_.Anade(x, y, w, h);
+  Ensucia(x, y, w, h);
   c &= 0xFFFFFF;
   for (int j = y; j < y + h; ++j)
     std::fill_n(&px_[static_cast<std::size_t>(j) * ancho_ + x], w, c);
@@ -478,7 +548,7 @@ void Superficie::Texto(int x, int y, std::string_view texto, const Fuente& f,
   if (p.Argb.empty()) return;
   int cx = x, cy = y, cw = p.Ancho, ch = p.Alto;
   if (!Recorta(cx, cy, cw, ch)) return;
-  marca_.Anade(cx, cy, cw, ch);
+  Ensucia(cx, cy, cw, ch);
   for (int j = 0; j < ch; ++j) {
     const int fuente = cy - y + j;
     const std::uint32_t* fila = &p.Argb[static_cast<std::size_t>(fuente) * p.Ancho];
@@ -489,18 +559,27 @@ void Superficie::Texto(int x, int y, std::string_view texto, const Fuente& f,
   }
 }
 
-void Superficie::PonColorFondo(Color c) { colorFondo_ = c & 0xFFFFFF; }
+// Con otro fondo, lo que era fondo ya no lo es.
+void Superficie::PonColorFondo(Color c) {
+  if ((c & 0xFFFFFF) != colorFondo_) EnsuciaToda();
+  colorFondo_ = c & 0xFFFFFF;
+}
 
 void Superficie::PonImagenFondo(const Superficie& imagen) {
   imagenFondo_ = imagen.px_;
   anchoFondo_ = imagen.ancho_;
   altoFondo_ = imagen.alto_;
+  EnsuciaToda();
 }
 
 void Superficie::Limpia() {
   ++generacion;
-  marca_.Toda = true;
-  for (int y = 0; y < alto_; ++y) FondoFila(&px_[static_cast<std::size_t>(y) * ancho_], y, 0, ancho_);
+  if (ancho_ > 0 && alto_ > 0) DevuelveFondo(0, 0, ancho_, alto_);
+}
+
+void Superficie::RestauraFondo(int x, int y, int w, int h) {
+  ++generacion;
+  if (Recorta(x, y, w, h)) DevuelveFondo(x, y, x + w, y + h);
 }
 
 bool Superficie::CargaPng(const void* datos, std::size_t tam) {
@@ -510,6 +589,7 @@ bool Superficie::CargaPng(const void* datos, std::size_t tam) {
   if (!DecodificaImagen(datos, tam, img)) return false;
   ancho_ = img.Ancho;
   alto_ = img.Alto;
+  EnsuciaToda();
   px_.resize(img.Px.size());
   // Lo transparente de un PNG queda sobre el color de fondo.
   for (std::size_t i = 0; i < px_.size(); ++i) px_[i] = Mezcla(colorFondo_, img.Px[i]);
