@@ -38,20 +38,31 @@ namespace plataforma_interno {
 TTF_Font* FuenteTtf(const Fuente& f) {
   // Nunca se libera: las letras abiertas viven lo que el programa.
   static auto* cache = new std::map<std::tuple<std::string, int>, TTF_Font*>;
+  // Cada texto pide su letra: por su descripción, sin armar el fichero.
+  using Descripcion = std::tuple<std::string, int, int>;
+  static auto* vistas = new std::map<Descripcion, TTF_Font*, std::less<>>;
   static bool iniciado = false, fallo = false;
   if (!iniciado) {
     iniciado = true;
     fallo = TTF_Init() != 0;
   }
   if (fallo) return nullptr;
+  const int px = PixelesLetra(f.Puntos);
+  const int estilo = f.Negrita + 2 * f.Cursiva;
+  const auto vista = vistas->find(std::tuple<std::string_view, int, int>{f.Cara, px, estilo});
+  if (vista != vistas->end()) return vista->second;
   std::string fichero = FicheroLetra(f);
-  int px = PixelesLetra(f.Puntos);
   auto clave = std::make_tuple(fichero, px);
   auto it = cache->find(clave);
-  if (it != cache->end()) return it->second;
-  TTF_Font* t = TTF_OpenFont(fichero.c_str(), px);
-  if (t) TTF_SetFontHinting(t, TTF_HINTING_NORMAL);
-  (*cache)[clave] = t;
+  TTF_Font* t = nullptr;
+  if (it != cache->end()) {
+    t = it->second;
+  } else {
+    t = TTF_OpenFont(fichero.c_str(), px);
+    if (t) TTF_SetFontHinting(t, TTF_HINTING_NORMAL);
+    (*cache)[clave] = t;
+  }
+  vistas->emplace(Descripcion{f.Cara, px, estilo}, t);
   return t;
 }
 
@@ -84,7 +95,34 @@ bool DecodificaImagen(const void* datos, std::size_t tam, ImagenAlfa& img,
 
 namespace {
 std::uint64_t generacion = 0;
+
+// Los bucles de píxeles de las fichas y las letras, también en AVX2 donde la
+// hay: el programa elige al arrancar.
+#if defined(__x86_64__)
+#define ZEL_VECTORES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZEL_VECTORES
+#endif
+
+ZEL_VECTORES void EnmascaraFila(Color* d, const Color* m, const Color* c, int n) {
+  for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) ^ c[i];
 }
+
+// Mezcla, sin ramas: con alfa 255 da lo mismo, con 0 se queda el fondo tal
+// cual, y x / 255 es (x · 0x8081) >> 23 para todo x < 2¹⁶.
+ZEL_VECTORES void MezclaFila(Color* d, const std::uint32_t* argb, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t a = argb[i] >> 24, f = d[i], c = argb[i];
+    std::uint32_t r = 0;
+    for (int s = 0; s <= 16; s += 8) {
+      const std::uint32_t x = ((c >> s) & 255) * a + ((f >> s) & 255) * (255 - a) + 127;
+      r |= ((x * 0x8081u) >> 23) << s;
+    }
+    d[i] = a ? r : f;
+  }
+}
+
+}  // namespace
 
 MarcaCambios::MarcaCambios(const MarcaCambios&) { ++generacion; }
 MarcaCambios& MarcaCambios::operator=(const MarcaCambios&) {
@@ -361,7 +399,7 @@ void Superficie::CopiaConMascara(int dx, int dy, int w, int h, const Superficie&
     Color* d = &px_[static_cast<std::size_t>(cy + y) * ancho_ + cx];
     const Color* m = &origen.px_[static_cast<std::size_t>(ymasc + oy + y) * origen.ancho_ + xmasc + ox];
     const Color* c = &origen.px_[static_cast<std::size_t>(ycara + oy + y) * origen.ancho_ + xcara + ox];
-    for (int i = 0; i < cw; ++i) d[i] = (d[i] & m[i]) ^ c[i];
+    EnmascaraFila(d, m, c, cw);
   }
 }
 
@@ -473,20 +511,22 @@ struct TextoPintado {
   std::vector<std::pair<int, int>> Tinta;
 };
 using ClaveTexto = std::tuple<TTF_Font*, Color, std::string>;
+// Para buscar sin copiar el texto.
+using ClaveVista = std::tuple<TTF_Font*, Color, std::string_view>;
 constexpr std::size_t MaximoTextos = 1024;
 
 template <typename Valor>
-std::map<ClaveTexto, Valor>& Memoria() {
-  static auto* m = new std::map<ClaveTexto, Valor>;
+std::map<ClaveTexto, Valor, std::less<>>& Memoria() {
+  static auto* m = new std::map<ClaveTexto, Valor, std::less<>>;
   if (m->size() > MaximoTextos) m->clear();
   return *m;
 }
 
 const TextoPintado& PintaTexto(TTF_Font* t, std::string_view texto, Color c) {
   auto& memoria = Memoria<TextoPintado>();
-  auto [it, nuevo] = memoria.try_emplace(ClaveTexto{t, c, std::string(texto)});
+  if (auto visto = memoria.find(ClaveVista{t, c, texto}); visto != memoria.end()) return visto->second;
+  auto it = memoria.try_emplace(ClaveTexto{t, c, std::string(texto)}).first;
   TextoPintado& p = it->second;
-  if (!nuevo) return p;
   SDL_Color col{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
                 static_cast<Uint8>(c), 255};
   SDL_Surface* r = TTF_RenderUTF8_Blended(t, std::get<2>(it->first).c_str(), col);
@@ -522,8 +562,9 @@ int Superficie::AnchoTexto(std::string_view texto, const Fuente& f) {
   TTF_Font* t = FuenteTtf(f);
   if (!t) return static_cast<int>(texto.size()) * PixelesLetra(f.Puntos) / 2;
   auto& memoria = Memoria<int>();
-  auto [it, nuevo] = memoria.try_emplace(ClaveTexto{t, 0, std::string(texto)}, -1);
-  if (nuevo) {
+  auto it = memoria.find(ClaveVista{t, 0, texto});
+  if (it == memoria.end()) {
+    it = memoria.try_emplace(ClaveTexto{t, 0, std::string(texto)}, -1).first;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(t, std::get<2>(it->first).c_str(), &w, &h) == 0) it->second = w;
   }
@@ -555,7 +596,7 @@ void Superficie::Texto(int x, int y, std::string_view texto, const Fuente& f,
     Color* d = &px_[static_cast<std::size_t>(cy + j) * ancho_];
     const auto [primera, ultima] = p.Tinta[static_cast<std::size_t>(fuente)];
     const int desde = std::max(cx, x + primera), hasta = std::min(cx + cw, x + ultima + 1);
-    for (int i = desde; i < hasta; ++i) d[i] = Mezcla(d[i], fila[i - x]);
+    if (hasta > desde) MezclaFila(d + desde, fila + (desde - x), hasta - desde);
   }
 }
 
