@@ -51,9 +51,11 @@ class Presentacion {
   virtual void LimpiaMesa() {}  // borra lo dibujado; el fondo queda
   virtual void Refresca() {}
   virtual void PonCursorMesa(PunteroMesa) {}
-  // El puntero de la mesa, si ya existe, cuando se abre un diálogo encima;
-  // a diferencia de PonCursorMesa, no olvida qué hay bajo el ratón.
+  // El puntero de la mesa, si ya existe, cuando se abre un diálogo encima.
   virtual void PunteroBajoDialogo(PunteroMesa) {}
+  // Cerrado el último diálogo, el puntero de la mesa vuelve a ser el de lo
+  // que hay bajo el ratón, sin esperar a que se mueva.
+  virtual void PunteroTrasDialogo() {}
   // Botón i de la barra disponible (mano) o no (prohibido).
   virtual void DisponibleBoton(int /*i*/, bool /*disponible*/) {}
   virtual void DibujaBotones() {}

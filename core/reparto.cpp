@@ -210,6 +210,7 @@ void RepartoAleatorio() {
   // sorteando hasta dar con una; sin saltos que dependan del número sacado,
   // que no se predicen: cada número se acepta o no con cuentas y el bucle
   // solo mira cuántas fichas van. Saca los mismos números, en el mismo orden.
+  // Número de ficha en ese orden: el de NumeroFicha.
   static constexpr struct Orden {
     Entero A[28], B[28];
     constexpr Orden() : A(), B() {
@@ -223,13 +224,12 @@ void RepartoAleatorio() {
   } Fichas;
   // Sitio de sobra: un número sacado nunca pasa de 29.
   std::uint32_t ocupadas = 0;  // bit de cada posición con ficha
-  Entero pintaA[32] = {}, pintaB[32] = {};
+  int ficha[32] = {};
   for (int k = 0; k < 28;) {
     const int pos = Sorteo(28);
     const int libre = !((ocupadas >> pos) & 1u);
     ocupadas |= static_cast<std::uint32_t>(libre) << pos;
-    pintaA[pos] = E(pintaA[pos] + libre * (Fichas.A[k] - pintaA[pos]));
-    pintaB[pos] = E(pintaB[pos] + libre * (Fichas.B[k] - pintaB[pos]));
+    ficha[pos] = libre ? k : ficha[pos];
     k += libre;
   }
   for (int i = 1; i <= 4; ++i) J.NumFichas[i] = 0;
@@ -241,8 +241,8 @@ void RepartoAleatorio() {
     while (J.NumFichas[jugador] >= 7);
     ocupadas &= ~(1u << pos);
     const int s = ++J.NumFichas[jugador];
-    J.Fichas[1][s][jugador] = pintaA[pos];
-    J.Fichas[2][s][jugador] = pintaB[pos];
+    J.Fichas[1][s][jugador] = Fichas.A[ficha[pos]];
+    J.Fichas[2][s][jugador] = Fichas.B[ficha[pos]];
   }
 }
 

@@ -166,6 +166,7 @@ void MuestraMarcador() {
   abierto = m.get();
   m->MuestraModal();
   if (abierto == m.get()) abierto = nullptr;
+  Pres->PunteroTrasDialogo();
 }
 
 Ventana* VentanaMarcador() { return abierto; }

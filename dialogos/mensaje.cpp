@@ -139,6 +139,7 @@ void Mensaje(const std::string& titulo, const std::string& texto, int lineas,
   abierta = caja.get();
   caja->MuestraModal();
   if (abierta == caja.get()) abierta = nullptr;
+  Pres->PunteroTrasDialogo();
 }
 
 Ventana* CajaMensaje() { return abierta; }

@@ -257,6 +257,7 @@ void MuestraHistorico() {
   abierta = h.get();
   h->MuestraModal();
   if (abierta == h.get()) abierta = nullptr;
+  Pres->PunteroTrasDialogo();
 }
 
 Ventana* VentanaHistorico() { return abierta; }

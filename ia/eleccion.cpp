@@ -56,6 +56,9 @@ struct Decision {
   int e1, e2;
   bool distintos;
   bool jugada3;      // filas 9-11
+  bool raras;        // filas 10 y 11 (jugada 3 a nivel alto)
+  int filaOcho;      // fila 8 con una sola ficha de la tapada
+  int dobleFijo;     // filas 4 y 9 de un doble
   bool salidorSeis;  // fila 12, salvo la pinta que se abre
   int salidaA, salidaB;
 };
@@ -96,8 +99,8 @@ int BandaDe(int nivel) { return (nivel > 40) + (nivel > 60) + (nivel > 70) + (ni
 // Lo que solo depende de la pinta tapada, que es uno de los extremos.
 struct Tapada {
   int x, queda;
-  int puestas, mano, peso;
   int fijo[2];       // filas de la tapada para una ficha que no es doble y para su doble
+  int abreQueda;     // filas 12 y 13 de la candidata que abre la que queda
   bool cierraQueda;  // fila 24 salvo lo que se ha visto junto a la abierta
 };
 
@@ -179,6 +182,8 @@ void PreparaDecision(int j, Decision& d) {
   d.distintos = d.e1 != d.e2;
   const bool fueraDePrimera = !(J.NumMano == 1 && J.PrimeraMano == 1);
   d.jugada3 = J.NumJugada == 3 && fueraDePrimera;
+  d.raras = d.jugada3 & (nivel > 80);
+  d.filaOcho = -15 * (J.NumJugada == 2);
   d.salidorSeis = (J.NumFichas[j] == 6) & (j == J.Salidor) & (nivel > 60) & fueraDePrimera;
   d.salidaA = d.salidaB = SinPinta;
   if (d.jugada3 || d.salidorSeis) {
@@ -186,6 +191,7 @@ void PreparaDecision(int j, Decision& d) {
     d.salidaB = Salida().FichaB;
     d.salidorSeis = d.salidorSeis && d.salidaA != d.salidaB;
   }
+  d.dobleFijo = 15 - 35 * (d.jugada3 & (d.salidaA == d.salidaB) & (nivel > 60));
 }
 
 // Peso de la memoria sobre una pinta: a favor del corredor y del apoyo, en
@@ -223,26 +229,36 @@ int Estimado(const Decision& d, int candidata, int ladoA, int puntosA, int ladoB
 // doble y para el doble de x.
 void PreparaTapada(int x, const Decision& d, Tapada& t) {
   const RegistroJuego& J = Juego;
-  const int nivel = d.nivel;
   t.x = x;
   t.queda = (x == d.e1) ? d.e2 : d.e1;  // con extremos iguales, e1
-  const int n = t.puestas = J.Recuento.Puestas[x];
-  const int m = t.mano = J.Recuento.EnMano[x][d.j];
-  t.peso = Peso(x, d);
-  // Sumas sin saltos: las condiciones dependen de la posición.
-  const int comun = -15 * ((m == 1) & (J.NumJugada == 2));           // 8
+  const int n = J.Recuento.Puestas[x];
+  const int m = J.Recuento.EnMano[x][d.j];
+  const int comun = d.filaOcho * (m == 1);                            // 8
   const FilasTapada& f = TablaTapada.Filas[d.banda][n][m];
-  t.fijo[0] = comun - t.peso + f.Ficha;                               // 2, 17
-  t.fijo[1] = comun + 15 + f.Doble                                    // 4, 5, 6, 14-17
-              - 35 * (d.jugada3 & (d.salidaA == d.salidaB) & (nivel > 60));  // 9
+  t.fijo[0] = comun - Peso(x, d) + f.Ficha;                           // 2, 17
+  t.fijo[1] = comun + d.dobleFijo + f.Doble;                          // 4-6, 9, 14-17
   // 20: tapar una pinta ya cerrada (un doble de x en la mano no la cierra);
-  // según el lado que tenga el doble sin poner: nadie, J, los otros.
-  static constexpr int Cerrada[3] = {0, -400, 70};
-  const int dobleX = DoblePuestoDe(x);
-  t.fijo[0] += (d.banda > 0) * (-400 * ((n == 6) & dobleX) +
-                                ((n == 5) & !dobleX) * Cerrada[ParejaDoble(x, d.j)]);
-  const int q = EsPinta(t.queda) ? t.queda : 0;
-  t.cierraQueda = (nivel > 80) & d.distintos & EsPinta(t.queda) & Cierre(q);
+  // según el lado que tenga el doble sin poner: nadie, J, los otros. Solo
+  // con cinco o más puestas, al final de la mano.
+  if (n >= 5 && d.banda > 0) {
+    static constexpr int Cerrada[3] = {0, -400, 70};
+    const bool dobleX = DoblePuestoDe(x);
+    if (n == 6 && dobleX)
+      t.fijo[0] -= 400;
+    else if (n == 5 && !dobleX)
+      t.fijo[0] += Cerrada[ParejaDoble(x, d.j)];
+  }
+  t.cierraQueda = false;
+  t.abreQueda = 0;
+  if (d.distintos && EsPinta(t.queda)) {
+    const int q = t.queda;
+    t.cierraQueda = d.nivel > 80 && Cierre(q);
+    // Abrir la que queda es jugar la ficha de los dos extremos: sus
+    // recuentos son los de la que queda.
+    const int puestasQ = J.Recuento.Puestas[q], manoQ = J.Recuento.EnMano[q][d.j];
+    t.abreQueda = 40 * ((puestasQ > 2) & (manoQ > 1));                // 13
+    if (d.salidorSeis && (q == d.salidaA || q == d.salidaB)) t.abreQueda += 20;  // 12
+  }
 }
 
 // Puntuación de la candidata que tapa t.x y abre y.
@@ -260,9 +276,7 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
     if (d.salidaA != d.salidaB && DuenoDe(y, d.salidaB) == j && x != d.salidaB)
       p -= 15;                                                        // 11
   }
-  const bool abreQueda = (y == queda) & d.distintos;
-  p += 40 * (abreQueda & (puestasY > 2) & (manoY > 1));               // 13
-  p += 20 * (abreQueda & d.salidorSeis & ((queda == d.salidaA) | (queda == d.salidaB)));  // 12
+  p += (y == queda) * t.abreQueda;                                    // 12, 13
   if (puestasY >= 5) {
     const bool dobleY = DoblePuestoDe(y);
     // 19: cerrar la pinta que se abre
@@ -281,6 +295,14 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
     p += Estimado(d, x + y, LadoDe(DuenoDe(y, queda), j), y + queda,
                   DoblePuestoDe(queda) ? 0 : LadoDe(DuenoDe(queda, queda), j), 2 * queda, 50);
   return p;
+}
+
+// Puntua cuando no cuentan las filas 10, 11 y 19 a 25: ni tercera jugada a
+// nivel alto, ni pinta abierta con cinco puestas, ni la que queda cerrada.
+[[gnu::always_inline]] inline int PuntuaComun(const Tapada& t, int y, const Decision& d) {
+  const int manoY = Juego.Recuento.EnMano[y][d.j];
+  return Peso(y, d) + t.fijo[t.x == y] + d.abre[y] - 10 * (manoY == 1) +
+         (y == t.queda) * t.abreQueda;
 }
 
 struct Candidata {
@@ -380,10 +402,15 @@ bool MejorPorFichas(int j, const Decision& d, Candidata& mejor) {
     if (m != 0) {
       Tapada t;
       PreparaTapada(x, d, t);
+      const bool raraTapada = d.raras | t.cierraQueda;
       for (; m != 0; m &= m - 1) {
         const int f = std::countr_zero(m);
         const int y = PintasFicha.Mayor[f] + PintasFicha.Menor[f] - x;
-        const int p = Puntua(t, y, d);
+        // Las filas que solo cuentan al final de la mano o en la tercera
+        // jugada, con Puntua; si no, solo las que siempre cuentan.
+        const int p = (raraTapada || Juego.Recuento.Puestas[y] >= 5)
+                          ? Puntua(t, y, d)
+                          : PuntuaComun(t, y, d);
         const bool gana = p > puntos;
         empate = (p == puntos) | (empate & !gana);
         puntos = gana ? p : puntos;

@@ -9,6 +9,8 @@ void ConectaBotones(Mesa& mesa);
 void ConectaPistas(Mesa& mesa);
 void ConectaGrabadora(Mesa& mesa);
 
+// El puntero de la mesa según lo que hay bajo el ratón donde está ahora.
+void RecuperaPunteroMesa();
 // Oculta el rótulo de pistas y olvida la pista en curso.
 void OcultaPista();
 // Pulsación en el botón i de la barra (1..6) y en el de continuar, como si

@@ -65,9 +65,12 @@ void PresentacionMesa::PonCursorMesa(PunteroMesa p) {
 }
 
 void PresentacionMesa::PunteroBajoDialogo(PunteroMesa p) {
-  if (MesaCreada())
-    LaMesa().Cursor = Puntero::Estandar(p == PunteroMesa::RelojArena ? TipoPuntero::RelojArena
-                                                                      : TipoPuntero::Flecha);
+  if (!MesaCreada()) return;
+  PonCursorMesa(p);
+}
+
+void PresentacionMesa::PunteroTrasDialogo() {
+  if (MesaCreada() && !VentanaModal()) RecuperaPunteroMesa();
 }
 
 void PresentacionMesa::DisponibleBoton(int i, bool disponible) {

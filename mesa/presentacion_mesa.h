@@ -23,6 +23,7 @@ class PresentacionMesa : public Presentacion {
   void Refresca() override;
   void PonCursorMesa(PunteroMesa p) override;
   void PunteroBajoDialogo(PunteroMesa p) override;
+  void PunteroTrasDialogo() override;
   void DisponibleBoton(int i, bool disponible) override;
   void DibujaBotones() override;
   void DibujaMano(int p) override;

@@ -152,6 +152,12 @@ void AlSoltar(int /*boton*/, int x, int y) {
 
 }  // namespace
 
+void RecuperaPunteroMesa() {
+  int x = 0, y = 0;
+  PosicionRaton(x, y);
+  ActualizaEstado(x, y);
+}
+
 void ConectaRaton(Mesa& m) {
   m.AlMover = AlMover;
   m.AlPulsar = AlPulsar;

@@ -6,6 +6,7 @@
 #include "core/azar.h"
 #include "core/inicio.h"
 #include "core/presentacion.h"
+#include "mesa/logica/roces.h"
 #include "mesa/presentacion_mesa.h"
 #include "mesa/volcado.h"
 #include "plataforma/plataforma.h"
@@ -20,7 +21,9 @@ int main(int argc, char** argv) {
     TerminaPlataforma();
     return 0;
   }
-  IniciaPlataforma();
+  // La escala que se elige sola busca un lienzo donde la línea de juego no
+  // pise las manos ni los botones.
+  IniciaPlataforma(ModoPantalla::Lienzo, RocesDeLaLinea);
   // ZELORINA_SEMILLA fija el azar de una sesión con guion; sin ella, el reloj.
   PonSemillaBase(SemillaAzar());
   Pres = &LaPresentacionMesa();

@@ -900,4 +900,5 @@ void MuestraPersonal() {
   abierta = v.get();
   v->MuestraModal();
   abierta = anterior;
+  Pres->PunteroTrasDialogo();
 }

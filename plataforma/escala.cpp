@@ -9,6 +9,8 @@ namespace plataforma_interno {
 namespace {
 
 constexpr double AltoIdeal = 768, AltoMinimo = 700, AltoMaximo = 850;
+// Lo que el alto de un lienzo fraccionario puede apartarse de 768 si estorba.
+constexpr int Holgura = 48;
 // Por debajo, la mesa pasaría a su disposición pequeña.
 constexpr double AnchoMinimo = 800, AltoMinimoLienzo = 600;
 
@@ -19,9 +21,22 @@ double EscalaQueCabe(int aw, int ah, int cw, int ch) {
   return f >= 1 ? std::floor(f) : f;
 }
 
+// El lienzo que llena la pantalla a la escala s.
+Lienzo LienzoAEscala(int aw, int ah, double s) {
+  Lienzo l;
+  l.Escala = s;
+  l.Ancho = static_cast<int>(std::lround(aw / s));
+  l.Alto = static_cast<int>(std::lround(ah / s));
+  if (l.Exacta()) {
+    l.Ancho = aw / static_cast<int>(s);
+    l.Alto = ah / static_cast<int>(s);
+  }
+  return l;
+}
+
 }  // namespace
 
-Lienzo EligeLienzo(int aw, int ah, double forzada, int cw, int ch) {
+Lienzo EligeLienzo(int aw, int ah, double forzada, int cw, int ch, const CosteLienzo& coste) {
   aw = std::max(1, aw);
   ah = std::max(1, ah);
   Lienzo l;
@@ -42,14 +57,29 @@ Lienzo EligeLienzo(int aw, int ah, double forzada, int cw, int ch) {
     else
       s = ah / AltoIdeal;
   }
-  s = std::max(1.0, std::min({s, aw / AnchoMinimo, ah / AltoMinimoLienzo}));
-  l.Escala = s;
-  l.Ancho = static_cast<int>(std::lround(aw / s));
-  l.Alto = static_cast<int>(std::lround(ah / s));
-  if (l.Exacta()) {
-    l.Ancho = aw / static_cast<int>(s);
-    l.Alto = ah / static_cast<int>(s);
-  }
+  const double maxima = std::min(aw / AnchoMinimo, ah / AltoMinimoLienzo);
+  s = std::max(1.0, std::min(s, maxima));
+  l = LienzoAEscala(aw, ah, s);
+  // Una escala entera (también la 1) deja cada píxel del lienzo en un
+  // cuadrado exacto de la pantalla: vale más que librarse de una ficha doble
+  // que de vez en cuando roza una mano. La fraccionaria suaviza igual con un
+  // alto que con otro.
+  if (!coste || forzada > 0 || l.Exacta()) return l;
+  double mejor = coste(l.Ancho, l.Alto);
+  // Del alto ideal hacia fuera, uno arriba y otro abajo: el primero que no
+  // estorba, y si ninguno, el que menos.
+  for (int d = 1; mejor >= CosteDespreciable && d <= Holgura; ++d)
+    for (int signo : {1, -1}) {
+      const double alto = AltoIdeal + signo * d, e = ah / alto;
+      if (e < 1 || e > maxima) continue;
+      const Lienzo otro = LienzoAEscala(aw, ah, e);
+      const double c = coste(otro.Ancho, otro.Alto);
+      if (c < mejor) {
+        mejor = c;
+        l = otro;
+        if (mejor < CosteDespreciable) break;
+      }
+    }
   return l;
 }
 

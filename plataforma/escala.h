@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace plataforma_interno {
@@ -23,15 +24,22 @@ struct Lienzo {
   bool Exacta() const { return Escala == static_cast<int>(Escala); }
 };
 
+// Lo que a quien dibuja le estorba un lienzo de ancho × alto: 0 si nada.
+using CosteLienzo = std::function<double(int ancho, int alto)>;
+// Por debajo de este coste un lienzo vale como cualquier otro.
+constexpr double CosteDespreciable = 0.01;
+
 // La mesa está pensada para unos 768 píxeles de alto: en una pantalla mayor
 // el lienzo se agranda hasta parecerse a ese. Con una escala entera que deje
 // el lienzo entre 700 y 850 de alto se usa esa (cada píxel, un cuadrado
 // exacto); si no, la del alto de 768, fraccionaria. Nunca por debajo de 1 ni
-// con un lienzo de menos de 800×600. 'forzada' (mayor que 0) impone la
-// escala, dentro de ese límite; un lienzo pedido (ancho mayor que 0) se
-// respeta y se escala lo que quepa.
+// con un lienzo de menos de 800×600. Si la escala es fraccionaria y 'coste'
+// dice que ese lienzo estorba, se busca el alto más cercano a 768, de 720 a
+// 816, cuyo lienzo no estorbe (o el que menos). 'forzada' (mayor que 0)
+// impone la escala, dentro de ese límite; un lienzo pedido (ancho mayor
+// que 0) se respeta y se escala lo que quepa.
 Lienzo EligeLienzo(int anchoPantalla, int altoPantalla, double forzada = 0, int anchoPedido = 0,
-                   int altoPedido = 0);
+                   int altoPedido = 0, const CosteLienzo& coste = {});
 
 // Con ventanas propias, píxeles de la pantalla por píxel de una ventana:
 // entero, para que cada ventana se vea nítida; 1 hasta unos 1800 de alto y

@@ -253,7 +253,9 @@ void Presenta(bool forzar) {
   const bool todo = forzar || d.forzarPresenta || otroTamano;
   d.forzarPresenta = false;
   const std::vector<Zona> zonas = ComponeCambios(d.lienzo, todo);
-  if (zonas.empty()) return;
+  // El puntero cambia también sin que cambie la pantalla: al cerrarse un
+  // diálogo vuelve el de la ficha que está bajo el ratón quieto.
+  if (zonas.empty()) return PonCursorEscritorio();
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
   std::vector<SDL_Rect> tocado;
   if (todo) {
@@ -312,7 +314,7 @@ void IniciaEscritorio(int ancho, int alto) {
     e.PonPuntero = PonCursorEscritorio;
     return;
   }
-  Lienzo l = EligeLienzo(dw, dh, forzada, cw, ch);
+  Lienzo l = EligeLienzo(dw, dh, forzada, cw, ch, e.costeLienzo);
   const int ww = ventana ? std::max(1, static_cast<int>(std::lround(l.Ancho * l.Escala))) : dw;
   const int wh = ventana ? std::max(1, static_cast<int>(std::lround(l.Alto * l.Escala))) : dh;
   Uint32 banderas = (ventana ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -338,7 +340,7 @@ void IniciaEscritorio(int ancho, int alto) {
   }
   const int ow = salida->w, oh = salida->h;
   if (!ventana) {
-    l = EligeLienzo(ow, oh, forzada, cw, ch);
+    l = EligeLienzo(ow, oh, forzada, cw, ch, e.costeLienzo);
   } else if (ww > 0 && ow != ww) {
     l.Escala *= double(ow) / ww;
   }

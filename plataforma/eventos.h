@@ -26,6 +26,7 @@ struct Estado {
   bool modoPruebas = false;  // arrancado con IniciaGuion
   bool ventanasPropias = false;  // en el escritorio, una ventana del sistema por ventana
   int ancho = 800, alto = 600;
+  std::function<double(int, int)> costeLienzo;  // de IniciaPlataforma
 
   // Reloj: virtual (ms) sin pantalla; real desde el arranque en escritorio.
   long long virtualMs = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plataforma/escala.h"
@@ -16,6 +17,16 @@ namespace plataforma_interno {
 
 // Fuente abierta para una cara, tamaño y estilo; nullptr si no hay letra.
 TTF_Font* FuenteTtf(const Fuente& f);
+
+// Un blanco (o una serie) que se ensancha Extra píxeles: Antes es el byte
+// donde empieza, tras la letra que lo invade.
+struct HuecoBlanco {
+  std::size_t Antes;
+  int Extra;
+};
+// Los blancos del texto que hay que ensanchar para que se vean como blancos
+// entre las letras que los rodean; en orden.
+std::vector<HuecoBlanco> HuecosBlancos(TTF_Font* t, std::string_view texto);
 
 bool DecodificaImagen(const void* datos, std::size_t tam, ImagenAlfa& img,
                       const char* tipo = nullptr);

@@ -437,8 +437,11 @@ enum class ModoPantalla { Lienzo, VentanasPropias };
 
 // Arranca la plataforma: el motor sin pantalla si ZELORINA_GUION nombra un
 // guion, si no el escritorio. Un guion mal formado termina el programa con
-// un mensaje que nombra la línea y estado 2.
-void IniciaPlataforma(ModoPantalla modo = ModoPantalla::Lienzo);
+// un mensaje que nombra la línea y estado 2. 'costeLienzo' dice cuánto
+// estorba a quien dibuja un lienzo de ancho × alto (0 nada): la escala que
+// se elige sola lo evita si puede.
+void IniciaPlataforma(ModoPantalla modo = ModoPantalla::Lienzo,
+                      std::function<double(int ancho, int alto)> costeLienzo = {});
 void TerminaPlataforma();
 bool SinPantalla();
 

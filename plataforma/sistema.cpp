@@ -13,6 +13,7 @@
 #include "plataforma/eventos.h"
 #include "plataforma/sin_pantalla.h"
 #include "plataforma/sonido.h"
+#include "plataforma/x11.h"
 
 using namespace plataforma_interno;
 
@@ -97,7 +98,7 @@ void CompruebaEscala() {
 
 }  // namespace
 
-void IniciaPlataforma(ModoPantalla modo) {
+void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLienzo) {
   Estado& e = E();
   if (e.iniciada) return;
   int ancho = 0, alto = 0;
@@ -127,6 +128,8 @@ void IniciaPlataforma(ModoPantalla modo) {
   e.iniciada = true;
   e.inicio = std::chrono::steady_clock::now();
   e.ventanasPropias = modo == ModoPantalla::VentanasPropias;
+  e.costeLienzo = std::move(costeLienzo);
+  ToleraDespertarPerdido();
   IniciaEscritorio(ancho, alto);
 }
 

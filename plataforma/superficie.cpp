@@ -522,6 +522,34 @@ std::map<ClaveTexto, Valor, std::less<>>& Memoria() {
   return *m;
 }
 
+// Ensancha los blancos que las letras de al lado invaden (blancos.cpp):
+// columnas vacías donde acaba la tinta de lo que va antes del blanco.
+void AbreHuecos(TTF_Font* t, const std::string& texto, TextoPintado& p) {
+  const std::vector<HuecoBlanco> huecos = HuecosBlancos(t, texto);
+  if (huecos.empty()) return;
+  int extra = 0;
+  for (const HuecoBlanco& h : huecos) extra += h.Extra;
+  const int ancho = p.Ancho + extra;
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(ancho) * p.Alto, 0);
+  int desde = 0, desp = 0;  // columnas de p ya copiadas y lo que se corren
+  auto copia = [&](int hasta) {
+    hasta = std::clamp(hasta, desde, p.Ancho);
+    for (int j = 0; j < p.Alto; ++j)
+      std::copy_n(&p.Argb[static_cast<std::size_t>(j) * p.Ancho + desde], hasta - desde,
+                  &px[static_cast<std::size_t>(j) * ancho + desde + desp]);
+    desde = hasta;
+  };
+  for (const HuecoBlanco& h : huecos) {
+    int w = desde, alto = 0;
+    TTF_SizeUTF8(t, texto.substr(0, h.Antes).c_str(), &w, &alto);
+    copia(w);
+    desp += h.Extra;
+  }
+  copia(p.Ancho);
+  p.Ancho = ancho;
+  p.Argb = std::move(px);
+}
+
 const TextoPintado& PintaTexto(TTF_Font* t, std::string_view texto, Color c) {
   auto& memoria = Memoria<TextoPintado>();
   if (auto visto = memoria.find(ClaveVista{t, c, texto}); visto != memoria.end()) return visto->second;
@@ -544,6 +572,7 @@ const TextoPintado& PintaTexto(TTF_Font* t, std::string_view texto, Color c) {
                 static_cast<std::size_t>(a->w) * 4);
   SDL_UnlockSurface(a);
   SDL_FreeSurface(a);
+  AbreHuecos(t, std::get<2>(it->first), p);
   p.Tinta.assign(static_cast<std::size_t>(p.Alto), {0, -1});
   for (int j = 0; j < p.Alto; ++j)
     for (int i = 0; i < p.Ancho; ++i)
@@ -566,7 +595,10 @@ int Superficie::AnchoTexto(std::string_view texto, const Fuente& f) {
   if (it == memoria.end()) {
     it = memoria.try_emplace(ClaveTexto{t, 0, std::string(texto)}, -1).first;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(t, std::get<2>(it->first).c_str(), &w, &h) == 0) it->second = w;
+    if (TTF_SizeUTF8(t, std::get<2>(it->first).c_str(), &w, &h) == 0) {
+      for (const HuecoBlanco& b : HuecosBlancos(t, texto)) w += b.Extra;
+      it->second = w;
+    }
   }
   if (it->second < 0) return static_cast<int>(texto.size()) * PixelesLetra(f.Puntos) / 2;
   return it->second;

@@ -3,7 +3,7 @@
 # falta nada, no toca la red.
 set -euo pipefail
 PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
-  libsdl2-image-dev fonts-liberation libgtest-dev libgmock-dev
+  libsdl2-image-dev libx11-dev fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev libmspack-dev mscompress desktop-file-utils
   clang libclang-rt-dev)
 # Los bancos de medida del escritorio corren bajo Xvfb; las pruebas, no.
@@ -22,7 +22,15 @@ for p in "${PAQUETES[@]}"; do
 done
 if [ ${#FALTAN[@]} -gt 0 ]; then
   SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Faltan paquetes de Debian y este usuario no puede instalarlos (no es root y" >&2
+      echo "no hay sudo). Instálelos como root y vuelva a probar:" >&2
+      echo "  apt-get install ${FALTAN[*]}" >&2
+      exit 1
+    fi
+    SUDO="sudo"
+  fi
   echo "Instalando: ${FALTAN[*]}"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq

@@ -110,6 +110,21 @@ void EligeANivel(benchmark::State& estado) {
 }
 BENCHMARK(EligeANivel)->Arg(0)->Arg(50)->Arg(100)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Solo poner la posición: lo que EligeANivel mide además de la elección.
+void PonPosicion(benchmark::State& estado) {
+  const std::vector<RegistroJuego> lista = PosicionesDeMedioJuego();
+  std::vector<Instantanea> fotos;
+  for (const RegistroJuego& r : lista) fotos.push_back(Toma(r));
+  Juego = lista[0];
+  std::size_t k = 0;
+  for (auto _ : estado) {
+    Pon(fotos[k]);
+    if (++k == fotos.size()) k = 0;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(PonPosicion);
+
 // La elección sola, sin copiar el registro en cada vuelta: una posición fija.
 void EligeUnaPosicion(benchmark::State& estado) {
   const std::vector<RegistroJuego> lista = PosicionesDeMedioJuego();

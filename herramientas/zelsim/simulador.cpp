@@ -337,7 +337,9 @@ void VerificaIdaYVuelta() {
     return f;
   };
   const Foto antes = toma();
-  const std::vector<Jugada> jugadas = Juego.Jugadas;
+  // La copia conserva su memoria de una mano a otra.
+  static std::vector<Jugada> jugadas;
+  jugadas = Juego.Jugadas;
   const int ultima = Juego.NumJugada;
   TurnoSiguiente();
   while (Juego.NumJugada > 1) DeshaceUltimaJugada();

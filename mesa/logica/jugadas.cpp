@@ -28,10 +28,17 @@ void BuscaFicha(int a, int b, int jugador) {
   if (jugador < 1 || jugador > 4) return;
   // Sin saltos, que el hueco no se predice: un bit por hueco que la tiene, y
   // vale el último.
+  // Las dos pintas de un hueco en un solo número, para compararlo de una vez
+  // con la ficha en los dos órdenes.
+  if (a != static_cast<Entero>(a) || b != static_cast<Entero>(b)) return;  // no cabe en un hueco
+  const unsigned a16 = static_cast<std::uint16_t>(a), b16 = static_cast<std::uint16_t>(b);
+  const unsigned ab = (a16 << 16) | b16, ba = (b16 << 16) | a16;
   unsigned huecos = 0;
   for (int s = 1; s <= 7; ++s) {
-    const int x = Juego.Fichas[1][s][jugador], y = Juego.Fichas[2][s][jugador];
-    huecos |= static_cast<unsigned>(((x == a) & (y == b)) | ((x == b) & (y == a))) << s;
+    const unsigned x = static_cast<std::uint16_t>(Juego.Fichas[1][s][jugador]);
+    const unsigned y = static_cast<std::uint16_t>(Juego.Fichas[2][s][jugador]);
+    const unsigned k = (x << 16) | y;
+    huecos |= static_cast<unsigned>((k == ab) | (k == ba)) << s;
   }
   if (huecos != 0) Juego.PosFicha = E(std::bit_width(huecos) - 1);
 }
@@ -49,44 +56,46 @@ void AmpliaJugadas(int n) {
 
 void GrabaJugada() {
   RegistroJuego& J = Juego;
-  // Se compone aparte y se copia de una vez: escribir campo a campo en la
-  // lista obligaba a releer el registro del juego tras cada escritura.
-  Jugada r;
   if (J.JugadaLado == SinPinta) {
+    Jugada r;
     r.FichaA = SinPinta;
     r.FichaB = SinPinta;
     r.ConEleccion = Falso;
-  } else {
-    // Los campos 6-16 y la dirección de antes vienen de la colocación.
-    const Jugada& c = J.Colocacion;
-    r.X = c.X;
-    r.Y = c.Y;
-    r.Ancho = c.Ancho;
-    r.Alto = c.Alto;
-    r.MitadPantalla = c.MitadPantalla;
-    r.Dibujo = c.Dibujo;
-    r.PuntoAX = c.PuntoAX;
-    r.PuntoAY = c.PuntoAY;
-    r.PuntoBX = c.PuntoBX;
-    r.PuntoBY = c.PuntoBY;
-    r.FilaPuntos = c.FilaPuntos;
-    r.FichaA = J.JugadaA;
-    r.FichaB = J.JugadaB;
-    r.ConEleccion = Logico(J.ConEleccion);
-    r.Doble = Logico(J.EsDoble);
-    r.Cruzada = Logico(J.Cruzada);
-    r.DireccionAntes = c.DireccionAntes;
-    r.DireccionDespues = J.DireccionExtremo[J.JugadaLado];
-    r.XAntes = J.ExtremoX[J.JugadaLado];
-    r.YAntes = J.ExtremoY[J.JugadaLado];
-    r.XDespues = J.CursorX;
-    r.YDespues = J.CursorY;
+    r.Jugador = J.JugadorActual;
+    r.Lado = J.JugadaLado;
+    r.Extremo1 = J.Extremos[1];
+    r.Extremo2 = J.Extremos[2];
+    Registro(J.NumJugada) = r;
+    return;
   }
-  r.Jugador = J.JugadorActual;
-  r.Lado = J.JugadaLado;
-  r.Extremo1 = J.Extremos[1];
-  r.Extremo2 = J.Extremos[2];
-  Registro(J.NumJugada) = r;
+  // Todo lo que se lee, antes de escribir en la lista: tras cada escritura
+  // el compilador tendría que releer el registro del juego.
+  const int lado = J.JugadaLado;
+  const Entero jugador = J.JugadorActual, a = J.JugadaA, b = J.JugadaB;
+  const Entero eleccion = Logico(J.ConEleccion), doble = Logico(J.EsDoble);
+  const Entero cruzada = Logico(J.Cruzada);
+  const Entero direccion = J.DireccionExtremo[lado], xAntes = J.ExtremoX[lado];
+  const Entero yAntes = J.ExtremoY[lado], xDespues = J.CursorX, yDespues = J.CursorY;
+  const Entero e1 = J.Extremos[1], e2 = J.Extremos[2];
+  const Jugada c = J.Colocacion;
+  Jugada& r = Registro(J.NumJugada);
+  // Los campos 6-16 y la dirección de antes vienen de la colocación; los
+  // demás se ponen todos aquí.
+  r = c;
+  r.Jugador = jugador;
+  r.FichaA = a;
+  r.FichaB = b;
+  r.Lado = static_cast<Entero>(lado);
+  r.ConEleccion = eleccion;
+  r.Doble = doble;
+  r.Cruzada = cruzada;
+  r.DireccionDespues = direccion;
+  r.XAntes = xAntes;
+  r.YAntes = yAntes;
+  r.XDespues = xDespues;
+  r.YDespues = yDespues;
+  r.Extremo1 = e1;
+  r.Extremo2 = e2;
 }
 
 void HaceJugada(int modo) {

@@ -422,14 +422,15 @@ TEST_F(FicheroIni, EscrituraFallidaConservaElAnterior) {
       {"disco lleno", 61, [](const std::function<int()>& f) { return ConDiscoLleno(40, f); }},
       {"carpeta de sólo lectura", 75,
        [&](const std::function<int()>& f) {
-         fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read |
-                                  fs::perms::others_exec);
+         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
          return SinPrivilegios(f);
        }},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
+    fs::permissions(dir, fs::perms::all);
     Escribe(PorDefecto);
     fs::permissions(Ruta(), fs::perms::all);
     EXPECT_EQ(c.en([] {
@@ -441,6 +442,7 @@ TEST_F(FicheroIni, EscrituraFallidaConservaElAnterior) {
     EXPECT_EQ(Lee(), PorDefecto);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
   }
+  fs::permissions(dir, fs::perms::all);
   AjustesPorDefecto();
   Juego.Velocidad = 99;
   EXPECT_EQ(GrabaIni(), 0);

@@ -8,6 +8,7 @@
 #include "dialogos/marcador.h"
 #include "dialogos/ventana_historico.h"
 #include "mesa/mesa.h"
+#include "pruebas/core/carpeta_prueba.h"
 #include "pruebas/dialogos/dialogos_prueba.h"
 
 namespace {
@@ -225,7 +226,8 @@ TEST(Marcador, TeclasNoHacenNadaYElArchivadorAbreElHistorico) {
   LaMesa();
   Prepara(1, false, 1, {});
   Juego.Sonido = 1;
-  Juego.DirPrograma = ::testing::TempDir();
+  const CarpetaTemporal datos;
+  Juego.DirPrograma = datos.dir.string();
   const Vista v = AbreMarcador([](Ventana& m, Vista& v) {
     for (int tecla : {27, 13, 32, int{'q'}}) m.AlTecla(tecla);
     v.abiertoTrasTecla = VentanaMarcador() == &m && m.EsVisible();

@@ -10,6 +10,7 @@
 #include "core/historico.h"
 #include "dialogos/ventana_historico.h"
 #include "mesa/mesa.h"
+#include "pruebas/core/carpeta_prueba.h"
 #include "pruebas/dialogos/dialogos_prueba.h"
 
 namespace fs = std::filesystem;
@@ -42,9 +43,11 @@ std::vector<EntradaHistorico> Partidas(int n) {
   return v;
 }
 
-// Carpeta propia con el histórico dado (vacío: sin fichero).
+// Carpeta propia con el histórico dado (vacío: sin fichero), dentro de una
+// de este proceso: otra pasada de las pruebas a la vez no la pisa.
 void PreparaFichero(const std::string& nombre, const std::string& contenido) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("historico_" + nombre);
+  static const CarpetaTemporal raiz;
+  const fs::path dir = raiz / ("historico_" + nombre);
   fs::remove_all(dir);
   fs::create_directories(dir);
   Juego = RegistroJuego{};

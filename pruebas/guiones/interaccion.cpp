@@ -635,3 +635,37 @@ TEST(Interaccion, PistaSeVaAlSalirDelBoton) {
     EXPECT_EQ(Num(s.V(d.nombre), "PistaMostrada"), 0);
   }
 }
+
+TEST(Interaccion, ElPunteroTrasUnaCajaEsElDeLaFichaDebajo) {
+  // La persona, con el ratón quieto sobre el 6-6 que puede poner, abre el
+  // totalizador con «+». Mientras la caja está abierta la mesa enseña la
+  // flecha y no juega; al cerrarse vuelve la mano verde sin mover el ratón,
+  // y el clic en el mismo sitio pone la ficha. Por la puerta de la caja el
+  // ratón vuelve de un salto a la ficha, sin pasar por la mesa.
+  struct Cierre {
+    const char* nombre;
+    std::string ordenes;
+  };
+  const std::string ficha = std::to_string(CentroHueco(7)) + " 561";
+  const Cierre cierres[] = {
+      {"tecla", "tecla 13\nespera 300\n"},
+      {"puerta", "mueve 562 442\nespera 100\nclic 562 442\nespera 300\nmueve " + ficha +
+                     "\nespera 200\n"},
+  };
+  for (const Cierre& c : cierres) {
+    SCOPED_TRACE(c.nombre);
+    const std::string g = Inicio(2148) + "mueve " + ficha + "\nespera 200\ntecla 43\nespera 300\n" +
+                          "vuelca abierta.json\n" + c.ordenes + "vuelca cerrada.json\n" +
+                          "captura cerrada.png\nclic " + ficha + "\nespera 500\nvuelca jugada.json\n";
+    Sesion s(std::string("puntero_tras_caja_") + c.nombre, g, Persona);
+    ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+    const std::string abierta = s.V("abierta"), cerrada = s.V("cerrada");
+    ASSERT_NE(abierta.find("\"Tex_Titulo\":\"Totalizador"), std::string::npos) << abierta;
+    EXPECT_EQ(Valor(abierta, "CursorMesa"), "\"1\"") << "la flecha bajo la caja";
+    EXPECT_EQ(Num(abierta, "ModoRaton"), 0) << "el modo es el del puntero";
+    EXPECT_EQ(Valor(cerrada, "Puntero"), "\"MANOVERDE\"");
+    EXPECT_EQ(Num(cerrada, "ModoRaton"), 2);
+    const std::string fichas = Valor(s.V("jugada"), "NumFichas");
+    EXPECT_EQ(fichas.substr(fichas.size() - 3), ",6]") << fichas;
+  }
+}

@@ -63,6 +63,48 @@ TEST(Escala, LienzoDeUnos768DeAltoYEscalaEnteraSiSePuede) {
   }
 }
 
+// Con un coste, el lienzo fraccionario que estorba cambia por el alto más
+// cercano a 768 que no estorba, o por el que menos; la escala entera, la 1 y
+// la forzada no se mueven.
+TEST(Escala, ElLienzoFraccionarioEsquivaLoQueEstorba) {
+  const plataforma_interno::CosteLienzo estorbaDe760A775 = [](int, int alto) {
+    return alto >= 760 && alto <= 775 ? 1.0 : 0.0;
+  };
+  const plataforma_interno::CosteLienzo soloHasta763 = [](int, int alto) {
+    return alto <= 763 ? 0.0 : 1.0;
+  };
+  const plataforma_interno::CosteLienzo menosEn800 = [](int, int alto) {
+    return 1.0 + std::abs(alto - 800);
+  };
+  const plataforma_interno::CosteLienzo nunca = [](int, int) { return 0.0; };
+  struct Caso {
+    int ancho, alto;
+    double forzada;
+    const plataforma_interno::CosteLienzo& coste;
+    int lienzoAlto;
+    double escala;
+  };
+  const Caso casos[] = {
+      // Del 768 hacia fuera, primero el de arriba.
+      {1920, 1080, 0, estorbaDe760A775, 776, 1080 / 776.0},
+      {1920, 1080, 0, soloHasta763, 763, 1080 / 763.0},
+      {1280, 1024, 0, menosEn800, 800, 1024 / 800.0},
+      // Sin nada que esquivar, el de siempre.
+      {1920, 1080, 0, nunca, 768, 1080 / 768.0},
+      {2560, 1440, 0, menosEn800, 720, 2},
+      {1366, 768, 0, soloHasta763, 768, 1},
+      {1920, 1080, 1.5, menosEn800, 720, 1.5},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.alto) + " forzada " +
+                 std::to_string(c.forzada));
+    const Lienzo l = EligeLienzo(c.ancho, c.alto, c.forzada, 0, 0, c.coste);
+    EXPECT_EQ(l.Alto, c.lienzoAlto);
+    EXPECT_DOUBLE_EQ(l.Escala, c.escala);
+    EXPECT_EQ(l.Ancho, std::lround(c.ancho / c.escala));
+  }
+}
+
 TEST(Escala, LaVariableSeLeeONoVale) {
   struct Caso {
     const char* texto;

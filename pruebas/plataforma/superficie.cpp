@@ -214,6 +214,55 @@ TEST(Superficie, AnchoDelTextoCreceConElTextoYElEstilo) {
   EXPECT_EQ(Superficie::AnchoTexto("Aceptar", ms), Superficie::AnchoTexto("Aceptar", arial));
 }
 
+TEST(Superficie, UnBlancoSeVeComoBlancoJuntoACualquierLetra) {
+  // La A, la W y la Y pintan más allá de su avance y la j empieza antes: el
+  // blanco de al lado se quedaba en uno o dos píxeles («ZELORINAse»). Entre
+  // las letras de cada blanco ha de quedar al menos tres cuartos de blanco
+  // sin tinta, y la tinta del texto entero dentro de su ancho.
+  const Fuente fuentes[] = {{"MS Sans Serif", 8, false, false},
+                            {"MS Sans Serif", 9.75, false, false},
+                            {"MS Sans Serif", 12, true, false},
+                            {"Arial", 8, false, true},
+                            {"Arial", 10, true, true}};
+  const char* const textos[] = {"ZELORINA se ha instalado", "ZELORINA no", "AVA WA Ya",
+                                "La W y la A:", "Tú ja", "Se ha  procedido"};
+  for (const Fuente& f : fuentes)
+    for (const char* t : textos) {
+      SCOPED_TRACE(std::string(t) + " en " + f.Cara + " " + std::to_string(f.Puntos) +
+                   (f.Negrita ? " negrita" : "") + (f.Cursiva ? " cursiva" : ""));
+      const std::string texto = t;
+      const int w = Superficie::AnchoTexto(texto, f);
+      Superficie s(w + 20, Superficie::AltoTexto(f) + 4, 0xFFFFFF);
+      s.Limpia();
+      s.Texto(10, 2, texto, f, 0);
+      // Columna con tinta que se ve: más oscura que el suavizado más tenue.
+      auto tinta = [&](int x) {
+        for (int y = 0; y < s.Alto(); ++y)
+          if ((s.Pixel(x, y) & 0xFF) < 215) return true;
+        return false;
+      };
+      int ultima = s.Ancho() - 1;
+      while (ultima > 0 && !tinta(ultima)) --ultima;
+      EXPECT_LT(ultima, 10 + w);
+      EXPECT_GE(ultima, 10 + w - 4);
+      for (std::size_t i = 1; i < texto.size(); ++i) {
+        if (texto[i] != ' ' || texto[i - 1] == ' ') continue;
+        std::size_t j = i;
+        while (texto[j] == ' ') ++j;
+        const int blancos = static_cast<int>(j - i);
+        const int minimo = (3 * blancos * Superficie::AnchoTexto(" ", f) + 3) / 4;
+        int izquierda = 10 + Superficie::AnchoTexto(texto.substr(0, i), f) - 1;
+        while (!tinta(izquierda)) --izquierda;
+        int derecha = izquierda + 1;
+        while (!tinta(derecha)) ++derecha;
+        EXPECT_GE(derecha - izquierda - 1, minimo) << "tras «" << texto.substr(0, i) << "»";
+      }
+    }
+  // En la de paso fijo nada se ensancha: las columnas de una lista cuadran.
+  const Fuente courier{"Courier New", 8.25, false, false};
+  EXPECT_EQ(Superficie::AnchoTexto("WA Ya j", courier), 7 * Superficie::AnchoTexto("i", courier));
+}
+
 TEST(Superficie, TextoSeMezclaDentroDeSuCaja) {
   Fuente f{"Arial", 12, true, false};
   const char* t = "Hola";

@@ -25,22 +25,24 @@ Imagen BotonGris(const Imagen& dibujo) {
   return im;
 }
 
-Imagen Visto() {
+// El sí y el no: dos trazos gruesos con sombra, perfil oscuro y luz arriba a
+// la izquierda.
+Imagen Trazos(Sdf trazos, Rgba perfil, Rgba color) {
   Lienzo l(50, 50);
-  Sdf v = Union(Capsula(12, 26, 21, 36, 3.6f), Capsula(21, 36, 39, 13, 3.6f));
-  l.Sombra(v, 1.5f, 1.5f, 1.6f, 0.45f);
-  l.Pinta(Engorda(v, 1), Col(10, 70, 20));
-  l.Pinta(v, Luz(Col(40, 190, 60), 10, 10, 40, 40, 0.5f));
+  l.Sombra(trazos, 1.5f, 1.5f, 1.6f, 0.45f);
+  l.Pinta(Engorda(trazos, 1), perfil);
+  l.Pinta(trazos, Luz(color, 10, 10, 40, 40, 0.5f));
   return l.Reduce();
 }
 
+Imagen Visto() {
+  return Trazos(Union(Capsula(12, 26, 21, 36, 3.6f), Capsula(21, 36, 39, 13, 3.6f)),
+                Col(10, 70, 20), Col(40, 190, 60));
+}
+
 Imagen Aspa() {
-  Lienzo l(50, 50);
-  Sdf x = Union(Capsula(14, 14, 36, 36, 3.6f), Capsula(36, 14, 14, 36, 3.6f));
-  l.Sombra(x, 1.5f, 1.5f, 1.6f, 0.45f);
-  l.Pinta(Engorda(x, 1), Col(100, 10, 10));
-  l.Pinta(x, Luz(Col(225, 40, 36), 10, 10, 40, 40, 0.5f));
-  return l.Reduce();
+  return Trazos(Union(Capsula(14, 14, 36, 36, 3.6f), Capsula(36, 14, 14, 36, 3.6f)),
+                Col(100, 10, 10), Col(225, 40, 36));
 }
 
 Imagen Archivador() {
