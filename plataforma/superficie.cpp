@@ -31,6 +31,18 @@ int PixelesLetra(double puntos) {
   return std::max(1, static_cast<int>(std::lround(puntos * 96.0 / 72.0)));
 }
 
+// Orden de las claves de tres campos con el texto al final, que se pueden
+// buscar con el texto en un string_view, sin copiarlo.
+struct OrdenClave {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) < std::get<0>(b);
+    if (std::get<1>(a) != std::get<1>(b)) return std::get<1>(a) < std::get<1>(b);
+    return std::string_view(std::get<2>(a)) < std::string_view(std::get<2>(b));
+  }
+};
+
 }  // namespace
 
 namespace plataforma_interno {
@@ -39,8 +51,8 @@ TTF_Font* FuenteTtf(const Fuente& f) {
   // Nunca se libera: las letras abiertas viven lo que el programa.
   static auto* cache = new std::map<std::tuple<std::string, int>, TTF_Font*>;
   // Cada texto pide su letra: por su descripción, sin armar el fichero.
-  using Descripcion = std::tuple<std::string, int, int>;
-  static auto* vistas = new std::map<Descripcion, TTF_Font*, std::less<>>;
+  using Descripcion = std::tuple<int, int, std::string>;
+  static auto* vistas = new std::map<Descripcion, TTF_Font*, OrdenClave>;
   static bool iniciado = false, fallo = false;
   if (!iniciado) {
     iniciado = true;
@@ -49,7 +61,7 @@ TTF_Font* FuenteTtf(const Fuente& f) {
   if (fallo) return nullptr;
   const int px = PixelesLetra(f.Puntos);
   const int estilo = f.Negrita + 2 * f.Cursiva;
-  const auto vista = vistas->find(std::tuple<std::string_view, int, int>{f.Cara, px, estilo});
+  const auto vista = vistas->find(std::tuple<int, int, std::string_view>{px, estilo, f.Cara});
   if (vista != vistas->end()) return vista->second;
   std::string fichero = FicheroLetra(f);
   auto clave = std::make_tuple(fichero, px);
@@ -62,7 +74,7 @@ TTF_Font* FuenteTtf(const Fuente& f) {
     if (t) TTF_SetFontHinting(t, TTF_HINTING_NORMAL);
     (*cache)[clave] = t;
   }
-  vistas->emplace(Descripcion{f.Cara, px, estilo}, t);
+  vistas->emplace(Descripcion{px, estilo, f.Cara}, t);
   return t;
 }
 
@@ -516,8 +528,8 @@ using ClaveVista = std::tuple<TTF_Font*, Color, std::string_view>;
 constexpr std::size_t MaximoTextos = 1024;
 
 template <typename Valor>
-std::map<ClaveTexto, Valor, std::less<>>& Memoria() {
-  static auto* m = new std::map<ClaveTexto, Valor, std::less<>>;
+std::map<ClaveTexto, Valor, OrdenClave>& Memoria() {
+  static auto* m = new std::map<ClaveTexto, Valor, OrdenClave>;
   if (m->size() > MaximoTextos) m->clear();
   return *m;
 }
