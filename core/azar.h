@@ -8,8 +8,11 @@
 // para que el reparto, que tira unas 250 veces por mano, no pague una llamada
 // por número.
 namespace azar {
-inline std::uint64_t Estado[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull,
-                                  0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+// El estado de un programa recién empezado, antes de ninguna siembra.
+inline constexpr std::uint64_t EstadoInicial[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull,
+                                                   0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+inline std::uint64_t Estado[4] = {EstadoInicial[0], EstadoInicial[1], EstadoInicial[2],
+                                  EstadoInicial[3]};
 
 inline std::uint64_t Rota(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 

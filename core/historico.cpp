@@ -76,10 +76,9 @@ struct Lineas {
   }
 };
 
-std::string EnCarpeta(const char* nombre) {
-  const std::string dir = Juego.DirPrograma.empty() ? "." : Juego.DirPrograma;
-  return dir + "/" + nombre;
-}
+std::string CarpetaDatos() { return Juego.DirPrograma.empty() ? "." : Juego.DirPrograma; }
+
+std::string EnCarpeta(const char* nombre) { return CarpetaDatos() + "/" + nombre; }
 
 std::string RutaApunte() { return EnCarpeta(NombreApunte); }
 
@@ -167,7 +166,12 @@ bool AnotaPartida(const EntradaHistorico& e) {
   return false;
 }
 
-void OlvidaApunte() { EncargaBorrado(RutaApunte()); }
+void OlvidaApunte() {
+  // Sin la carpeta reservada (el simulador, que no guarda nada) no hay apunte
+  // propio: el de esa carpeta sería de otra sesión.
+  if (!CarpetaPropia(CarpetaDatos())) return;
+  EncargaBorrado(RutaApunte());
+}
 
 void BorraApunte() { ::unlink(RutaApunte().c_str()); }
 

@@ -14,8 +14,13 @@ namespace {
 
 Entero E(int v) { return static_cast<Entero>(v); }
 
-// Entero uniforme en 1..n como lo da Int(azar * n + 1).
-int Sorteo(int n) { return static_cast<int>(Azar() * n + 1); }
+// Entero uniforme en 1..n como lo da Int(azar * n + 1). Azar() es un múltiplo
+// exacto de 2^-53, así que multiplicar sus 53 bits por n * 2^-53 (exacto)
+// redondea igual que Azar() * n, con una multiplicación menos.
+int Sorteo(int n) {
+  const double bits = static_cast<double>(static_cast<std::int64_t>(azar::Siguiente() >> 11));
+  return static_cast<int>(bits * (n * 0x1.0p-53) + 1);
+}
 
 std::string Recorta(const std::string& s) {
   const auto a = s.find_first_not_of(' ');

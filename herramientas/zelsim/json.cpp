@@ -1,9 +1,16 @@
 #include "herramientas/zelsim/json.h"
 
+#include <charconv>
 #include <cstdio>
 
 std::string JsonTexto(const std::string& s) {
-  std::string r = "\"";
+  std::string r;
+  AnadeJsonTexto(r, s);
+  return r;
+}
+
+void AnadeJsonTexto(std::string& r, const std::string& s) {
+  r += '"';
   for (unsigned char c : s) {
     switch (c) {
       case '"': r += "\\\""; break;
@@ -21,7 +28,13 @@ std::string JsonTexto(const std::string& s) {
         }
     }
   }
-  return r + "\"";
+  r += '"';
+}
+
+void AnadeNumero(std::string& r, long v) {
+  char b[24];
+  const auto fin = std::to_chars(b, b + sizeof b, v).ptr;
+  r.append(b, fin);
 }
 
 std::string JsonJugada(const Jugada& j) {

@@ -370,6 +370,7 @@ ResumenPartidas JuegaPartidas(const OpcionesPartidas& o, std::ostream* salida) {
   Pres = &pres;
   PonSemillaBase(o.Semilla);
   ResumenPartidas r;
+  std::string linea;
   const auto t0 = std::chrono::steady_clock::now();
   try {
     for (long k = 1; k <= o.Partidas; ++k) {
@@ -385,20 +386,35 @@ ResumenPartidas JuegaPartidas(const OpcionesPartidas& o, std::ostream* salida) {
       ++r.Partidas;
       if (g == 1 || g == 2) ++r.Ganadas[g];
       if (salida) {
-        std::string l = "{\"partida\":" + std::to_string(k) + ",\"manos\":[";
+        // La línea se escribe sobre la de la partida anterior, sin textos
+        // intermedios.
+        std::string& l = linea;
+        l = "{\"partida\":";
+        AnadeNumero(l, k);
+        l += ",\"manos\":[";
         for (int m = 1; m <= Juego.NumMano; ++m) {
           const RegistroMano& h = Juego.HistorialManos[static_cast<std::size_t>(m)];
-          if (m > 1) l += ",";
-          l += "{\"NombreSalidor\":" + JsonTexto(h.NombreSalidor) +
-               ",\"PuntosP1\":" + std::to_string(h.PuntosP1) +
-               ",\"DecenasP1\":" + std::to_string(h.DecenasP1) +
-               ",\"PuntosP2\":" + std::to_string(h.PuntosP2) +
-               ",\"DecenasP2\":" + std::to_string(h.DecenasP2) + "}";
+          if (m > 1) l += ',';
+          l += "{\"NombreSalidor\":";
+          AnadeJsonTexto(l, h.NombreSalidor);
+          l += ",\"PuntosP1\":";
+          AnadeNumero(l, h.PuntosP1);
+          l += ",\"DecenasP1\":";
+          AnadeNumero(l, h.DecenasP1);
+          l += ",\"PuntosP2\":";
+          AnadeNumero(l, h.PuntosP2);
+          l += ",\"DecenasP2\":";
+          AnadeNumero(l, h.DecenasP2);
+          l += '}';
         }
-        l += "],\"manos_jugadas\":" + std::to_string(pres.manos - manosAntes) +
-             ",\"ganadora\":" + std::to_string(g) +
-             ",\"TotalPareja1\":" + std::to_string(Juego.TotalPareja1) +
-             ",\"TotalPareja2\":" + std::to_string(Juego.TotalPareja2);
+        l += "],\"manos_jugadas\":";
+        AnadeNumero(l, pres.manos - manosAntes);
+        l += ",\"ganadora\":";
+        AnadeNumero(l, g);
+        l += ",\"TotalPareja1\":";
+        AnadeNumero(l, Juego.TotalPareja1);
+        l += ",\"TotalPareja2\":";
+        AnadeNumero(l, Juego.TotalPareja2);
         if (o.Detalle) {
           l += ",\"ajustes\":" + JsonAjustes() + ",\"detalle\":[";
           for (std::size_t k = 0; k < pres.detalles.size(); ++k)

@@ -9,22 +9,13 @@
 
 #include "herramientas/reglas/revision.h"
 #include "herramientas/zelsim/simulador.h"
+#include "pruebas/herramientas/zelsim/partidas_prueba.h"
 
 namespace {
 
-using Ajustes = std::vector<std::pair<std::string, std::vector<std::string>>>;
-
 std::vector<std::string> Lineas(long partidas, std::uint64_t semilla, const Ajustes& a) {
-  OpcionesPartidas o;
-  o.Partidas = partidas;
-  o.Semilla = semilla;
-  o.Detalle = true;
-  o.Verifica = true;
-  o.Ajustes = a;
-  std::ostringstream s;
-  JuegaPartidas(o, &s);
   std::vector<std::string> l;
-  std::istringstream in(s.str());
+  std::istringstream in(SalidaPartidas(partidas, semilla, true, true, a));
   for (std::string t; std::getline(in, t);) l.push_back(t);
   return l;
 }
