@@ -1,5 +1,6 @@
 #include "core/final.h"
 
+#include <charconv>
 #include <ctime>
 
 #include "core/esperas.h"
@@ -96,7 +97,12 @@ void TerminaPartida() {
 
 }  // namespace
 
-std::string TextoNumero(long n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+std::string TextoNumero(long n) {
+  // El número tras un blanco, o tras su signo; de una vez, sin textos de paso.
+  char t[24] = {' '};
+  char* fin = std::to_chars(t + 1, t + sizeof t, n).ptr;
+  return std::string(n < 0 ? t + 1 : t, fin);
+}
 
 int DecenasDe(int puntos) { return puntos <= 0 ? 0 : (puntos - 1) / 10 + 1; }
 
