@@ -1,5 +1,6 @@
 #include "mesa/mesa.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/estado.h"
@@ -79,9 +80,14 @@ void CopiaEnmascarada(Superficie& destino, int x, int y, int w, int h,
   destino.CopiaConMascara(x, y, w, h, hoja, xcara, ycara, xmasc, ymasc);
 }
 
+// Como copiar el rectángulo de Pic_Marmol, fondo de la imagen de la mesa,
+// pero sin tocar lo que ya es fondo.
 void BorraMesa(int x, int y, int w, int h) {
   Mesa& m = LaMesa();
-  m.Imagen.Copia(x, y, w, h, m.Pic_Marmol, x, y);
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = static_cast<int>(std::min<long>(m.Pic_Marmol.Ancho(), static_cast<long>(x) + w));
+  const int y1 = static_cast<int>(std::min<long>(m.Pic_Marmol.Alto(), static_cast<long>(y) + h));
+  if (x1 > x0 && y1 > y0) m.Imagen.RestauraFondo(x0, y0, x1 - x0, y1 - y0);
 }
 
 // Por la presentación, para que las pruebas vean cada fotograma.

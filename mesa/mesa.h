@@ -27,8 +27,9 @@ class Mesa : public Ventana {
   CajaDibujo Pic_RotuloPistas{*this};  // rótulo de las pistas
   Temporizador Tim_Pistas;             // 1000 ms mientras dure el programa
 
-  // Imágenes ocultas. Pic_Marmol guarda el fondo limpio de la mesa: borrar
-  // algo de la mesa es copiar ese rectángulo de aquí.
+  // Imágenes ocultas. Pic_Marmol guarda el fondo limpio de la mesa, que es
+  // también el fondo de su imagen (PreparaMesa pone los dos a la vez): borrar
+  // algo de la mesa es devolverle ese fondo.
   Superficie Pic_Marmol;
   Superficie Marmol;  // la baldosa de 320×200 que se repite
   Superficie Pic_Dibujos, Pic_PunNeg, Pic_Puntitos, Pic_BmpVario, Pic_BmpSalir;

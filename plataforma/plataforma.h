@@ -91,11 +91,14 @@ class Superficie {
   static int AnchoTexto(std::string_view texto, const Fuente& f);
   static int AltoTexto(const Fuente& f);
 
-  // Fondo: color liso o una imagen (copiada); Limpia lo restaura entero.
+  // Fondo: color liso o una imagen (copiada); Limpia lo restaura entero y
+  // RestauraFondo, en un rectángulo (dentro del recorte). Los dos solo
+  // escriben donde se ha dibujado desde que el fondo se puso allí.
   void PonColorFondo(Color c);
   void PonImagenFondo(const Superficie& imagen);
   Color ColorFondo() const { return colorFondo_; }
   void Limpia();
+  void RestauraFondo(int x, int y, int w, int h);
 
   // Recorte: ninguna operación escribe fuera de este rectángulo (por omisión,
   // la imagen entera). Se usa al componer controles dentro de su ventana.
@@ -126,8 +129,15 @@ class Superficie {
   int rx0_ = 0, ry0_ = 0, rx1_ = 0, ry1_ = 0;  // recorte [x0, x1) × [y0, y1)
   bool conRecorte_ = false;
   MarcaCambios marca_;
+  // Bloques de 16 × 8 píxeles que pueden no ser fondo: un bit cada uno, por
+  // filas de bloques de palabrasSucio_ palabras.
+  std::vector<std::uint64_t> sucio_;
+  int palabrasSucio_ = 0;
   bool Recorta(int& x, int& y, int& w, int& h) const;
   void FondoFila(Color* fila, int y, int x0, int x1) const;
+  void Ensucia(int x, int y, int w, int h);  // ya recortado
+  void EnsuciaToda();
+  void DevuelveFondo(int x0, int y0, int x1, int y1);
 };
 
 // --------------------------------------------------------------------------

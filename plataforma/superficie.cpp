@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -30,6 +31,18 @@ int PixelesLetra(double puntos) {
   return std::max(1, static_cast<int>(std::lround(puntos * 96.0 / 72.0)));
 }
 
+// Orden de las claves de tres campos con el texto al final, que se pueden
+// buscar con el texto en un string_view, sin copiarlo.
+struct OrdenClave {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) < std::get<0>(b);
+    if (std::get<1>(a) != std::get<1>(b)) return std::get<1>(a) < std::get<1>(b);
+    return std::string_view(std::get<2>(a)) < std::string_view(std::get<2>(b));
+  }
+};
+
 }  // namespace
 
 namespace plataforma_interno {
@@ -37,20 +50,31 @@ namespace plataforma_interno {
 TTF_Font* FuenteTtf(const Fuente& f) {
   // Nunca se libera: las letras abiertas viven lo que el programa.
   static auto* cache = new std::map<std::tuple<std::string, int>, TTF_Font*>;
+  // Cada texto pide su letra: por su descripción, sin armar el fichero.
+  using Descripcion = std::tuple<int, int, std::string>;
+  static auto* vistas = new std::map<Descripcion, TTF_Font*, OrdenClave>;
   static bool iniciado = false, fallo = false;
   if (!iniciado) {
     iniciado = true;
     fallo = TTF_Init() != 0;
   }
   if (fallo) return nullptr;
+  const int px = PixelesLetra(f.Puntos);
+  const int estilo = f.Negrita + 2 * f.Cursiva;
+  const auto vista = vistas->find(std::tuple<int, int, std::string_view>{px, estilo, f.Cara});
+  if (vista != vistas->end()) return vista->second;
   std::string fichero = FicheroLetra(f);
-  int px = PixelesLetra(f.Puntos);
   auto clave = std::make_tuple(fichero, px);
   auto it = cache->find(clave);
-  if (it != cache->end()) return it->second;
-  TTF_Font* t = TTF_OpenFont(fichero.c_str(), px);
-  if (t) TTF_SetFontHinting(t, TTF_HINTING_NORMAL);
-  (*cache)[clave] = t;
+  TTF_Font* t = nullptr;
+  if (it != cache->end()) {
+    t = it->second;
+  } else {
+    t = TTF_OpenFont(fichero.c_str(), px);
+    if (t) TTF_SetFontHinting(t, TTF_HINTING_NORMAL);
+    (*cache)[clave] = t;
+  }
+  vistas->emplace(Descripcion{px, estilo, f.Cara}, t);
   return t;
 }
 
@@ -83,7 +107,34 @@ bool DecodificaImagen(const void* datos, std::size_t tam, ImagenAlfa& img,
 
 namespace {
 std::uint64_t generacion = 0;
+
+// Los bucles de píxeles de las fichas y las letras, también en AVX2 donde la
+// hay: el programa elige al arrancar.
+#if defined(__x86_64__)
+#define ZEL_VECTORES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZEL_VECTORES
+#endif
+
+ZEL_VECTORES void EnmascaraFila(Color* d, const Color* m, const Color* c, int n) {
+  for (int i = 0; i < n; ++i) d[i] = (d[i] & m[i]) ^ c[i];
 }
+
+// Mezcla, sin ramas: con alfa 255 da lo mismo, con 0 se queda el fondo tal
+// cual, y x / 255 es (x · 0x8081) >> 23 para todo x < 2¹⁶.
+ZEL_VECTORES void MezclaFila(Color* d, const std::uint32_t* argb, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t a = argb[i] >> 24, f = d[i], c = argb[i];
+    std::uint32_t r = 0;
+    for (int s = 0; s <= 16; s += 8) {
+      const std::uint32_t x = ((c >> s) & 255) * a + ((f >> s) & 255) * (255 - a) + 127;
+      r |= ((x * 0x8081u) >> 23) << s;
+    }
+    d[i] = a ? r : f;
+  }
+}
+
+}  // namespace
 
 MarcaCambios::MarcaCambios(const MarcaCambios&) { ++generacion; }
 MarcaCambios& MarcaCambios::operator=(const MarcaCambios&) {
@@ -121,7 +172,75 @@ bool Superficie::TomaCambios(int& x, int& y, int& w, int& h) {
 std::vector<Color>& Superficie::Pixeles() {
   ++generacion;
   marca_.Toda = true;
+  EnsuciaToda();
   return px_;
+}
+
+namespace {
+
+// Bloques de lo que puede no ser fondo: 16 × 8 píxeles.
+constexpr int kBitsBloqueX = 4, kBitsBloqueY = 3;
+
+// Los bits de los bloques [b0, b1] que caen en la palabra p.
+std::uint64_t BitsPalabra(int p, int b0, int b1) {
+  std::uint64_t m = ~0ULL;
+  if (p == b0 >> 6) m &= ~0ULL << (b0 & 63);
+  if (p == b1 >> 6) m &= ~0ULL >> (63 - (b1 & 63));
+  return m;
+}
+
+}  // namespace
+
+void Superficie::EnsuciaToda() {
+  palabrasSucio_ = (((ancho_ + (1 << kBitsBloqueX) - 1) >> kBitsBloqueX) + 63) / 64;
+  const int filas = (alto_ + (1 << kBitsBloqueY) - 1) >> kBitsBloqueY;
+  sucio_.assign(static_cast<std::size_t>(filas) * palabrasSucio_, ~0ULL);
+}
+
+void Superficie::Ensucia(int x, int y, int w, int h) {
+  marca_.Anade(x, y, w, h);
+  const int bx0 = x >> kBitsBloqueX, bx1 = (x + w - 1) >> kBitsBloqueX;
+  const int by1 = (y + h - 1) >> kBitsBloqueY;
+  for (int by = y >> kBitsBloqueY; by <= by1; ++by) {
+    std::uint64_t* fila = &sucio_[static_cast<std::size_t>(by) * palabrasSucio_];
+    for (int p = bx0 >> 6; p <= bx1 >> 6; ++p) fila[p] |= BitsPalabra(p, bx0, bx1);
+  }
+}
+
+// El fondo en [x0, x1) × [y0, y1), ya recortado, solo en los bloques sucios;
+// los que quedan enteros dentro vuelven a estar limpios.
+void Superficie::DevuelveFondo(int x0, int y0, int x1, int y1) {
+  constexpr int BX = 1 << kBitsBloqueX, BY = 1 << kBitsBloqueY;
+  const int bx0 = x0 >> kBitsBloqueX, bx1 = (x1 - 1) >> kBitsBloqueX;
+  // Bloques enteros dentro: el último de la fila cuenta entero si llega al
+  // borde de la imagen.
+  const int lx0 = (x0 + BX - 1) >> kBitsBloqueX;
+  const int lx1 = (x1 == ancho_ ? x1 + BX - 1 : x1) / BX - 1;
+  const int by1 = (y1 - 1) >> kBitsBloqueY;
+  for (int by = y0 >> kBitsBloqueY; by <= by1; ++by) {
+    std::uint64_t* fila = &sucio_[static_cast<std::size_t>(by) * palabrasSucio_];
+    const int fy0 = std::max(y0, by * BY), fy1 = std::min(y1, by * BY + BY);
+    // Cada tramo de bloques sucios seguidos, de una vez.
+    for (int b = bx0; b <= bx1;) {
+      int p = b >> 6;
+      std::uint64_t w = fila[p] & (~0ULL << (b & 63));
+      while (!w && ++p <= bx1 >> 6) w = fila[p];
+      if (!w) break;
+      const int inicio = p * 64 + std::countr_zero(w);
+      if (inicio > bx1) break;
+      std::uint64_t l = ~fila[p] & (~0ULL << (inicio & 63));
+      while (!l && ++p < palabrasSucio_) l = ~fila[p];
+      const int fin = std::min(l ? p * 64 + std::countr_zero(l) : palabrasSucio_ * 64, bx1 + 1);
+      const int tx0 = std::max(x0, inicio * BX), tx1 = std::min(x1, fin * BX);
+      for (int y = fy0; y < fy1; ++y)
+        FondoFila(&px_[static_cast<std::size_t>(y) * ancho_], y, tx0, tx1);
+      marca_.Anade(tx0, fy0, tx1 - tx0, fy1 - fy0);
+      b = fin;
+    }
+    const bool filaEntera = fy0 == by * BY && (fy1 == by * BY + BY || fy1 == alto_);
+    if (filaEntera && lx0 <= lx1)
+      for (int p = lx0 >> 6; p <= lx1 >> 6; ++p) fila[p] &= ~BitsPalabra(p, lx0, lx1);
+  }
 }
 
 Superficie::Superficie(int ancho, int alto, Color fondo) : colorFondo_(fondo) {
@@ -165,6 +284,7 @@ void Superficie::Redimensiona(int ancho, int alto) {
   px_.swap(nuevo);
   ancho_ = ancho;
   alto_ = alto;
+  EnsuciaToda();
 }
 
 Color Superficie::Pixel(int x, int y) const {
@@ -176,7 +296,7 @@ void Superficie::PonPixel(int x, int y, Color c) {
   ++generacion;
   int w = 1, h = 1;
   if (!Recorta(x, y, w, h)) return;
-  marca_.Anade(x, y, 1, 1);
+  Ensucia(x, y, 1, 1);
   px_[static_cast<std::size_t>(y) * ancho_ + x] = c & 0xFFFFFF;
 }
 
@@ -235,7 +355,7 @@ void Superficie::Copia(int dx, int dy, int w, int h, const Superficie& origen,
   int nw = static_cast<int>(ox1 - ox0), nh = static_cast<int>(oy1 - oy0);
   int cx = nx, cy = ny, cw = nw, ch = nh;
   if (!Recorta(cx, cy, cw, ch)) return;
-  marca_.Anade(cx, cy, cw, ch);
+  Ensucia(cx, cy, cw, ch);
   int ax = static_cast<int>(ox0) + (cx - nx), ay = static_cast<int>(oy0) + (cy - ny);
   // Origen y destino pueden solaparse en la misma imagen: se copia aparte.
   std::vector<Color> tmp;
@@ -285,20 +405,20 @@ void Superficie::CopiaConMascara(int dx, int dy, int w, int h, const Superficie&
   }
   int cx = dx, cy = dy, cw = w, ch = h;
   if (!Recorta(cx, cy, cw, ch)) return;
-  marca_.Anade(cx, cy, cw, ch);
+  Ensucia(cx, cy, cw, ch);
   const int ox = cx - dx, oy = cy - dy;
   for (int y = 0; y < ch; ++y) {
     Color* d = &px_[static_cast<std::size_t>(cy + y) * ancho_ + cx];
     const Color* m = &origen.px_[static_cast<std::size_t>(ymasc + oy + y) * origen.ancho_ + xmasc + ox];
     const Color* c = &origen.px_[static_cast<std::size_t>(ycara + oy + y) * origen.ancho_ + xcara + ox];
-    for (int i = 0; i < cw; ++i) d[i] = (d[i] & m[i]) ^ c[i];
+    EnmascaraFila(d, m, c, cw);
   }
 }
 
 void Superficie::Invierte(int x, int y, int w, int h) {
   ++generacion;
   if (!Recorta(x, y, w, h)) return;
-  marca_.Anade(x, y, w, h);
+  Ensucia(x, y, w, h);
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i)
       px_[static_cast<std::size_t>(j) * ancho_ + i] ^= 0xFFFFFF;
@@ -307,7 +427,7 @@ void Superficie::Invierte(int x, int y, int w, int h) {
 void Superficie::Caja(int x, int y, int w, int h, Color c) {
   ++generacion;
   if (!Recorta(x, y, w, h)) return;
-  marca_.Anade(x, y, w, h);
+  Ensucia(x, y, w, h);
   c &= 0xFFFFFF;
   for (int j = y; j < y + h; ++j)
     std::fill_n(&px_[static_cast<std::size_t>(j) * ancho_ + x], w, c);
@@ -403,11 +523,13 @@ struct TextoPintado {
   std::vector<std::pair<int, int>> Tinta;
 };
 using ClaveTexto = std::tuple<TTF_Font*, Color, std::string>;
+// Para buscar sin copiar el texto.
+using ClaveVista = std::tuple<TTF_Font*, Color, std::string_view>;
 constexpr std::size_t MaximoTextos = 1024;
 
 template <typename Valor>
-std::map<ClaveTexto, Valor>& Memoria() {
-  static auto* m = new std::map<ClaveTexto, Valor>;
+std::map<ClaveTexto, Valor, OrdenClave>& Memoria() {
+  static auto* m = new std::map<ClaveTexto, Valor, OrdenClave>;
   if (m->size() > MaximoTextos) m->clear();
   return *m;
 }
@@ -442,9 +564,9 @@ void AbreHuecos(TTF_Font* t, const std::string& texto, TextoPintado& p) {
 
 const TextoPintado& PintaTexto(TTF_Font* t, std::string_view texto, Color c) {
   auto& memoria = Memoria<TextoPintado>();
-  auto [it, nuevo] = memoria.try_emplace(ClaveTexto{t, c, std::string(texto)});
+  if (auto visto = memoria.find(ClaveVista{t, c, texto}); visto != memoria.end()) return visto->second;
+  auto it = memoria.try_emplace(ClaveTexto{t, c, std::string(texto)}).first;
   TextoPintado& p = it->second;
-  if (!nuevo) return p;
   SDL_Color col{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
                 static_cast<Uint8>(c), 255};
   SDL_Surface* r = TTF_RenderUTF8_Blended(t, std::get<2>(it->first).c_str(), col);
@@ -481,8 +603,9 @@ int Superficie::AnchoTexto(std::string_view texto, const Fuente& f) {
   TTF_Font* t = FuenteTtf(f);
   if (!t) return static_cast<int>(texto.size()) * PixelesLetra(f.Puntos) / 2;
   auto& memoria = Memoria<int>();
-  auto [it, nuevo] = memoria.try_emplace(ClaveTexto{t, 0, std::string(texto)}, -1);
-  if (nuevo) {
+  auto it = memoria.find(ClaveVista{t, 0, texto});
+  if (it == memoria.end()) {
+    it = memoria.try_emplace(ClaveTexto{t, 0, std::string(texto)}, -1).first;
     int w = 0, h = 0;
     if (TTF_SizeUTF8(t, std::get<2>(it->first).c_str(), &w, &h) == 0) {
       for (const HuecoBlanco& b : HuecosBlancos(t, texto)) w += b.Extra;
@@ -510,29 +633,38 @@ void Superficie::Texto(int x, int y, std::string_view texto, const Fuente& f,
   if (p.Argb.empty()) return;
   int cx = x, cy = y, cw = p.Ancho, ch = p.Alto;
   if (!Recorta(cx, cy, cw, ch)) return;
-  marca_.Anade(cx, cy, cw, ch);
+  Ensucia(cx, cy, cw, ch);
   for (int j = 0; j < ch; ++j) {
     const int fuente = cy - y + j;
     const std::uint32_t* fila = &p.Argb[static_cast<std::size_t>(fuente) * p.Ancho];
     Color* d = &px_[static_cast<std::size_t>(cy + j) * ancho_];
     const auto [primera, ultima] = p.Tinta[static_cast<std::size_t>(fuente)];
     const int desde = std::max(cx, x + primera), hasta = std::min(cx + cw, x + ultima + 1);
-    for (int i = desde; i < hasta; ++i) d[i] = Mezcla(d[i], fila[i - x]);
+    if (hasta > desde) MezclaFila(d + desde, fila + (desde - x), hasta - desde);
   }
 }
 
-void Superficie::PonColorFondo(Color c) { colorFondo_ = c & 0xFFFFFF; }
+// Con otro fondo, lo que era fondo ya no lo es.
+void Superficie::PonColorFondo(Color c) {
+  if ((c & 0xFFFFFF) != colorFondo_) EnsuciaToda();
+  colorFondo_ = c & 0xFFFFFF;
+}
 
 void Superficie::PonImagenFondo(const Superficie& imagen) {
   imagenFondo_ = imagen.px_;
   anchoFondo_ = imagen.ancho_;
   altoFondo_ = imagen.alto_;
+  EnsuciaToda();
 }
 
 void Superficie::Limpia() {
   ++generacion;
-  marca_.Toda = true;
-  for (int y = 0; y < alto_; ++y) FondoFila(&px_[static_cast<std::size_t>(y) * ancho_], y, 0, ancho_);
+  if (ancho_ > 0 && alto_ > 0) DevuelveFondo(0, 0, ancho_, alto_);
+}
+
+void Superficie::RestauraFondo(int x, int y, int w, int h) {
+  ++generacion;
+  if (Recorta(x, y, w, h)) DevuelveFondo(x, y, x + w, y + h);
 }
 
 bool Superficie::CargaPng(const void* datos, std::size_t tam) {
@@ -542,6 +674,7 @@ bool Superficie::CargaPng(const void* datos, std::size_t tam) {
   if (!DecodificaImagen(datos, tam, img)) return false;
   ancho_ = img.Ancho;
   alto_ = img.Alto;
+  EnsuciaToda();
   px_.resize(img.Px.size());
   // Lo transparente de un PNG queda sobre el color de fondo.
   for (std::size_t i = 0; i < px_.size(); ++i) px_[i] = Mezcla(colorFondo_, img.Px[i]);

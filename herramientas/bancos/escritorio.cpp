@@ -1,7 +1,7 @@
 // Lo que cuesta un fotograma en el escritorio: lo que cambia de la mesa
-// compuesto, escalado y presentado; con un píxel y con la mesa entera. Se
-// corre bajo Xvfb en cada tamaño de pantalla (escritorio.sh); el tamaño del
-// lienzo sale en la etiqueta.
+// compuesto, escalado y presentado; con un píxel, con la mesa entera y con
+// una ficha que viaja. Se corre bajo Xvfb en cada tamaño de pantalla
+// (escritorio.sh); el tamaño del lienzo sale en la etiqueta.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include "core/estado.h"
 #include "core/presentacion.h"
+#include "herramientas/bancos/partida.h"
 #include "mesa/logica/posiciones.h"
 #include "mesa/mesa.h"
 #include "mesa/presentacion_mesa.h"
@@ -78,6 +79,33 @@ void FotogramaEntero(benchmark::State& estado) {
   Etiqueta(estado);
 }
 BENCHMARK(FotogramaEntero)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Cuenta las etapas de un viaje: cada Refresca compone, escala y presenta.
+struct PresentacionCuenta : PresentacionMesa {
+  long refrescos = 0;
+  void Refresca() override {
+    ++refrescos;
+    PresentacionMesa::Refresca();
+  }
+};
+
+// Una ficha que viaja de la mano al centro de la mesa con las manos y una
+// línea de fichas puestas. «etapa» es la CPU del juego por etapa: dibujarla,
+// componer, escalar y enviar lo que cambia.
+void FotogramaDeViaje(benchmark::State& estado) {
+  PreparaMesaVista();
+  PresentacionCuenta pres;
+  Pres = &pres;
+  PonPartidaBanco();
+  Refresca();
+  pres.refrescos = 0;
+  for (auto _ : estado) ViajaFichaBanco();
+  estado.counters["etapa"] = benchmark::Counter(
+      static_cast<double>(pres.refrescos), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  Etiqueta(estado);
+  Pres = &LaPresentacionMesa();
+}
+BENCHMARK(FotogramaDeViaje)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

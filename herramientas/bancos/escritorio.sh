@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lo que cuesta un fotograma del escritorio en cada tamaño de pantalla, bajo
-# Xvfb: con un píxel cambiado y con la mesa entera. «Time» es el reloj de
+# Xvfb: con un píxel cambiado, con la mesa entera y con una ficha que viaja
+# («etapa»: la CPU del juego por etapa del viaje). «Time» es el reloj de
 # pared por fotograma, hasta que Xvfb lo tiene; «CPU», lo que gasta el hilo
 # del juego: componer, escalar y enviar lo que cambia. Uso:
 #   bash herramientas/bancos/escritorio.sh [ANCHOxALTO...]

@@ -11,8 +11,7 @@
 
 #include "core/estado.h"
 #include "core/presentacion.h"
-#include "mesa/logica/jugadas.h"
-#include "mesa/logica/posiciones.h"
+#include "herramientas/bancos/partida.h"
 #include "mesa/mesa.h"
 #include "mesa/presentacion_mesa.h"
 #include "plataforma/plataforma.h"
@@ -36,9 +35,7 @@ struct PresentacionBanco : PresentacionMesa {
   }
 };
 
-// Mesa del tamaño pedido con manos repartidas y una línea de 16 fichas que
-// dobla esquinas, colocada por la propia lógica de la línea; la mesa se ve,
-// como en el juego.
+// La mesa de los bancos en un lienzo del tamaño pedido.
 void PreparaPartida(PresentacionBanco& pres, int ancho, int alto) {
   static int anchoIniciado = 0, altoIniciado = 0;
   pres.ancho = ancho;
@@ -49,44 +46,7 @@ void PreparaPartida(PresentacionBanco& pres, int ancho, int alto) {
     altoIniciado = alto;
   }
   Pres = &pres;
-  Juego = RegistroJuego{};
-  Juego.Velocidad = 100;
-  Juego.Sonido = 2;
-  Juego.Sentido = 1;
-  Juego.FichasPuestas = 2;
-  for (int p = 1; p <= 4; ++p) {
-    Juego.FichasJugador[p] = 2;
-    Juego.Nombres[p] = "Jugador" + std::to_string(p);
-  }
-  CalculaPosiciones();
-  PreparaMesa();
-  int n = 0;
-  for (int a = 0; a <= 6; ++a)
-    for (int b = 0; b <= a; ++b, ++n) {
-      const int p = n % 4 + 1, s = n / 4 + 1;
-      Juego.Fichas[1][s][p] = static_cast<Entero>(a);
-      Juego.Fichas[2][s][p] = static_cast<Entero>(b);
-    }
-  AseguraJugadas(40);
-  for (int k = 1; k <= 16; ++k) {
-    Jugada& r = Juego.Jugadas[static_cast<std::size_t>(k)];
-    r.Jugador = static_cast<Entero>((k - 1) % 4 + 1);
-    r.FichaA = static_cast<Entero>(k % 7);
-    r.FichaB = static_cast<Entero>((k * 3) % 7);
-    r.Lado = static_cast<Entero>(k % 2 + 1);
-    r.X = static_cast<Entero>(150 + 37 * k);
-    r.Y = static_cast<Entero>(200 + (k % 3) * 40);
-    r.Ancho = 77;
-    r.Alto = 40;
-    r.Dibujo = k % 2 ? 474 : 395;
-    r.PuntoAX = r.X;
-    r.PuntoAY = r.Y;
-    r.PuntoBX = static_cast<Entero>(r.X + 37);
-    r.PuntoBY = r.Y;
-  }
-  Juego.NumJugada = 16;
-  Juego.ManoEnCurso = true;
-  LaMesa().Muestra();
+  PonPartidaBanco();
 }
 
 // Los tamaños de lienzo que se miden.
@@ -132,14 +92,7 @@ void ViajeDeUnaFicha(benchmark::State& estado) {
   PreparaPartida(pres, static_cast<int>(estado.range(1)), static_cast<int>(estado.range(2)));
   pres.compone = estado.range(0) == 1;
   for (auto _ : estado) {
-    // Del hueco 4 del jugador 4 al centro de la mesa: unas 25 etapas.
-    Juego.MoverX = static_cast<Entero>(Juego.Mano4X + 44 * 3);
-    Juego.MoverY = Juego.Mano4Y;
-    Juego.DestinoX = Juego.Jugadas[8].X;
-    Juego.DestinoY = Juego.Jugadas[8].Y;
-    Juego.NumJugada = 8;
-    MueveFicha(1);
-    LaMesa().Pic_Mover.Oculta();
+    ViajaFichaBanco();
     pres.Refresca();
   }
   estado.counters["etapa"] = benchmark::Counter(

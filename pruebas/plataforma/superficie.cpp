@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "plataforma/plataforma.h"
 
@@ -306,6 +308,105 @@ TEST(Superficie, LimpiaDevuelveLaImagenDeFondo) {
   s.PonColorFondo(0x00FF00);
   s.Limpia();
   EXPECT_EQ(s.Pixel(0, 0), 0x00FF00u);
+}
+
+// Limpia y RestauraFondo solo reescriben lo dibujado desde que allí hubo
+// fondo: tras cada clase de dibujo, pegado a los bordes y a caballo entre
+// los bloques que se apuntan, dejan lo mismo que un fondo puesto entero.
+TEST(Superficie, ElFondoVuelveEnteroTrasCualquierDibujo) {
+  const int W = 70, H = 37;  // no múltiplos del bloque
+  const Superficie fondo = Cuadros(50, 30);
+  Superficie hoja = Cuadros(40, 20);
+  hoja.Caja(0, 0, 20, 20, 0xFFFFFF);
+  auto conFondo = [&] {
+    Superficie s(W, H, 0x0000FF);
+    s.PonImagenFondo(fondo);
+    s.Limpia();
+    return s;
+  };
+  const Superficie limpia = conFondo();
+  const Fuente letra;
+  const std::function<void(Superficie&)> dibujos[] = {
+      [](Superficie& s) { s.PonPixel(W - 1, H - 1, 0xFF0000); },
+      [](Superficie& s) { s.PonPixel(16, 8, 0xFF0000); },
+      [](Superficie& s) { s.Caja(60, 30, 20, 20, 0x00FF00); },
+      [](Superficie& s) { s.Caja(15, 7, 2, 2, 0x00FF00); },
+      [&](Superficie& s) { s.Copia(-5, 10, 40, 20, hoja, 0, 0); },
+      [&](Superficie& s) { s.Copia(33, 3, 40, 20, hoja, 0, 0, Rop::SRCAND); },
+      [&](Superficie& s) { s.Copia(1, 20, 40, 20, hoja, 0, 0, Rop::SRCINVERT); },
+      [](Superficie& s) { s.Invierte(47, 0, 30, 9); },
+      [&](Superficie& s) { s.CopiaConMascara(40, 25, 20, 20, hoja, 20, 0, 0, 0); },
+      [&](Superficie& s) { s.Texto(30, 12, "Dominó", letra, 0x000080); },
+      [](Superficie& s) { s.Linea(0, 36, 69, 0, 0x808080, 5); },
+      [](Superficie& s) { s.Pixeles()[W * 20 + 33] = 0x123456; },
+      [](Superficie& s) { s.Copia(3, 4, 30, 20, s, 10, 9); },
+  };
+  Superficie s = conFondo();
+  int x, y, w, h;
+  s.TomaCambios(x, y, w, h);
+  s.Limpia();
+  EXPECT_FALSE(s.TomaCambios(x, y, w, h)) << "limpiar lo limpio no cambia nada";
+  int n = 0;
+  for (const auto& dibuja : dibujos) {
+    SCOPED_TRACE(n++);
+    // Un rectángulo que corta bloques: fuera de él queda el dibujo.
+    dibuja(s);
+    Superficie esperada = s;
+    esperada.Copia(5, 3, 44, 22, limpia, 5, 3);
+    s.RestauraFondo(5, 3, 44, 22);
+    EXPECT_EQ(std::as_const(s).Pixeles(), std::as_const(esperada).Pixeles());
+    // Lo que quedó a medias también vuelve.
+    s.Limpia();
+    EXPECT_EQ(std::as_const(s).Pixeles(), std::as_const(limpia).Pixeles());
+    dibuja(s);
+    Superficie copia = s;
+    s.TomaCambios(x, y, w, h);
+    s.Limpia();
+    EXPECT_EQ(std::as_const(s).Pixeles(), std::as_const(limpia).Pixeles());
+    EXPECT_TRUE(s.TomaCambios(x, y, w, h)) << "lo que se borra cambia";
+    copia.Limpia();
+    EXPECT_EQ(std::as_const(copia).Pixeles(), std::as_const(limpia).Pixeles()) << "copiada";
+  }
+  // Con el recorte puesto, RestauraFondo no sale de él.
+  s.Caja(0, 0, W, H, 0xFF0000);
+  s.PonRecorte(10, 10, 5, 5);
+  s.RestauraFondo(0, 0, W, H);
+  s.QuitaRecorte();
+  EXPECT_EQ(s.Pixel(9, 10), 0xFF0000u);
+  EXPECT_EQ(s.Pixel(10, 10), limpia.Pixel(10, 10));
+  EXPECT_EQ(s.Pixel(14, 14), limpia.Pixel(14, 14));
+  EXPECT_EQ(s.Pixel(15, 14), 0xFF0000u);
+  // Otro fondo u otro tamaño: lo que era fondo deja de serlo.
+  s.Limpia();
+  s.PonColorFondo(0x00FF00);
+  s.Limpia();
+  EXPECT_EQ(s.Pixel(W - 1, H - 1), 0x00FF00u);
+  s.PonImagenFondo(hoja);
+  s.Limpia();
+  EXPECT_EQ(s.Pixel(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(s.Pixel(W - 1, H - 1), 0x00FF00u);
+  s.PonImagenFondo(fondo);
+  s.PonColorFondo(0x0000FF);
+  s.Limpia();
+  Superficie grande(W + 20, H + 20, 0x0000FF);
+  grande.PonImagenFondo(fondo);
+  grande.Limpia();
+  s.Caja(0, 0, 10, 10, 0xFF0000);
+  s.Redimensiona(W + 20, H + 20);
+  s.Caja(W - 10, H - 10, 30, 30, 0xFF0000);
+  s.Limpia();
+  EXPECT_EQ(std::as_const(s).Pixeles(), std::as_const(grande).Pixeles());
+  s.Caja(0, 0, W + 20, H + 20, 0xFF0000);
+  s.Redimensiona(W, H);
+  s.Limpia();
+  EXPECT_EQ(std::as_const(s).Pixeles(), std::as_const(limpia).Pixeles());
+  // Una imagen cargada encima tampoco es fondo.
+  const std::string ruta = Temporal("sucia.png");
+  ASSERT_TRUE(Superficie(W, H, 0xFF0000).GuardaPng(ruta));
+  ASSERT_TRUE(s.CargaPngFichero(ruta));
+  std::remove(ruta.c_str());
+  s.Limpia();
+  EXPECT_EQ(std::as_const(s).Pixeles(), std::as_const(limpia).Pixeles());
 }
 
 TEST(Superficie, PngIdaYVuelta) {
