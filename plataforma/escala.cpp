@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace plataforma_interno {
 
@@ -148,11 +149,42 @@ ImagenAlfa EscalaImagen(const ImagenAlfa& img, double escala) {
 
 namespace {
 
+// Los bucles de una fila, también en AVX2 donde la hay: el programa elige al
+// arrancar.
+#if defined(__x86_64__)
+#define ZEL_VECTORES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZEL_VECTORES
+#endif
+
+constexpr std::uint32_t Opaco = 0xFF000000u;
+
 // Mezcla de dos colores con el peso de b en 256 avos, canal a canal.
-inline std::uint32_t MezclaSuave(std::uint32_t a, std::uint32_t b, int peso) {
+inline std::uint32_t MezclaSuave(std::uint32_t a, std::uint32_t b, std::uint32_t peso) {
   const std::uint32_t rb = ((a & 0xFF00FF) * (256 - peso) + (b & 0xFF00FF) * peso + 0x800080) >> 8;
   const std::uint32_t g = ((a & 0x00FF00) * (256 - peso) + (b & 0x00FF00) * peso + 0x008000) >> 8;
   return (rb & 0xFF00FF) | (g & 0x00FF00);
+}
+
+ZEL_VECTORES void MezclaColumnas(const std::uint32_t* __restrict f, const std::uint32_t* __restrict a,
+                                 const std::uint32_t* __restrict b,
+                                 const std::uint32_t* __restrict peso, int n,
+                                 std::uint32_t* __restrict o) {
+  for (int i = 0; i < n; ++i) o[i] = Opaco | MezclaSuave(f[a[i]], f[b[i]], peso[i]);
+}
+
+ZEL_VECTORES void MezclaFilas(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b,
+                              std::uint32_t peso, int n, std::uint32_t* __restrict o) {
+  for (int i = 0; i < n; ++i) o[i] = Opaco | MezclaSuave(a[i], b[i], peso);
+}
+
+ZEL_VECTORES void CopiaColumnas(const std::uint32_t* __restrict f, const std::uint32_t* __restrict a,
+                                int n, std::uint32_t* __restrict o) {
+  for (int i = 0; i < n; ++i) o[i] = Opaco | f[a[i]];
+}
+
+ZEL_VECTORES void CopiaOpaca(const std::uint32_t* __restrict f, int n, std::uint32_t* __restrict o) {
+  for (int i = 0; i < n; ++i) o[i] = Opaco | f[i];
 }
 
 }  // namespace
@@ -194,10 +226,20 @@ void Ampliacion::Prepara(int ancho, int alto, int dw, int dh, double escala) {
   exacta_ = escala == std::floor(escala) && dw_ == ancho_ * k_ && dh_ == alto_ * k_;
   x_ = {};
   y_ = {};
-  if (exacta_) return;
+  a_.clear(), b_.clear(), peso_.clear();
+  for (FilaMezclada& m : mezcladas_) m.fuente = -1;
+  if (exacta_) {
+    for (int x = 0; x < dw_; ++x) a_.push_back(static_cast<std::uint32_t>(x / k_));
+    return;
+  }
   const int k = escala > 1 ? static_cast<int>(std::ceil(escala - 1e-9)) : 0;
   x_.Prepara(dw_, ancho_, k);
   y_.Prepara(dh_, alto_, k);
+  for (const Muestra& m : x_.muestras) {
+    a_.push_back(static_cast<std::uint32_t>(m.A));
+    b_.push_back(static_cast<std::uint32_t>(m.B));
+    peso_.push_back(static_cast<std::uint32_t>(m.Peso));
+  }
 }
 
 void Ampliacion::Alcance(int zx, int zy, int zw, int zh, int& x0, int& y0, int& x1,
@@ -217,21 +259,57 @@ void Ampliacion::Alcance(int zx, int zy, int zw, int zh, int& x0, int& y0, int& 
   if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
 }
 
-void Ampliacion::Fila(const std::uint32_t* lienzo, int y, int x0, int x1,
-                      std::uint32_t* salida) const {
+// La fila 'fuente' del lienzo suavizada a lo ancho, de la que ya está si es
+// una de las dos últimas; si hay que hacerla, no pisa la fila 'guarda'.
+const std::uint32_t* Ampliacion::Mezclada(const std::uint32_t* lienzo, int fuente, int x0, int n,
+                                          int guarda) {
+  for (const FilaMezclada& m : mezcladas_)
+    if (m.fuente == fuente) return m.px.data();
+  FilaMezclada& m = mezcladas_[0].fuente == guarda ? mezcladas_[1] : mezcladas_[0];
+  m.fuente = fuente;
+  m.px.resize(static_cast<std::size_t>(n));
+  MezclaColumnas(lienzo + static_cast<std::size_t>(fuente) * ancho_, a_.data() + x0, b_.data() + x0,
+                 peso_.data() + x0, n, m.px.data());
+  return m.px.data();
+}
+
+void Ampliacion::Zona(const std::uint32_t* lienzo, int x0, int y0, int x1, int y1,
+                      std::uint32_t* salida, std::ptrdiff_t paso) {
+  x0 = std::max(0, x0), y0 = std::max(0, y0);
+  x1 = std::min(x1, dw_), y1 = std::min(y1, dh_);
+  const int n = x1 - x0;
+  if (n <= 0 || y1 <= y0) return;
+  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(std::uint32_t);
   if (exacta_) {
-    const std::uint32_t* f = lienzo + static_cast<std::size_t>(y / k_) * ancho_;
-    for (int x = x0; x < x1; ++x) salida[x - x0] = 0xFF000000u | f[x / k_];
+    for (int y = y0; y < y1; ++y, salida += paso) {
+      // Las k filas de una del lienzo son iguales.
+      if (y > y0 && y / k_ == (y - 1) / k_) {
+        std::memcpy(salida, salida - paso, bytes);
+        continue;
+      }
+      const std::uint32_t* f = lienzo + static_cast<std::size_t>(y / k_) * ancho_;
+      if (k_ == 1)
+        CopiaOpaca(f + x0, n, salida);
+      else
+        CopiaColumnas(f, a_.data() + x0, n, salida);
+    }
     return;
   }
-  const Muestra& my = y_.muestras[static_cast<std::size_t>(y)];
-  const std::uint32_t* fa = lienzo + static_cast<std::size_t>(my.A) * ancho_;
-  const std::uint32_t* fb = lienzo + static_cast<std::size_t>(my.B) * ancho_;
-  for (int x = x0; x < x1; ++x) {
-    const Muestra& mx = x_.muestras[static_cast<std::size_t>(x)];
-    const std::uint32_t arriba = MezclaSuave(fa[mx.A], fa[mx.B], mx.Peso);
-    const std::uint32_t abajo = MezclaSuave(fb[mx.A], fb[mx.B], mx.Peso);
-    salida[x - x0] = 0xFF000000u | MezclaSuave(arriba, abajo, my.Peso);
+  // El lienzo puede haber cambiado desde la última zona.
+  for (FilaMezclada& m : mezcladas_) m.fuente = -1;
+  for (int y = y0; y < y1; ++y, salida += paso) {
+    const Muestra& my = y_.muestras[static_cast<std::size_t>(y)];
+    const std::uint32_t* arriba = Mezclada(lienzo, my.A, x0, n, my.B);
+    // Con una sola fila, o todo el peso en una, la mezcla es esa fila.
+    if (my.A == my.B || my.Peso == 0) {
+      std::memcpy(salida, arriba, bytes);
+      continue;
+    }
+    const std::uint32_t* abajo = Mezclada(lienzo, my.B, x0, n, my.A);
+    if (my.Peso == 256)
+      std::memcpy(salida, abajo, bytes);
+    else
+      MezclaFilas(arriba, abajo, static_cast<std::uint32_t>(my.Peso), n, salida);
   }
 }
 

@@ -1,6 +1,7 @@
 // Tamaño del lienzo del juego y escala a la que se ve en la pantalla.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -62,8 +63,10 @@ class Ampliacion {
   // Las columnas [x0, x1) y filas [y0, y1) del destino que dependen de la
   // zona del lienzo (zx, zy, zw, zh).
   void Alcance(int zx, int zy, int zw, int zh, int& x0, int& y0, int& x1, int& y1) const;
-  // Las columnas [x0, x1) de la fila y del destino, en 0xFFRRGGBB.
-  void Fila(const std::uint32_t* lienzo, int y, int x0, int x1, std::uint32_t* salida) const;
+  // Las columnas [x0, x1) de las filas [y0, y1) del destino, en 0xFFRRGGBB;
+  // cada fila, 'paso' píxeles después de la anterior en 'salida'.
+  void Zona(const std::uint32_t* lienzo, int x0, int y0, int x1, int y1, std::uint32_t* salida,
+            std::ptrdiff_t paso);
 
  private:
   // De una columna (o fila) del destino, las dos del lienzo que mezcla el
@@ -78,9 +81,22 @@ class Ampliacion {
     std::vector<int> primera, ultima;
     void Prepara(int destino, int lienzo, int k);
   };
+  // Una fila del lienzo ya suavizada a lo ancho (o la que tiene 'fuente' -1).
+  struct FilaMezclada {
+    int fuente = -1;
+    std::vector<std::uint32_t> px;
+  };
+  const std::uint32_t* Mezclada(const std::uint32_t* lienzo, int fuente, int x0, int n,
+                                int guarda);
   int ancho_ = 0, alto_ = 0, k_ = 1;
   bool exacta_ = true;
   Eje x_, y_;
+  // Las muestras de las columnas, por separado, para que el bucle de una
+  // fila vaya de varios píxeles a la vez; con la escala exacta, solo 'a_'.
+  std::vector<std::uint32_t> a_, b_, peso_;
+  // Las dos últimas filas mezcladas: las filas seguidas del destino suelen
+  // leer las mismas del lienzo.
+  FilaMezclada mezcladas_[2];
   int dw_ = 0, dh_ = 0;
 };
 

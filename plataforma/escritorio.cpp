@@ -36,7 +36,7 @@ struct Escritorio {
   int anchoSalida = 0, altoSalida = 0;
   double escala = 1;
   Ampliacion ampliacion;
-  std::vector<std::uint32_t> fila;  // una fila de la ventana, para convertirla
+  std::vector<std::uint32_t> fila;  // la zona de la ventana, para convertirla
   bool forzarPresenta = true;
   std::map<std::string, SDL_Cursor*> cursoresSdl;
   Puntero cursorPuesto{TipoPuntero::Defecto, "?"};
@@ -69,15 +69,15 @@ SDL_Rect PresentaZona(SDL_Surface* s, const Zona& z) {
   if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
   const bool directo = s->format->format == SDL_PIXELFORMAT_RGB888 ||
                        s->format->format == SDL_PIXELFORMAT_ARGB8888;
-  d.fila.resize(static_cast<std::size_t>(x1 - x0));
-  for (int y = y0; y < y1; ++y) {
-    char* salida = static_cast<char*>(s->pixels) + static_cast<std::size_t>(d.destino.y + y) * s->pitch +
-                   static_cast<std::size_t>(d.destino.x + x0) * s->format->BytesPerPixel;
-    std::uint32_t* o = directo ? reinterpret_cast<std::uint32_t*>(salida) : d.fila.data();
-    d.ampliacion.Fila(px, y, x0, x1, o);
-    if (!directo)
-      SDL_ConvertPixels(x1 - x0, 1, SDL_PIXELFORMAT_ARGB8888, d.fila.data(), (x1 - x0) * 4,
-                        s->format->format, salida, s->pitch);
+  char* salida = static_cast<char*>(s->pixels) + static_cast<std::size_t>(d.destino.y + y0) * s->pitch +
+                 static_cast<std::size_t>(d.destino.x + x0) * s->format->BytesPerPixel;
+  if (directo) {
+    d.ampliacion.Zona(px, x0, y0, x1, y1, reinterpret_cast<std::uint32_t*>(salida), s->pitch / 4);
+  } else {
+    d.fila.resize(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
+    d.ampliacion.Zona(px, x0, y0, x1, y1, d.fila.data(), x1 - x0);
+    SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_ARGB8888, d.fila.data(), (x1 - x0) * 4,
+                      s->format->format, salida, s->pitch);
   }
   return {d.destino.x + x0, d.destino.y + y0, x1 - x0, y1 - y0};
 }

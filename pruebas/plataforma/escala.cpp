@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <vector>
 #include <string>
 
@@ -169,7 +171,7 @@ TEST(Escala, LaAmpliacionPorFilasEsLaDeLaImagenEnteraYSuAlcanceBasta) {
     a.Prepara(c.ancho, c.alto, dw, dh, c.escala);
     auto destino = [&](const std::vector<std::uint32_t>& lienzo) {
       std::vector<std::uint32_t> d(static_cast<std::size_t>(dw) * dh);
-      for (int y = 0; y < dh; ++y) a.Fila(lienzo.data(), y, 0, dw, &d[static_cast<std::size_t>(y) * dw]);
+      a.Zona(lienzo.data(), 0, 0, dw, dh, d.data(), dw);
       return d;
     };
     std::vector<std::uint32_t> lienzo(img.Px.size());
@@ -201,5 +203,91 @@ TEST(Escala, LaAmpliacionPorFilasEsLaDeLaImagenEnteraYSuAlcanceBasta) {
                 << "(" << x << ", " << y << ") cambia (" << i << ", " << j << ")";
           }
       }
+  }
+}
+
+// Cada zona que se presenta, píxel a píxel como la cuenta llana: de cada
+// píxel del destino, su punto en el lienzo ampliado al entero siguiente, los
+// dos vecinos de cada eje y sus pesos en 256 avos, mezclado canal a canal a
+// lo ancho y luego a lo alto. Escalas de pantallas reales y forzadas, el
+// destino recortado por la ventana, y zonas en las esquinas, en los bordes,
+// de un píxel y enteras; con dos zonas seguidas y el lienzo cambiado en
+// medio, para que nada de una quede en la otra.
+TEST(Escala, CadaZonaEsLaCuentaLlanaPixelAPixel) {
+  struct Caso {
+    double escala;
+    int recorteX, recorteY;  // lo que la ventana quita al destino
+  };
+  const Caso casos[] = {{1.155, 0, 0}, {1.342, 0, 0}, {1.386, 0, 0}, {1.41, 0, 0}, {1080 / 768.0, 0, 0},
+                        {2, 0, 0},     {3, 0, 0},     {1, 0, 0},     {2.5, 0, 0},  {1.7, 0, 0},
+                        {7.9, 0, 0},   {2, 3, 1},     {1.41, 2, 5},  {1, 4, 2},    {0.75, 0, 0}};
+  constexpr int Ancho = 29, Alto = 17;
+  std::mt19937 azar(7);
+  auto lienzoAlAzar = [&] {
+    std::vector<std::uint32_t> l(static_cast<std::size_t>(Ancho) * Alto);
+    for (std::uint32_t& p : l) p = azar() & 0xFFFFFF;
+    return l;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(::testing::Message() << "escala " << c.escala << ", recorte " << c.recorteX << "×"
+                                      << c.recorteY);
+    const int dw = static_cast<int>(std::lround(Ancho * c.escala)) - c.recorteX;
+    const int dh = static_cast<int>(std::lround(Alto * c.escala)) - c.recorteY;
+    // Las muestras de un eje, como se cuentan sin más.
+    struct Muestra {
+      int a, b, peso;
+    };
+    const bool exacta = c.escala == std::floor(c.escala) && c.recorteX == 0 && c.recorteY == 0;
+    const int k = c.escala > 1 ? static_cast<int>(std::ceil(c.escala - 1e-9)) : 0;
+    auto muestra = [&](int i, int destino, int lienzo) -> Muestra {
+      if (exacta) return {i / static_cast<int>(c.escala), i / static_cast<int>(c.escala), 0};
+      if (k == 0) {
+        const int m = std::min(lienzo - 1, static_cast<int>((2.0 * i + 1) * lienzo / (2.0 * destino)));
+        return {m, m, 0};
+      }
+      const double s = (i + 0.5) * lienzo * k / destino - 0.5;
+      const int u = static_cast<int>(std::floor(s));
+      const int tope = lienzo * k - 1;
+      return {std::clamp(u, 0, tope) / k, std::clamp(u + 1, 0, tope) / k,
+              static_cast<int>(std::lround((s - u) * 256))};
+    };
+    auto mezcla = [](std::uint32_t a, std::uint32_t b, int peso) {
+      std::uint32_t v = 0;
+      for (int canal : {0, 8, 16}) {
+        const std::uint32_t ca = (a >> canal) & 255, cb = (b >> canal) & 255;
+        v |= ((ca * (256 - peso) + cb * peso + 128) >> 8) << canal;
+      }
+      return v;
+    };
+    auto llana = [&](const std::vector<std::uint32_t>& l, int x, int y) {
+      const Muestra mx = muestra(x, dw, Ancho), my = muestra(y, dh, Alto);
+      auto px = [&](int fx, int fy) { return l[static_cast<std::size_t>(fy) * Ancho + fx]; };
+      return 0xFF000000u | mezcla(mezcla(px(mx.a, my.a), px(mx.b, my.a), mx.peso),
+                                  mezcla(px(mx.a, my.b), px(mx.b, my.b), mx.peso), my.peso);
+    };
+    plataforma_interno::Ampliacion a;
+    a.Prepara(Ancho, Alto, dw, dh, c.escala);
+    struct Rect {
+      int x0, y0, x1, y1;
+    };
+    const Rect zonas[] = {{0, 0, dw, dh},          {0, 0, 1, 1},           {dw - 1, dh - 1, dw, dh},
+                          {dw - 1, 0, dw, dh},     {0, dh - 1, dw, dh},    {1, 2, dw / 2 + 1, dh / 2 + 3},
+                          {dw / 3, dh / 3, dw, dh}, {5, 0, 6, dh},          {0, 7, dw, 8}};
+    for (const Rect& z : zonas) {
+      SCOPED_TRACE(::testing::Message() << "zona " << z.x0 << "," << z.y0 << "–" << z.x1 << "," << z.y1);
+      const int n = z.x1 - z.x0, filas = z.y1 - z.y0, paso = n + 3;
+      for (int vez = 0; vez < 2; ++vez) {
+        const std::vector<std::uint32_t> lienzo = lienzoAlAzar();
+        // Lo que queda entre fila y fila no se toca.
+        std::vector<std::uint32_t> salida(static_cast<std::size_t>(paso) * filas, 0x12345678u);
+        a.Zona(lienzo.data(), z.x0, z.y0, z.x1, z.y1, salida.data(), paso);
+        for (int y = 0; y < filas; ++y)
+          for (int x = 0; x < paso; ++x) {
+            const std::uint32_t visto = salida[static_cast<std::size_t>(y) * paso + x];
+            const std::uint32_t esperado = x < n ? llana(lienzo, z.x0 + x, z.y0 + y) : 0x12345678u;
+            ASSERT_EQ(visto, esperado) << "píxel (" << z.x0 + x << ", " << z.y0 + y << ")";
+          }
+      }
+    }
   }
 }
