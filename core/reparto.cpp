@@ -1,5 +1,6 @@
 #include "core/reparto.h"
 
+#include <bit>
 #include <string>
 
 #include "core/azar.h"
@@ -106,6 +107,23 @@ void Estadisticas() {
       J.NumDobles[i] = E(J.NumDobles[i] + doble);
     }
   }
+}
+
+// Lo mismo que Estadisticas tras el reparto al azar, leído de su recuento:
+// cada ficha está en una mano, una sola vez.
+void EstadisticasRepartidas() {
+  RegistroJuego& J = Juego;
+  const RecuentoFichas& r = J.Recuento;
+  std::uint32_t dobles = 0;
+  for (int v = 0; v <= 6; ++v) {
+    dobles |= 1u << NumeroFicha(v, v);
+    J.DuenoDoble[v] = r.Dueno[NumeroFicha(v, v)];
+  }
+  for (int i = 1; i <= 4; ++i) {
+    for (int p = 0; p <= 6; ++p) J.CuentaPalo[p][i] = r.EnMano[p][i];
+    J.NumDobles[i] = E(std::popcount(r.Mano[i] & dobles));
+  }
+  if (J.PrimeraMano == 1) J.DuenoSeisDoble = r.Dueno[NumeroFicha(6, 6)];
 }
 
 // Verdadero cuando la mano sigue; falso si hay que repartir de nuevo.
@@ -287,12 +305,12 @@ void RepartoMano() {
     const bool manual = J.SistemaReparto == 2;
     if (manual) {
       if (!RepartoManualMesa()) continue;
+      Estadisticas();
+      RecuentaFichas();
     } else {
       RepartoAleatorio();
+      EstadisticasRepartidas();
     }
-
-    Estadisticas();
-    if (manual) RecuentaFichas();
     for (int i = 1; i <= 4; ++i) {
       Pres->DibujaMano(i);
       if (!manual) Pres->TocaSonido(2);
