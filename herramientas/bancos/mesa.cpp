@@ -1,10 +1,14 @@
 // Lo que cuesta dibujar la mesa: un repintado entero a media mano y el viaje
 // de una ficha, sin pausas (Velocidad 100) y sin pantalla, en lienzos de
 // 800×600, 1920×1080 y 2560×1440; y, para comparar, copiar el lienzo. Y lo
-// que cuesta guardar una captura de la mesa, como las de las pruebas.
+// que cuesta guardar una captura de la mesa, como las de las pruebas, y
+// escalar a la pantalla la zona de una ficha que viaja.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <random>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "herramientas/bancos/partida.h"
 #include "mesa/mesa.h"
 #include "mesa/presentacion_mesa.h"
+#include "plataforma/escala.h"
 #include "plataforma/plataforma.h"
 
 namespace {
@@ -83,6 +88,38 @@ void RepintadoEntero(benchmark::State& estado) {
   }
 }
 BENCHMARK(RepintadoEntero)->Apply(Tamanos)->Unit(benchmark::kMicrosecond);
+
+// Escalar a la pantalla una zona de 120×80 del lienzo, la de una ficha que
+// viaja, con el lienzo y la escala de 800×600, 1920×1080 y 2560×1440
+// (ancho, alto y escala en milésimas). «pixel», lo que cuesta cada uno de la
+// pantalla.
+void EscalaDeUnaZona(benchmark::State& estado) {
+  const int ancho = static_cast<int>(estado.range(0)), alto = static_cast<int>(estado.range(1));
+  const double escala = static_cast<double>(estado.range(2)) / 1000;
+  std::mt19937 azar(1);
+  std::vector<std::uint32_t> lienzo(static_cast<std::size_t>(ancho) * alto);
+  for (std::uint32_t& p : lienzo) p = azar() & 0xFFFFFF;
+  const int dw = static_cast<int>(std::lround(ancho * escala));
+  const int dh = static_cast<int>(std::lround(alto * escala));
+  plataforma_interno::Ampliacion a;
+  a.Prepara(ancho, alto, dw, dh, escala);
+  std::vector<std::uint32_t> pantalla(static_cast<std::size_t>(dw) * dh);
+  int x0, y0, x1, y1;
+  a.Alcance(400, 300, 120, 80, x0, y0, x1, y1);
+  for (auto _ : estado) {
+    a.Zona(lienzo.data(), x0, y0, x1, y1, pantalla.data() + static_cast<std::size_t>(y0) * dw + x0, dw);
+    benchmark::DoNotOptimize(pantalla.data());
+    benchmark::ClobberMemory();
+  }
+  estado.counters["pixel"] = benchmark::Counter(
+      static_cast<double>(x1 - x0) * (y1 - y0),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(EscalaDeUnaZona)
+    ->Args({800, 600, 1000})
+    ->Args({1365, 768, 1406})
+    ->Args({1280, 720, 2000})
+    ->Unit(benchmark::kMicrosecond);
 
 // Con estado.range(0) = 1 cada paso compone además la pantalla, como la ve
 // el escritorio; un viaje son unas 25 etapas: «etapa» es lo que cuesta cada
