@@ -343,7 +343,7 @@ void Ventana::ComponeEn(Superficie& lienzo, int x, int y, int zx, int zy, int zw
   const int vx1 = std::min(x + Ancho, zx + zw), vy1 = std::min(y + Alto, zy + zh);
   if (vx1 <= vx0 || vy1 <= vy0) return;
   lienzo.PonRecorte(vx0, vy0, vx1 - vx0, vy1 - vy0);
-  lienzo.Copia(x, y, Ancho, Alto, Imagen, 0, 0);
+  lienzo.Refleja(x, y, Ancho, Alto, Imagen, 0, 0);
   for (Control* c : controles_) {
     if (!c->Visible || c->Ancho <= 0 || c->Alto <= 0) continue;
     // Cada control, dentro de sí mismo, de su ventana y de la zona.

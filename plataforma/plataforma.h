@@ -53,6 +53,18 @@ struct MarcaCambios {
   void Anade(int x, int y, int w, int h);
 };
 
+// Sello de un reflejo (Superficie::Refleja); una copia de la superficie no
+// hereda el suyo: sus píxeles siguen otro camino.
+struct SelloReflejo {
+  SelloReflejo() = default;
+  SelloReflejo(const SelloReflejo&) {}
+  SelloReflejo& operator=(const SelloReflejo&) {
+    Valor = 0;
+    return *this;
+  }
+  std::uint64_t Valor = 0;  // 0: ninguno
+};
+
 // Imagen persistente de 32 bits. Lo que se dibuja queda hasta que se dibuja
 // encima; Limpia devuelve la imagen de fondo. Todo lo que cae fuera se recorta.
 class Superficie {
@@ -79,6 +91,11 @@ class Superficie {
   // (xcara, ycara), las dos de w × h en el origen: una ficha o un icono.
   void CopiaConMascara(int dx, int dy, int w, int h, const Superficie& origen, int xcara,
                        int ycara, int xmasc, int ymasc);
+  // Copia (SRCCOPY) de la imagen de una ventana al lienzo. Si la vez anterior
+  // se reflejó el mismo rectángulo de la misma imagen en el mismo sitio, solo
+  // se copian los bloques que han cambiado desde entonces en una u otra: el
+  // resto ya tiene los mismos píxeles.
+  void Refleja(int dx, int dy, int w, int h, const Superficie& origen, int sx, int sy);
 
   void Linea(int x1, int y1, int x2, int y2, Color c, int grosor = 1);
   void Caja(int x, int y, int w, int h, Color c);  // rellena
@@ -133,6 +150,14 @@ class Superficie {
   // filas de bloques de palabrasSucio_ palabras.
   std::vector<std::uint64_t> sucio_;
   int palabrasSucio_ = 0;
+  // Con los mismos bloques: lo escrito desde que esta imagen se reflejó en
+  // otra por última vez (nuevo_) y desde que otra se reflejó en esta
+  // (propio_), en el rectángulo [reflejo_) del sello.
+  mutable std::vector<std::uint64_t> nuevo_;
+  mutable SelloReflejo reflejada_;
+  std::vector<std::uint64_t> propio_;
+  SelloReflejo reflejo_;
+  int reflejoX0_ = 0, reflejoY0_ = 0, reflejoX1_ = 0, reflejoY1_ = 0;
   bool Recorta(int& x, int& y, int& w, int& h) const;
   void FondoFila(Color* fila, int y, int x0, int x1) const;
   void Ensucia(int x, int y, int w, int h);  // ya recortado

@@ -195,6 +195,8 @@ void Superficie::EnsuciaToda() {
   palabrasSucio_ = (((ancho_ + (1 << kBitsBloqueX) - 1) >> kBitsBloqueX) + 63) / 64;
   const int filas = (alto_ + (1 << kBitsBloqueY) - 1) >> kBitsBloqueY;
   sucio_.assign(static_cast<std::size_t>(filas) * palabrasSucio_, ~0ULL);
+  nuevo_ = sucio_;
+  propio_ = sucio_;
 }
 
 void Superficie::Ensucia(int x, int y, int w, int h) {
@@ -202,8 +204,13 @@ void Superficie::Ensucia(int x, int y, int w, int h) {
   const int bx0 = x >> kBitsBloqueX, bx1 = (x + w - 1) >> kBitsBloqueX;
   const int by1 = (y + h - 1) >> kBitsBloqueY;
   for (int by = y >> kBitsBloqueY; by <= by1; ++by) {
-    std::uint64_t* fila = &sucio_[static_cast<std::size_t>(by) * palabrasSucio_];
-    for (int p = bx0 >> 6; p <= bx1 >> 6; ++p) fila[p] |= BitsPalabra(p, bx0, bx1);
+    const std::size_t i = static_cast<std::size_t>(by) * palabrasSucio_;
+    for (int p = bx0 >> 6; p <= bx1 >> 6; ++p) {
+      const std::uint64_t m = BitsPalabra(p, bx0, bx1);
+      sucio_[i + p] |= m;
+      nuevo_[i + p] |= m;
+      propio_[i + p] |= m;
+    }
   }
 }
 
@@ -218,7 +225,14 @@ void Superficie::DevuelveFondo(int x0, int y0, int x1, int y1) {
   const int lx1 = (x1 == ancho_ ? x1 + BX - 1 : x1) / BX - 1;
   const int by1 = (y1 - 1) >> kBitsBloqueY;
   for (int by = y0 >> kBitsBloqueY; by <= by1; ++by) {
-    std::uint64_t* fila = &sucio_[static_cast<std::size_t>(by) * palabrasSucio_];
+    const std::size_t i = static_cast<std::size_t>(by) * palabrasSucio_;
+    std::uint64_t* fila = &sucio_[i];
+    // Lo que se devuelve cambia.
+    for (int p = bx0 >> 6; p <= bx1 >> 6; ++p) {
+      const std::uint64_t m = fila[p] & BitsPalabra(p, bx0, bx1);
+      nuevo_[i + p] |= m;
+      propio_[i + p] |= m;
+    }
     const int fy0 = std::max(y0, by * BY), fy1 = std::min(y1, by * BY + BY);
     // Cada tramo de bloques sucios seguidos, de una vez.
     for (int b = bx0; b <= bx1;) {
@@ -413,6 +427,56 @@ void Superficie::CopiaConMascara(int dx, int dy, int w, int h, const Superficie&
     const Color* c = &origen.px_[static_cast<std::size_t>(ycara + oy + y) * origen.ancho_ + xcara + ox];
     EnmascaraFila(d, m, c, cw);
   }
+}
+
+void Superficie::Refleja(int dx, int dy, int w, int h, const Superficie& origen, int sx, int sy) {
+  // Solo sin desplazamiento: los bloques de las dos imágenes son los mismos.
+  if (&origen == this || w <= 0 || h <= 0 || dx != sx || dy != sy) {
+    Copia(dx, dy, w, h, origen, sx, sy);
+    return;
+  }
+  ++generacion;
+  int cx = std::max(0, sx), cy = std::max(0, sy);
+  int cw = static_cast<int>(std::min<long>(origen.ancho_, static_cast<long>(sx) + w) - cx);
+  int ch = static_cast<int>(std::min<long>(origen.alto_, static_cast<long>(sy) + h) - cy);
+  if (cw <= 0 || ch <= 0 || !Recorta(cx, cy, cw, ch)) return;
+  const int x1 = cx + cw, y1 = cy + ch;
+  auto copia = [&](int y, int xa, int xb) {
+    const std::size_t i = static_cast<std::size_t>(y) * ancho_ + xa;
+    std::memcpy(&px_[i], &origen.px_[static_cast<std::size_t>(y) * origen.ancho_ + xa],
+                static_cast<std::size_t>(xb - xa) * sizeof(Color));
+  };
+  const bool igual = reflejo_.Valor != 0 && reflejo_.Valor == origen.reflejada_.Valor &&
+                     reflejoX0_ == cx && reflejoY0_ == cy && reflejoX1_ == x1 && reflejoY1_ == y1;
+  if (igual) {
+    constexpr int BX = 1 << kBitsBloqueX, BY = 1 << kBitsBloqueY;
+    const int bx0 = cx >> kBitsBloqueX, bx1 = (x1 - 1) >> kBitsBloqueX;
+    for (int by = cy >> kBitsBloqueY; by <= (y1 - 1) >> kBitsBloqueY; ++by) {
+      const std::uint64_t* mio = &propio_[static_cast<std::size_t>(by) * palabrasSucio_];
+      const std::uint64_t* suyo = &origen.nuevo_[static_cast<std::size_t>(by) * origen.palabrasSucio_];
+      const int fy0 = std::max(cy, by * BY), fy1 = std::min(y1, by * BY + BY);
+      // Cada tramo de bloques cambiados seguidos, de una vez.
+      for (int p = bx0 >> 6; p <= bx1 >> 6; ++p) {
+        std::uint64_t m = (mio[p] | suyo[p]) & BitsPalabra(p, bx0, bx1);
+        while (m) {
+          const int inicio = std::countr_zero(m);
+          const int fin = std::countr_one(m >> inicio) + inicio;
+          const int tx0 = std::max(cx, (p * 64 + inicio) * BX);
+          const int tx1 = std::min(x1, (p * 64 + fin) * BX);
+          for (int y = fy0; y < fy1; ++y) copia(y, tx0, tx1);
+          m = fin == 64 ? 0 : m & (~0ULL << fin);
+        }
+      }
+    }
+  } else {
+    for (int y = cy; y < y1; ++y) copia(y, cx, x1);
+  }
+  Ensucia(cx, cy, cw, ch);
+  static std::uint64_t sellos = 0;
+  reflejo_.Valor = origen.reflejada_.Valor = ++sellos;
+  reflejoX0_ = cx, reflejoY0_ = cy, reflejoX1_ = x1, reflejoY1_ = y1;
+  std::fill(propio_.begin(), propio_.end(), 0);
+  std::fill(origen.nuevo_.begin(), origen.nuevo_.end(), 0);
 }
 
 void Superficie::Invierte(int x, int y, int w, int h) {

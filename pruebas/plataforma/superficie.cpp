@@ -409,6 +409,74 @@ TEST(Superficie, ElFondoVuelveEnteroTrasCualquierDibujo) {
   EXPECT_EQ(std::as_const(s).Pixeles(), std::as_const(limpia).Pixeles());
 }
 
+// Reflejar de nuevo la imagen de una ventana en el lienzo deja lo mismo que
+// copiarla entera, cambie lo que cambie entre medias en la una o en el otro.
+TEST(Superficie, ReflejarDejaLoMismoQueCopiarEntera) {
+  const int W = 70, H = 37;  // no múltiplos del bloque
+  const Superficie fondo = Cuadros(W, H);
+  const Superficie hoja = Cuadros(20, 12);
+  using Cambio = std::function<void(Superficie& imagen, Superficie& lienzo)>;
+  const std::pair<const char*, Cambio> cambios[] = {
+      {"nada", [](Superficie&, Superficie&) {}},
+      {"dibujo en la imagen", [](Superficie& i, Superficie&) { i.Caja(15, 7, 3, 3, 0xFF0000); }},
+      {"en su última esquina", [](Superficie& i, Superficie&) { i.PonPixel(W - 1, H - 1, 0xFF0000); }},
+      {"copia en la imagen", [&](Superficie& i, Superficie&) { i.Copia(50, 30, 20, 12, hoja, 0, 0); }},
+      {"imagen limpia", [](Superficie& i, Superficie&) { i.Limpia(); }},
+      {"fondo devuelto a trozos", [](Superficie& i, Superficie&) { i.RestauraFondo(10, 5, 20, 9); }},
+      {"píxeles de la imagen", [](Superficie& i, Superficie&) { i.Pixeles()[W * 9 + 33] = 0x00FF00; }},
+      {"imagen sustituida", [&](Superficie& i, Superficie&) { i = Cuadros(W, H); }},
+      {"imagen redimensionada", [](Superficie& i, Superficie&) { i.Redimensiona(W - 9, H - 5); }},
+      {"dibujo en el lienzo", [](Superficie&, Superficie& l) { l.Caja(30, 10, 50, 30, 0x0000FF); }},
+      {"píxeles del lienzo", [](Superficie&, Superficie& l) { l.Pixeles()[90 * 2 + 3] = 0x00FF00; }},
+      {"lienzo limpio", [](Superficie&, Superficie& l) { l.Limpia(); }},
+      {"reflejo recortado entre medias",
+       [](Superficie& i, Superficie& l) {
+         i.Caja(0, 0, W, H, 0xFF0000);
+         l.PonRecorte(5, 3, 40, 20);
+         l.Refleja(0, 0, W + 5, H + 5, i, 0, 0);
+         l.QuitaRecorte();
+       }},
+      {"reflejada en otro lienzo",
+       [](Superficie& i, Superficie&) {
+         Superficie otro(90, 50);
+         otro.Refleja(0, 0, W, H, i, 0, 0);
+         i.Caja(40, 20, 5, 5, 0xFF0000);
+       }},
+      {"otra imagen en el lienzo",
+       [&](Superficie& i, Superficie& l) {
+         l.Refleja(0, 0, 20, 12, hoja, 0, 0);
+         i.Caja(40, 20, 5, 5, 0xFF0000);
+       }},
+      {"lienzo copiado",
+       [](Superficie& i, Superficie& l) {
+         Superficie copia = l;
+         i.Caja(40, 20, 5, 5, 0xFF0000);
+         l.Caja(0, 0, 90, 50, 0x0000FF);
+         l = copia;
+       }},
+  };
+  for (const auto& [nombre, cambia] : cambios) {
+    SCOPED_TRACE(nombre);
+    Superficie imagen(W, H, 0x808080);
+    imagen.PonImagenFondo(fondo);
+    imagen.Limpia();
+    imagen.Texto(3, 3, "Dominó", Fuente{}, 0x000080);
+    Superficie lienzo(90, 50, 0x203040);
+    // Se pide más de lo que tiene la imagen, como una ventana mayor.
+    lienzo.Refleja(0, 0, W + 5, H + 5, imagen, 0, 0);
+    cambia(imagen, lienzo);
+    Superficie esperado = lienzo;
+    esperado.Copia(0, 0, W + 5, H + 5, imagen, 0, 0);
+    lienzo.Refleja(0, 0, W + 5, H + 5, imagen, 0, 0);
+    EXPECT_EQ(std::as_const(lienzo).Pixeles(), std::as_const(esperado).Pixeles());
+    // Y otra vez, tras un dibujo en la imagen.
+    imagen.Caja(60, 33, 9, 3, 0x00FFFF);
+    esperado.Copia(0, 0, W + 5, H + 5, imagen, 0, 0);
+    lienzo.Refleja(0, 0, W + 5, H + 5, imagen, 0, 0);
+    EXPECT_EQ(std::as_const(lienzo).Pixeles(), std::as_const(esperado).Pixeles());
+  }
+}
+
 TEST(Superficie, PngIdaYVuelta) {
   Superficie s = Cuadros(13, 7);
   s.PonPixel(12, 6, 0xFEDCBA);
