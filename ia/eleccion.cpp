@@ -397,7 +397,10 @@ bool MejorPorFichas(int j, const Decision& d, Candidata& mejor) {
   const std::uint32_t mano = Juego.Recuento.Mano[j];
   int puntos = INT_MIN;
   bool empate = false;
-  for (int x : {d.e1, d.e2}) {
+  // Los extremos se leen uno a uno: leídos juntos, la carga no recoge las
+  // dos escrituras recientes y espera.
+  for (int k = 0; k < 1 + d.distintos; ++k) {
+    const int x = k == 0 ? d.e1 : d.e2;
     std::uint32_t m = mano & BitsFichas.Pinta[x];
     if (m != 0) {
       Tapada t;
@@ -418,7 +421,6 @@ bool MejorPorFichas(int j, const Decision& d, Candidata& mejor) {
         mejor.Abierto = gana ? y : mejor.Abierto;
       }
     }
-    if (!d.distintos) break;
   }
   return !empate;
 }
