@@ -214,15 +214,20 @@ int ParejaDoble(int q, int j) {
 // del lado propio (la candidata) y de los lados dados (0 es ninguno).
 int Estimado(const Decision& d, int candidata, int ladoA, int puntosA, int ladoB, int puntosB,
              int cambio) {
-  float s[3] = {};
-  SumaLados(d.j, s[1], s[2]);
-  s[1] -= static_cast<float>(candidata);
-  s[ladoA] -= static_cast<float>(puntosA);
-  s[ladoB] -= static_cast<float>(puntosB);
+  // Con enteros y sin tabla de lados: las sumas son pequeñas y la cuenta en
+  // coma flotante da lo mismo. Un lado cuenta con signo: + el propio, - el otro.
+  const Entero* puntos = Juego.Recuento.Puntos;
+  const int j = d.j, c = d.companero;
+  const int propio = (j >= 1 && j <= 4 ? puntos[j] : 0) +
+                     (c >= 1 && c <= 4 && c != j ? puntos[c] : 0);
+  const int total = puntos[1] + puntos[2] + puntos[3] + puntos[4];
+  const int diferencia = 2 * propio - total - candidata -
+                         ((ladoA == 1) - (ladoA == 2)) * puntosA -
+                         ((ladoB == 1) - (ladoB == 2)) * puntosB;
   // 3 a nivel 100, 13 a 50, 23 a 0: 3 + (100 - nivel) / 5 al entero más cercano.
   const int resto = 100 - d.nivel;
   const int margen = 3 + (resto >= 0 ? (resto + 2) / 5 : (resto - 2) / 5);
-  return (s[1] < s[2] + static_cast<float>(margen)) ? cambio : -cambio;
+  return diferencia < margen ? cambio : -cambio;
 }
 
 // Las filas que solo miran la pinta tapada x, para una ficha que no es
