@@ -310,6 +310,12 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
          (y == t.queda) * t.abreQueda;
 }
 
+// Puntua aparte, para lo poco frecuente: en el bucle de las candidatas deja
+// libres los registros del camino común.
+[[gnu::noinline]] int PuntuaRara(const Tapada& t, int y, const Decision& d) {
+  return Puntua(t, y, d);
+}
+
 struct Candidata {
   int Tapado;
   int Abierto;
@@ -417,7 +423,7 @@ bool MejorPorFichas(int j, const Decision& d, Candidata& mejor) {
         // Las filas que solo cuentan al final de la mano o en la tercera
         // jugada, con Puntua; si no, solo las que siempre cuentan.
         const int p = (raraTapada || Juego.Recuento.Puestas[y] >= 5)
-                          ? Puntua(t, y, d)
+                          ? PuntuaRara(t, y, d)
                           : PuntuaComun(t, y, d);
         const bool gana = p > puntos;
         empate = (p == puntos) | (empate & !gana);
