@@ -16,14 +16,16 @@ bool FichaYaPuesta = false;
 
 namespace {
 
-// Pintas de cada número de ficha, la mayor primero.
+// Pintas de cada número de ficha, la mayor primero, y su suma (de la que
+// sale la otra pinta de una ficha que lleva una dada).
 struct Pintas {
-  signed char Mayor[28], Menor[28];
-  constexpr Pintas() : Mayor(), Menor() {
+  signed char Mayor[28], Menor[28], Suma[28];
+  constexpr Pintas() : Mayor(), Menor(), Suma() {
     for (int a = 0; a <= 6; ++a)
       for (int b = 0; b <= a; ++b) {
         Mayor[a * (a + 1) / 2 + b] = static_cast<signed char>(a);
         Menor[a * (a + 1) / 2 + b] = static_cast<signed char>(b);
+        Suma[a * (a + 1) / 2 + b] = static_cast<signed char>(a + b);
       }
   }
 };
@@ -232,12 +234,23 @@ int Estimado(const Decision& d, int candidata, int ladoA, int puntosA, int ladoB
 
 // Las filas que solo miran la pinta tapada x, para una ficha que no es
 // doble y para el doble de x.
-void PreparaTapada(int x, const Decision& d, Tapada& t) {
-  const RegistroJuego& J = Juego;
+// Recuentos de un extremo: sirven a su tapada y a la del otro extremo.
+struct Extremo {
+  int pinta, puestas, mano;
+};
+
+Extremo ExtremoDe(int p, const Decision& d) {
+  if (!EsPinta(p)) return {p, 0, 0};
+  return {p, Juego.Recuento.Puestas[p], Juego.Recuento.EnMano[p][d.j]};
+}
+
+[[gnu::always_inline]] inline void PreparaTapada(const Extremo& tapado, const Extremo& otro,
+                                                 const Decision& d, Tapada& t) {
+  const int x = tapado.pinta;
   t.x = x;
-  t.queda = (x == d.e1) ? d.e2 : d.e1;  // con extremos iguales, e1
-  const int n = J.Recuento.Puestas[x];
-  const int m = J.Recuento.EnMano[x][d.j];
+  t.queda = otro.pinta;
+  const int n = tapado.puestas;
+  const int m = tapado.mano;
   const int comun = d.filaOcho * (m == 1);                            // 8
   const FilasTapada& f = TablaTapada.Filas[d.banda][n][m];
   t.fijo[0] = comun - Peso(x, d) + f.Ficha;                           // 2, 17
@@ -260,10 +273,14 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
     t.cierraQueda = d.nivel > 80 && Cierre(q);
     // Abrir la que queda es jugar la ficha de los dos extremos: sus
     // recuentos son los de la que queda.
-    const int puestasQ = J.Recuento.Puestas[q], manoQ = J.Recuento.EnMano[q][d.j];
-    t.abreQueda = 40 * ((puestasQ > 2) & (manoQ > 1));                // 13
+    t.abreQueda = 40 * ((otro.puestas > 2) & (otro.mano > 1));        // 13
     if (d.salidorSeis && (q == d.salidaA || q == d.salidaB)) t.abreQueda += 20;  // 12
   }
+}
+
+void PreparaTapada(int x, const Decision& d, Tapada& t) {
+  const int queda = (x == d.e1) ? d.e2 : d.e1;  // con extremos iguales, e1
+  PreparaTapada(ExtremoDe(x, d), ExtremoDe(queda, d), d, t);
 }
 
 // Puntuación de la candidata que tapa t.x y abre y.
@@ -408,30 +425,35 @@ bool MejorPorFichas(int j, const Decision& d, Candidata& mejor) {
   const std::uint32_t mano = Juego.Recuento.Mano[j];
   int puntos = INT_MIN;
   bool empate = false;
-  // Los extremos se leen uno a uno: leídos juntos, la carga no recoge las
-  // dos escrituras recientes y espera.
-  for (int k = 0; k < 1 + d.distintos; ++k) {
-    const int x = k == 0 ? d.e1 : d.e2;
+  auto tapa = [&](const Extremo& tapado, const Extremo& otro) {
+    const int x = tapado.pinta;
     std::uint32_t m = mano & BitsFichas.Pinta[x];
-    if (m != 0) {
-      Tapada t;
-      PreparaTapada(x, d, t);
-      const bool raraTapada = d.raras | t.cierraQueda;
-      for (; m != 0; m &= m - 1) {
-        const int f = std::countr_zero(m);
-        const int y = PintasFicha.Mayor[f] + PintasFicha.Menor[f] - x;
-        // Las filas que solo cuentan al final de la mano o en la tercera
-        // jugada, con Puntua; si no, solo las que siempre cuentan.
-        const int p = (raraTapada || Juego.Recuento.Puestas[y] >= 5)
-                          ? PuntuaRara(t, y, d)
-                          : PuntuaComun(t, y, d);
-        const bool gana = p > puntos;
-        empate = (p == puntos) | (empate & !gana);
-        puntos = gana ? p : puntos;
-        mejor.Tapado = gana ? x : mejor.Tapado;
-        mejor.Abierto = gana ? y : mejor.Abierto;
-      }
+    if (m == 0) return;
+    Tapada t;
+    PreparaTapada(tapado, otro, d, t);
+    const bool raraTapada = d.raras | t.cierraQueda;
+    for (; m != 0; m &= m - 1) {
+      const int f = std::countr_zero(m);
+      const int y = PintasFicha.Suma[f] - x;
+      // Las filas que solo cuentan al final de la mano o en la tercera
+      // jugada, con Puntua; si no, solo las que siempre cuentan.
+      const int p = (raraTapada || Juego.Recuento.Puestas[y] >= 5) ? PuntuaRara(t, y, d)
+                                                                   : PuntuaComun(t, y, d);
+      const bool gana = p > puntos;
+      empate = (p == puntos) | (empate & !gana);
+      puntos = gana ? p : puntos;
+      mejor.Tapado = gana ? x : mejor.Tapado;
+      mejor.Abierto = gana ? y : mejor.Abierto;
     }
+  };
+  // Los recuentos de cada extremo se leen una vez para las dos tapadas.
+  const Extremo e1 = ExtremoDe(d.e1, d);
+  if (d.distintos) {
+    const Extremo e2 = ExtremoDe(d.e2, d);
+    tapa(e1, e2);
+    tapa(e2, e1);
+  } else {
+    tapa(e1, e1);
   }
   return !empate;
 }
