@@ -16,14 +16,16 @@ bool FichaYaPuesta = false;
 
 namespace {
 
-// Pintas de cada número de ficha, la mayor primero.
+// Pintas de cada número de ficha, la mayor primero, y su suma (de la que
+// sale la otra pinta de una ficha que lleva una dada).
 struct Pintas {
-  signed char Mayor[28], Menor[28];
-  constexpr Pintas() : Mayor(), Menor() {
+  signed char Mayor[28], Menor[28], Suma[28];
+  constexpr Pintas() : Mayor(), Menor(), Suma() {
     for (int a = 0; a <= 6; ++a)
       for (int b = 0; b <= a; ++b) {
         Mayor[a * (a + 1) / 2 + b] = static_cast<signed char>(a);
         Menor[a * (a + 1) / 2 + b] = static_cast<signed char>(b);
+        Suma[a * (a + 1) / 2 + b] = static_cast<signed char>(a + b);
       }
   }
 };
@@ -214,25 +216,41 @@ int ParejaDoble(int q, int j) {
 // del lado propio (la candidata) y de los lados dados (0 es ninguno).
 int Estimado(const Decision& d, int candidata, int ladoA, int puntosA, int ladoB, int puntosB,
              int cambio) {
-  float s[3] = {};
-  SumaLados(d.j, s[1], s[2]);
-  s[1] -= static_cast<float>(candidata);
-  s[ladoA] -= static_cast<float>(puntosA);
-  s[ladoB] -= static_cast<float>(puntosB);
+  // Con enteros y sin tabla de lados: las sumas son pequeñas y la cuenta en
+  // coma flotante da lo mismo. Un lado cuenta con signo: + el propio, - el otro.
+  const Entero* puntos = Juego.Recuento.Puntos;
+  const int j = d.j, c = d.companero;
+  const int propio = (j >= 1 && j <= 4 ? puntos[j] : 0) +
+                     (c >= 1 && c <= 4 && c != j ? puntos[c] : 0);
+  const int total = puntos[1] + puntos[2] + puntos[3] + puntos[4];
+  const int diferencia = 2 * propio - total - candidata -
+                         ((ladoA == 1) - (ladoA == 2)) * puntosA -
+                         ((ladoB == 1) - (ladoB == 2)) * puntosB;
   // 3 a nivel 100, 13 a 50, 23 a 0: 3 + (100 - nivel) / 5 al entero más cercano.
   const int resto = 100 - d.nivel;
   const int margen = 3 + (resto >= 0 ? (resto + 2) / 5 : (resto - 2) / 5);
-  return (s[1] < s[2] + static_cast<float>(margen)) ? cambio : -cambio;
+  return diferencia < margen ? cambio : -cambio;
 }
 
 // Las filas que solo miran la pinta tapada x, para una ficha que no es
 // doble y para el doble de x.
-void PreparaTapada(int x, const Decision& d, Tapada& t) {
-  const RegistroJuego& J = Juego;
+// Recuentos de un extremo: sirven a su tapada y a la del otro extremo.
+struct Extremo {
+  int pinta, puestas, mano;
+};
+
+Extremo ExtremoDe(int p, const Decision& d) {
+  if (!EsPinta(p)) return {p, 0, 0};
+  return {p, Juego.Recuento.Puestas[p], Juego.Recuento.EnMano[p][d.j]};
+}
+
+[[gnu::always_inline]] inline void PreparaTapada(const Extremo& tapado, const Extremo& otro,
+                                                 const Decision& d, Tapada& t) {
+  const int x = tapado.pinta;
   t.x = x;
-  t.queda = (x == d.e1) ? d.e2 : d.e1;  // con extremos iguales, e1
-  const int n = J.Recuento.Puestas[x];
-  const int m = J.Recuento.EnMano[x][d.j];
+  t.queda = otro.pinta;
+  const int n = tapado.puestas;
+  const int m = tapado.mano;
   const int comun = d.filaOcho * (m == 1);                            // 8
   const FilasTapada& f = TablaTapada.Filas[d.banda][n][m];
   t.fijo[0] = comun - Peso(x, d) + f.Ficha;                           // 2, 17
@@ -255,10 +273,14 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
     t.cierraQueda = d.nivel > 80 && Cierre(q);
     // Abrir la que queda es jugar la ficha de los dos extremos: sus
     // recuentos son los de la que queda.
-    const int puestasQ = J.Recuento.Puestas[q], manoQ = J.Recuento.EnMano[q][d.j];
-    t.abreQueda = 40 * ((puestasQ > 2) & (manoQ > 1));                // 13
+    t.abreQueda = 40 * ((otro.puestas > 2) & (otro.mano > 1));        // 13
     if (d.salidorSeis && (q == d.salidaA || q == d.salidaB)) t.abreQueda += 20;  // 12
   }
+}
+
+void PreparaTapada(int x, const Decision& d, Tapada& t) {
+  const int queda = (x == d.e1) ? d.e2 : d.e1;  // con extremos iguales, e1
+  PreparaTapada(ExtremoDe(x, d), ExtremoDe(queda, d), d, t);
 }
 
 // Puntuación de la candidata que tapa t.x y abre y.
@@ -303,6 +325,12 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
   const int manoY = Juego.Recuento.EnMano[y][d.j];
   return Peso(y, d) + t.fijo[t.x == y] + d.abre[y] - 10 * (manoY == 1) +
          (y == t.queda) * t.abreQueda;
+}
+
+// Puntua aparte, para lo poco frecuente: en el bucle de las candidatas deja
+// libres los registros del camino común.
+[[gnu::noinline]] int PuntuaRara(const Tapada& t, int y, const Decision& d) {
+  return Puntua(t, y, d);
 }
 
 struct Candidata {
@@ -397,28 +425,35 @@ bool MejorPorFichas(int j, const Decision& d, Candidata& mejor) {
   const std::uint32_t mano = Juego.Recuento.Mano[j];
   int puntos = INT_MIN;
   bool empate = false;
-  for (int x : {d.e1, d.e2}) {
+  auto tapa = [&](const Extremo& tapado, const Extremo& otro) {
+    const int x = tapado.pinta;
     std::uint32_t m = mano & BitsFichas.Pinta[x];
-    if (m != 0) {
-      Tapada t;
-      PreparaTapada(x, d, t);
-      const bool raraTapada = d.raras | t.cierraQueda;
-      for (; m != 0; m &= m - 1) {
-        const int f = std::countr_zero(m);
-        const int y = PintasFicha.Mayor[f] + PintasFicha.Menor[f] - x;
-        // Las filas que solo cuentan al final de la mano o en la tercera
-        // jugada, con Puntua; si no, solo las que siempre cuentan.
-        const int p = (raraTapada || Juego.Recuento.Puestas[y] >= 5)
-                          ? Puntua(t, y, d)
-                          : PuntuaComun(t, y, d);
-        const bool gana = p > puntos;
-        empate = (p == puntos) | (empate & !gana);
-        puntos = gana ? p : puntos;
-        mejor.Tapado = gana ? x : mejor.Tapado;
-        mejor.Abierto = gana ? y : mejor.Abierto;
-      }
+    if (m == 0) return;
+    Tapada t;
+    PreparaTapada(tapado, otro, d, t);
+    const bool raraTapada = d.raras | t.cierraQueda;
+    for (; m != 0; m &= m - 1) {
+      const int f = std::countr_zero(m);
+      const int y = PintasFicha.Suma[f] - x;
+      // Las filas que solo cuentan al final de la mano o en la tercera
+      // jugada, con Puntua; si no, solo las que siempre cuentan.
+      const int p = (raraTapada || Juego.Recuento.Puestas[y] >= 5) ? PuntuaRara(t, y, d)
+                                                                   : PuntuaComun(t, y, d);
+      const bool gana = p > puntos;
+      empate = (p == puntos) | (empate & !gana);
+      puntos = gana ? p : puntos;
+      mejor.Tapado = gana ? x : mejor.Tapado;
+      mejor.Abierto = gana ? y : mejor.Abierto;
     }
-    if (!d.distintos) break;
+  };
+  // Los recuentos de cada extremo se leen una vez para las dos tapadas.
+  const Extremo e1 = ExtremoDe(d.e1, d);
+  if (d.distintos) {
+    const Extremo e2 = ExtremoDe(d.e2, d);
+    tapa(e1, e2);
+    tapa(e2, e1);
+  } else {
+    tapa(e1, e1);
   }
   return !empate;
 }
