@@ -54,8 +54,6 @@ bool LeeNumero(const std::string& t, long& v) {
   return *fin == '\0';
 }
 
-// Presentación del simulador: contesta que sí, pulsa Continuar al momento,
-// elige salidor por turno y comprueba el estado si se le pide.
 std::string Num(int v) { return std::to_string(v); }
 
 // Una mano entera en JSON: número, salidor, las cuatro manos como se
@@ -95,6 +93,8 @@ std::string JsonAjustes() {
          ",\"EmpateSale\":" + Num(J.EmpateSale) + ",\"PuntosPartida\":" + Num(J.PuntosPartida) + "}";
 }
 
+// Presentación del simulador: contesta que sí, pulsa Continuar al momento,
+// elige salidor por turno y comprueba el estado si se le pide.
 struct PresSimulador : Presentacion {
   bool verifica = false;
   bool detalle = false;
