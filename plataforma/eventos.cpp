@@ -459,6 +459,12 @@ std::uint64_t Mezcla64(std::uint64_t h, std::uint64_t v) {
   return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL;
 }
 
+// La letra de un texto, para la firma de su control.
+std::uint64_t FirmaLetra(const Fuente& f) {
+  return std::hash<std::string>()(f.Cara) ^ std::uint64_t(f.Puntos * 100) ^ (f.Negrita << 20) ^
+         (f.Cursiva << 21);
+}
+
 // Lo que dibuja un control aparte de su imagen: si cambia, se recompone
 // entero. Los tipos que no se conocen aquí (controles propios de otros
 // módulos) no se describen: se recomponen cada vez que algo cambia.
@@ -471,22 +477,19 @@ std::uint64_t FirmaControl(const Control* c, bool foco, bool& conocido) {
     auto* t = static_cast<const Etiqueta*>(c);
     h = Mezcla64(h, hs(t->Texto) ^ t->ColorTexto ^ (std::uint64_t(t->ColorFondo) << 24));
     h = Mezcla64(h, t->FondoTransparente + 2 * t->Borde + 4 * t->Alineacion);
-    h = Mezcla64(h, hs(t->Letra.Cara) ^ std::uint64_t(t->Letra.Puntos * 100) ^
-                        (t->Letra.Negrita << 20) ^ (t->Letra.Cursiva << 21));
+    h = Mezcla64(h, FirmaLetra(t->Letra));
   } else if (tipo == typeid(CajaTexto)) {
     auto* t = static_cast<const CajaTexto*>(c);
     h = Mezcla64(h, hs(t->Texto) ^ t->ColorTexto ^ (std::uint64_t(t->ColorFondo) << 24));
     h = Mezcla64(h, t->PosicionCursor * 8 + t->SoloLectura + 2 * t->VariasLineas);
-    h = Mezcla64(h, hs(t->Letra.Cara) ^ std::uint64_t(t->Letra.Puntos * 100) ^
-                        (t->Letra.Negrita << 20) ^ (t->Letra.Cursiva << 21));
+    h = Mezcla64(h, FirmaLetra(t->Letra));
   } else if (tipo == typeid(Lista)) {
     auto* l = static_cast<const Lista*>(c);
     h = Mezcla64(h, l->NumLineas() * 131 + l->Seleccionada() * 7 + l->LineaSuperior);
     for (int i = 0; i < l->NumLineas(); ++i) h = Mezcla64(h, hs(l->Linea(i)));
     h = Mezcla64(h, l->ColorTexto ^ (std::uint64_t(l->ColorFondo) << 24) ^
                         (std::uint64_t(l->AltoLinea) << 50));
-    h = Mezcla64(h, hs(l->Letra.Cara) ^ std::uint64_t(l->Letra.Puntos * 100) ^
-                        (l->Letra.Negrita << 20) ^ (l->Letra.Cursiva << 21));
+    h = Mezcla64(h, FirmaLetra(l->Letra));
   } else if (tipo == typeid(CajaImagen)) {
     auto* im = static_cast<const CajaImagen*>(c);
     h = Mezcla64(h, im->ConTransparente ^ (std::uint64_t(im->Transparente) << 1));
