@@ -420,6 +420,30 @@ bool TapaLienzo(const Ventana& v, int ancho, int alto) {
   return v.X <= 0 && v.Y <= 0 && v.X + w >= ancho && v.Y + h >= alto;
 }
 
+// Las ventanas en el orden en que se componen.
+std::vector<Ventana*> OrdenComposicion() {
+  const Estado& e = E();
+  std::vector<Ventana*> orden;
+  for (Ventana* v : e.ventanas)
+    if (!v->EsModal()) orden.push_back(v);
+  for (Ventana* v : e.modales) orden.push_back(v);
+  return orden;
+}
+
+// Lo que queda debajo de una ventana que tapa el lienzo entero no se ve: ni
+// se borra ni se compone. La primera del orden que se compone; 'tapado', si
+// la tapa una.
+std::size_t PrimeraQueSeVe(const std::vector<Ventana*>& orden, bool& tapado) {
+  const Estado& e = E();
+  for (std::size_t i = orden.size(); i-- > 0;)
+    if (!orden[i]->EsModal() && TapaLienzo(*orden[i], e.ancho, e.alto)) {
+      tapado = true;
+      return i;
+    }
+  tapado = false;
+  return 0;
+}
+
 }  // namespace
 
 void ComponePantalla(Superficie& lienzo, bool conPuntero) {
@@ -428,19 +452,11 @@ void ComponePantalla(Superficie& lienzo, bool conPuntero) {
   const bool nuevo = lienzo.Ancho() != e.ancho || lienzo.Alto() != e.alto;
   if (nuevo) lienzo = Superficie(e.ancho, e.alto);
   lienzo.QuitaRecorte();
-  // Lo que queda debajo de una ventana que tapa el lienzo entero no se ve: ni
-  // se borra ni se compone.
-  std::size_t desde = 0;
-  for (std::size_t i = e.ventanas.size(); i-- > 0;)
-    if (!e.ventanas[i]->EsModal() && TapaLienzo(*e.ventanas[i], e.ancho, e.alto)) {
-      desde = i;
-      break;
-    }
-  const bool tapado = desde < e.ventanas.size() && TapaLienzo(*e.ventanas[desde], e.ancho, e.alto);
+  const std::vector<Ventana*> orden = OrdenComposicion();
+  bool tapado = false;
+  const std::size_t desde = PrimeraQueSeVe(orden, tapado);
   if (!nuevo && !tapado) lienzo.Caja(0, 0, e.ancho, e.alto, 0);
-  for (std::size_t i = desde; i < e.ventanas.size(); ++i)
-    if (!e.ventanas[i]->EsModal()) e.ventanas[i]->Compone(lienzo);
-  for (Ventana* v : e.modales) v->Compone(lienzo);
+  for (std::size_t i = desde; i < orden.size(); ++i) orden[i]->Compone(lienzo);
   if (!conPuntero || e.rx < 0) return;
   const Puntero32& p = ImagenPuntero(PunteroVisible());
   int x0 = e.rx - p.hx, y0 = e.ry - p.hy;
@@ -571,27 +587,10 @@ class Zonas {
   std::vector<Zona> z_;
 };
 
-// Las ventanas en el orden en que se componen.
-std::vector<Ventana*> OrdenComposicion() {
-  const Estado& e = E();
-  std::vector<Ventana*> orden;
-  for (Ventana* v : e.ventanas)
-    if (!v->EsModal()) orden.push_back(v);
-  for (Ventana* v : e.modales) orden.push_back(v);
-  return orden;
-}
-
-// Compone una zona del lienzo como ComponePantalla.
-void ComponeZonaPantalla(Superficie& lienzo, const std::vector<Ventana*>& orden, const Zona& z) {
-  const Estado& e = E();
-  std::size_t desde = 0;
-  bool tapado = false;
-  for (std::size_t i = orden.size(); i-- > 0;)
-    if (!orden[i]->EsModal() && TapaLienzo(*orden[i], e.ancho, e.alto)) {
-      desde = i;
-      tapado = true;
-      break;
-    }
+// Compone una zona del lienzo como ComponePantalla, desde la ventana
+// 'desde' del orden.
+void ComponeZonaPantalla(Superficie& lienzo, const std::vector<Ventana*>& orden, std::size_t desde,
+                         bool tapado, const Zona& z) {
   lienzo.QuitaRecorte();
   if (!tapado) lienzo.Caja(z.X, z.Y, z.Ancho, z.Alto, 0);
   for (std::size_t i = desde; i < orden.size(); ++i)
@@ -674,7 +673,9 @@ std::vector<Zona> ComponeCambios(Superficie& lienzo, bool todo) {
   } else {
     resultado = zonas.Lista();
   }
-  for (const Zona& z : resultado) ComponeZonaPantalla(lienzo, orden, z);
+  bool tapado = false;
+  const std::size_t desde = PrimeraQueSeVe(orden, tapado);
+  for (const Zona& z : resultado) ComponeZonaPantalla(lienzo, orden, desde, tapado, z);
   // Lo compuesto en el lienzo no cuenta como dibujo nuevo.
   int x, y, w, h;
   lienzo.TomaCambios(x, y, w, h);
