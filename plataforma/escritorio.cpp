@@ -314,7 +314,9 @@ void IniciaEscritorio(int ancho, int alto) {
     e.PonPuntero = PonCursorEscritorio;
     return;
   }
-  Lienzo l = EligeLienzo(dw, dh, forzada, cw, ch, e.costeLienzo);
+  // A pantalla completa el lienzo se elige con la superficie de la ventana.
+  Lienzo l;
+  if (ventana) l = EligeLienzo(dw, dh, forzada, cw, ch, e.costeLienzo);
   const int ww = ventana ? std::max(1, static_cast<int>(std::lround(l.Ancho * l.Escala))) : dw;
   const int wh = ventana ? std::max(1, static_cast<int>(std::lround(l.Alto * l.Escala))) : dh;
   Uint32 banderas = (ventana ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -420,6 +420,30 @@ bool TapaLienzo(const Ventana& v, int ancho, int alto) {
   return v.X <= 0 && v.Y <= 0 && v.X + w >= ancho && v.Y + h >= alto;
 }
 
+// Las ventanas en el orden en que se componen.
+std::vector<Ventana*> OrdenComposicion() {
+  const Estado& e = E();
+  std::vector<Ventana*> orden;
+  for (Ventana* v : e.ventanas)
+    if (!v->EsModal()) orden.push_back(v);
+  for (Ventana* v : e.modales) orden.push_back(v);
+  return orden;
+}
+
+// Lo que queda debajo de una ventana que tapa el lienzo entero no se ve: ni
+// se borra ni se compone. La primera del orden que se compone; 'tapado', si
+// la tapa una.
+std::size_t PrimeraQueSeVe(const std::vector<Ventana*>& orden, bool& tapado) {
+  const Estado& e = E();
+  for (std::size_t i = orden.size(); i-- > 0;)
+    if (!orden[i]->EsModal() && TapaLienzo(*orden[i], e.ancho, e.alto)) {
+      tapado = true;
+      return i;
+    }
+  tapado = false;
+  return 0;
+}
+
 }  // namespace
 
 void ComponePantalla(Superficie& lienzo, bool conPuntero) {
@@ -428,19 +452,11 @@ void ComponePantalla(Superficie& lienzo, bool conPuntero) {
   const bool nuevo = lienzo.Ancho() != e.ancho || lienzo.Alto() != e.alto;
   if (nuevo) lienzo = Superficie(e.ancho, e.alto);
   lienzo.QuitaRecorte();
-  // Lo que queda debajo de una ventana que tapa el lienzo entero no se ve: ni
-  // se borra ni se compone.
-  std::size_t desde = 0;
-  for (std::size_t i = e.ventanas.size(); i-- > 0;)
-    if (!e.ventanas[i]->EsModal() && TapaLienzo(*e.ventanas[i], e.ancho, e.alto)) {
-      desde = i;
-      break;
-    }
-  const bool tapado = desde < e.ventanas.size() && TapaLienzo(*e.ventanas[desde], e.ancho, e.alto);
+  const std::vector<Ventana*> orden = OrdenComposicion();
+  bool tapado = false;
+  const std::size_t desde = PrimeraQueSeVe(orden, tapado);
   if (!nuevo && !tapado) lienzo.Caja(0, 0, e.ancho, e.alto, 0);
-  for (std::size_t i = desde; i < e.ventanas.size(); ++i)
-    if (!e.ventanas[i]->EsModal()) e.ventanas[i]->Compone(lienzo);
-  for (Ventana* v : e.modales) v->Compone(lienzo);
+  for (std::size_t i = desde; i < orden.size(); ++i) orden[i]->Compone(lienzo);
   if (!conPuntero || e.rx < 0) return;
   const Puntero32& p = ImagenPuntero(PunteroVisible());
   int x0 = e.rx - p.hx, y0 = e.ry - p.hy;
@@ -459,6 +475,12 @@ std::uint64_t Mezcla64(std::uint64_t h, std::uint64_t v) {
   return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL;
 }
 
+// La letra de un texto, para la firma de su control.
+std::uint64_t FirmaLetra(const Fuente& f) {
+  return std::hash<std::string>()(f.Cara) ^ std::uint64_t(f.Puntos * 100) ^ (f.Negrita << 20) ^
+         (f.Cursiva << 21);
+}
+
 // Lo que dibuja un control aparte de su imagen: si cambia, se recompone
 // entero. Los tipos que no se conocen aquí (controles propios de otros
 // módulos) no se describen: se recomponen cada vez que algo cambia.
@@ -471,22 +493,19 @@ std::uint64_t FirmaControl(const Control* c, bool foco, bool& conocido) {
     auto* t = static_cast<const Etiqueta*>(c);
     h = Mezcla64(h, hs(t->Texto) ^ t->ColorTexto ^ (std::uint64_t(t->ColorFondo) << 24));
     h = Mezcla64(h, t->FondoTransparente + 2 * t->Borde + 4 * t->Alineacion);
-    h = Mezcla64(h, hs(t->Letra.Cara) ^ std::uint64_t(t->Letra.Puntos * 100) ^
-                        (t->Letra.Negrita << 20) ^ (t->Letra.Cursiva << 21));
+    h = Mezcla64(h, FirmaLetra(t->Letra));
   } else if (tipo == typeid(CajaTexto)) {
     auto* t = static_cast<const CajaTexto*>(c);
     h = Mezcla64(h, hs(t->Texto) ^ t->ColorTexto ^ (std::uint64_t(t->ColorFondo) << 24));
     h = Mezcla64(h, t->PosicionCursor * 8 + t->SoloLectura + 2 * t->VariasLineas);
-    h = Mezcla64(h, hs(t->Letra.Cara) ^ std::uint64_t(t->Letra.Puntos * 100) ^
-                        (t->Letra.Negrita << 20) ^ (t->Letra.Cursiva << 21));
+    h = Mezcla64(h, FirmaLetra(t->Letra));
   } else if (tipo == typeid(Lista)) {
     auto* l = static_cast<const Lista*>(c);
     h = Mezcla64(h, l->NumLineas() * 131 + l->Seleccionada() * 7 + l->LineaSuperior);
     for (int i = 0; i < l->NumLineas(); ++i) h = Mezcla64(h, hs(l->Linea(i)));
     h = Mezcla64(h, l->ColorTexto ^ (std::uint64_t(l->ColorFondo) << 24) ^
                         (std::uint64_t(l->AltoLinea) << 50));
-    h = Mezcla64(h, hs(l->Letra.Cara) ^ std::uint64_t(l->Letra.Puntos * 100) ^
-                        (l->Letra.Negrita << 20) ^ (l->Letra.Cursiva << 21));
+    h = Mezcla64(h, FirmaLetra(l->Letra));
   } else if (tipo == typeid(CajaImagen)) {
     auto* im = static_cast<const CajaImagen*>(c);
     h = Mezcla64(h, im->ConTransparente ^ (std::uint64_t(im->Transparente) << 1));
@@ -568,27 +587,10 @@ class Zonas {
   std::vector<Zona> z_;
 };
 
-// Las ventanas en el orden en que se componen.
-std::vector<Ventana*> OrdenComposicion() {
-  const Estado& e = E();
-  std::vector<Ventana*> orden;
-  for (Ventana* v : e.ventanas)
-    if (!v->EsModal()) orden.push_back(v);
-  for (Ventana* v : e.modales) orden.push_back(v);
-  return orden;
-}
-
-// Compone una zona del lienzo como ComponePantalla.
-void ComponeZonaPantalla(Superficie& lienzo, const std::vector<Ventana*>& orden, const Zona& z) {
-  const Estado& e = E();
-  std::size_t desde = 0;
-  bool tapado = false;
-  for (std::size_t i = orden.size(); i-- > 0;)
-    if (!orden[i]->EsModal() && TapaLienzo(*orden[i], e.ancho, e.alto)) {
-      desde = i;
-      tapado = true;
-      break;
-    }
+// Compone una zona del lienzo como ComponePantalla, desde la ventana
+// 'desde' del orden.
+void ComponeZonaPantalla(Superficie& lienzo, const std::vector<Ventana*>& orden, std::size_t desde,
+                         bool tapado, const Zona& z) {
   lienzo.QuitaRecorte();
   if (!tapado) lienzo.Caja(z.X, z.Y, z.Ancho, z.Alto, 0);
   for (std::size_t i = desde; i < orden.size(); ++i)
@@ -671,7 +673,9 @@ std::vector<Zona> ComponeCambios(Superficie& lienzo, bool todo) {
   } else {
     resultado = zonas.Lista();
   }
-  for (const Zona& z : resultado) ComponeZonaPantalla(lienzo, orden, z);
+  bool tapado = false;
+  const std::size_t desde = PrimeraQueSeVe(orden, tapado);
+  for (const Zona& z : resultado) ComponeZonaPantalla(lienzo, orden, desde, tapado, z);
   // Lo compuesto en el lienzo no cuenta como dibujo nuevo.
   int x, y, w, h;
   lienzo.TomaCambios(x, y, w, h);

@@ -129,8 +129,9 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
   c.Semilla = semilla;
   Tamano mesa{};
   const std::string ini = AjustesDe(semilla, mesa);
-  c.Ajustes = std::to_string(mesa.ancho) + "x" + std::to_string(mesa.alto) + " " +
-              ini.substr(0, ini.find('\r')) + " " + ini.substr(ini.find('\n') + 1, ini.rfind('\r') - ini.find('\n') - 1);
+  const std::string linea1 = ini.substr(0, ini.find('\r'));
+  const std::string linea2 = ini.substr(ini.find('\n') + 1, ini.rfind('\r') - ini.find('\n') - 1);
+  c.Ajustes = std::to_string(mesa.ancho) + "x" + std::to_string(mesa.alto) + " " + linea1 + " " + linea2;
   const fs::path antes = fs::current_path();
   const fs::path dir = fs::temp_directory_path() /
                        ("zelorina-tormenta-" + std::to_string(semilla) + "-" + std::to_string(::getpid()));
@@ -142,8 +143,7 @@ CifrasTormenta JuegaTormenta(std::uint64_t semilla, int manos) {
   // ajustes y la mesa, zelor31 la repite (ZELORINA_GUION).
   std::ofstream guion(dir / "guion.txt");
   guion << "# ZELORINA_SEMILLA=" << semilla << " ZELORINA_PANTALLA=" << mesa.ancho << "x"
-        << mesa.alto << ", con ZELOR31.INI:\n# " << ini.substr(0, ini.find('\r')) << "\n# "
-        << ini.substr(ini.find('\n') + 1, ini.rfind('\r') - ini.find('\n') - 1) << "\n";
+        << mesa.alto << ", con ZELOR31.INI:\n# " << linea1 << "\n# " << linea2 << "\n";
 
   Generador generador(semilla);
   static PresentacionTormenta pres;
