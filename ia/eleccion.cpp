@@ -3,6 +3,9 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/presentacion.h"
 
@@ -53,7 +56,9 @@ bool Cierre(int p) { return Juego.Recuento.Puestas[p] == 5 + DoblePuestoDe(p); }
 // miran las filas que dependen de la jugada, de la salida o de las últimas fichas.
 struct Decision {
   int j, companero, nivel, banda, siguiente;
-  int corredor, apoyo, rival1, rival2;
+  // Los pesos de la memoria por jugador (1 a 4), 16 bits cada uno: el peso
+  // de una pinta es un producto escalar con su fila de SaberPalo.
+  std::uint64_t pesos;
   int abre[8];  // filas 1, 18, 22 y 23, que solo miran la pinta abierta (7: nada)
   int e1, e2;
   bool distintos;
@@ -94,6 +99,30 @@ struct Tablas {
   }
 };
 constexpr Tablas TablaTapada;
+
+// Pesos de la memoria según los papeles: 6 al corredor (J, o su compañero si
+// le quedan menos fichas), 2 a su apoyo, -2 al rival que más corre y -1 al
+// otro, en 16 bits por jugador. Las parejas son 1-3 y 2-4.
+struct Pesos {
+  std::uint64_t P[5][5][2][2] = {};  // (J, el siguiente, corre el compañero, corre el otro rival)
+  constexpr Pesos() {
+    auto companero = [](int x) { return ((x + 1) & 3) + 1; };
+    auto peso = [](int jugador, int w) {
+      return static_cast<std::uint64_t>(static_cast<std::uint16_t>(w)) << (16 * (jugador - 1));
+    };
+    for (int j = 1; j <= 4; ++j)
+      for (int s = 1; s <= 4; ++s)
+        for (int corre = 0; corre <= 1; ++corre)
+          for (int cambia = 0; cambia <= 1; ++cambia) {
+            const int corredor = corre ? companero(j) : j;
+            const int rival1 = cambia ? companero(s) : s;
+            // Sumados: si dos papeles cayeran en un jugador, cuentan los dos.
+            P[j][s][corre][cambia] = peso(corredor, 6) + peso(companero(corredor), 2) +
+                                     peso(rival1, -2) + peso(companero(rival1), -1);
+          }
+  }
+};
+constexpr Pesos TablaPesos;
 
 // Tramo de nivel de las tablas.
 int BandaDe(int nivel) { return (nivel > 40) + (nivel > 60) + (nivel > 70) + (nivel > 80); }
@@ -143,16 +172,11 @@ void PreparaDecision(int j, Decision& d) {
   const int nivel = d.nivel = J.Nivel[j];
   d.banda = BandaDe(nivel);
   const int comp = d.companero = J.Companero[j];
-  // Elecciones sin saltos: dependen de la posición y se predicen mal.
   const int corre = J.NumFichas[comp] < J.NumFichas[j];
-  d.corredor = j ^ ((j ^ comp) & -corre);
-  d.apoyo = J.Companero[d.corredor];
   const int siguiente = d.siguiente = JugadorTras(j, J.Sentido);
   const int otro = J.Companero[siguiente];
   const int cambia = (J.NumFichas[otro] < J.NumFichas[siguiente]) & (nivel > 20);
-  const int mezcla = (siguiente ^ otro) & -cambia;
-  d.rival1 = siguiente ^ mezcla;
-  d.rival2 = otro ^ mezcla;
+  d.pesos = TablaPesos.P[j][siguiente][corre][cambia];
   // 1: 12 menos el rango de la pinta en OrdenPalos (7 si no está).
   static constexpr int SinRango[8] = {5, 5, 5, 5, 5, 5, 5, 5};
   std::memcpy(d.abre, SinRango, sizeof d.abre);
@@ -200,7 +224,17 @@ void PreparaDecision(int j, Decision& d) {
 // contra de los rivales.
 int Peso(int q, const Decision& d) {
   const Entero* s = Juego.SaberPalo[q];
-  return 6 * s[d.corredor] + 2 * s[d.apoyo] - 2 * s[d.rival1] - s[d.rival2];
+#if defined(__SSE2__)
+  // Una sola multiplicación de las cuatro columnas: deja libres en el bucle
+  // los registros que pedían los cuatro papeles.
+  const __m128i fila = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 1));
+  const __m128i p = _mm_madd_epi16(fila, _mm_cvtsi64_si128(static_cast<long long>(d.pesos)));
+  return _mm_cvtsi128_si32(_mm_add_epi32(p, _mm_shuffle_epi32(p, 1)));
+#else
+  int p = 0;
+  for (int i = 1; i <= 4; ++i) p += static_cast<std::int16_t>(d.pesos >> (16 * (i - 1))) * s[i];
+  return p;
+#endif
 }
 
 // Lado que tiene el doble de una pinta sin poner; 0 si está en la mesa o no
