@@ -317,28 +317,35 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
   PreparaTapada(ExtremoDe(x, d), ExtremoDe(queda, d), d, t);
 }
 
-// Puntuación de la candidata que tapa t.x y abre y.
-[[gnu::always_inline]] inline int Puntua(const Tapada& t, int y, const Decision& d) {
+// Las filas que siempre cuentan en la candidata que tapa t.x y abre y.
+[[gnu::always_inline]] inline int PuntuaComun(const Tapada& t, int y, const Decision& d) {
+  // Con un doble, y es x: el peso y los recuentos de y son los de x.
+  const int manoY = Juego.Recuento.EnMano[y][d.j];
+  return Peso(y, d) + t.fijo[t.x == y] + d.abre[y]                    // 1-6, 8, 9, 14-18, 22, 23
+         - 10 * (manoY == 1)                                          // 7
+         + (y == t.queda) * t.abreQueda;                              // 12, 13
+}
+
+// Las filas que solo cuentan a veces: la tercera jugada a nivel alto, la
+// pinta abierta con cinco o más puestas y la que queda cerrada. Aparte, que
+// en el bucle de las candidatas deje libres los registros del camino común.
+[[gnu::noinline]] int PuntuaRara(const Tapada& t, int y, const Decision& d) {
   const RegistroJuego& J = Juego;
   const int x = t.x, j = d.j, queda = t.queda;
   const bool doble = x == y;
-  // Con un doble, y es x: el peso y los recuentos de y son los de x.
-  const int puestasY = J.Recuento.Puestas[y], manoY = J.Recuento.EnMano[y][j];
-  int p = Peso(y, d) + t.fijo[doble];
-  p += d.abre[y];                                                     // 1, 18, 22, 23
-  p -= 10 * (manoY == 1);                                             // 7
-  if (d.jugada3 && !doble && d.nivel > 80) {
+  const int puestasY = J.Recuento.Puestas[y];
+  int p = 0;
+  if (d.raras && !doble) {
     if (DuenoDe(y, d.salidaA) == j && x != d.salidaA) p -= 15;        // 10
     if (d.salidaA != d.salidaB && DuenoDe(y, d.salidaB) == j && x != d.salidaB)
       p -= 15;                                                        // 11
   }
-  p += (y == queda) * t.abreQueda;                                    // 12, 13
   if (puestasY >= 5) {
     const bool dobleY = DoblePuestoDe(y);
     // 19: cerrar la pinta que se abre
     if ((puestasY == 6 && dobleY) || (puestasY == 5 && !dobleY && !doble))
       p += Estimado(d, x + y, dobleY ? 0 : ParejaDoble(y, j), 2 * y, 0, 0, 600);
-    if (puestasY == 5 && !dobleY && manoY == 2 && J.NumFichas[j] == 2)  // 21
+    if (puestasY == 5 && !dobleY && J.Recuento.EnMano[y][j] == 2 && J.NumFichas[j] == 2)  // 21
       p += doble ? -500 : 2000;
     // 25: la abierta se cierra y no ha salido junto a la que queda
     if (d.nivel > 80 && d.distintos && EsPinta(queda) && Cierre(y) &&
@@ -353,18 +360,9 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
   return p;
 }
 
-// Puntua cuando no cuentan las filas 10, 11 y 19 a 25: ni tercera jugada a
-// nivel alto, ni pinta abierta con cinco puestas, ni la que queda cerrada.
-[[gnu::always_inline]] inline int PuntuaComun(const Tapada& t, int y, const Decision& d) {
-  const int manoY = Juego.Recuento.EnMano[y][d.j];
-  return Peso(y, d) + t.fijo[t.x == y] + d.abre[y] - 10 * (manoY == 1) +
-         (y == t.queda) * t.abreQueda;
-}
-
-// Puntua aparte, para lo poco frecuente: en el bucle de las candidatas deja
-// libres los registros del camino común.
-[[gnu::noinline]] int PuntuaRara(const Tapada& t, int y, const Decision& d) {
-  return Puntua(t, y, d);
+// Puntuación de la candidata que tapa t.x y abre y.
+int Puntua(const Tapada& t, int y, const Decision& d) {
+  return PuntuaComun(t, y, d) + PuntuaRara(t, y, d);
 }
 
 struct Candidata {
@@ -470,9 +468,9 @@ bool MejorPorFichas(int j, const Decision& d, Candidata& mejor) {
       const int f = std::countr_zero(m);
       const int y = PintasFicha.Suma[f] - x;
       // Las filas que solo cuentan al final de la mano o en la tercera
-      // jugada, con Puntua; si no, solo las que siempre cuentan.
-      const int p = (raraTapada || Juego.Recuento.Puestas[y] >= 5) ? PuntuaRara(t, y, d)
-                                                                   : PuntuaComun(t, y, d);
+      // jugada se suman aparte, cuando pueden contar.
+      int p = PuntuaComun(t, y, d);
+      if (raraTapada || Juego.Recuento.Puestas[y] >= 5) p += PuntuaRara(t, y, d);
       const bool gana = p > puntos;
       empate = (p == puntos) | (empate & !gana);
       puntos = gana ? p : puntos;
