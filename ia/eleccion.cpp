@@ -125,7 +125,18 @@ struct Pesos {
 constexpr Pesos TablaPesos;
 
 // Tramo de nivel de las tablas.
-int BandaDe(int nivel) { return (nivel > 40) + (nivel > 60) + (nivel > 70) + (nivel > 80); }
+constexpr int BandaDe(int nivel) { return (nivel > 40) + (nivel > 60) + (nivel > 70) + (nivel > 80); }
+struct Bandas {
+  signed char De[101];
+  constexpr Bandas() : De() {
+    for (int n = 0; n <= 100; ++n) De[n] = static_cast<signed char>(BandaDe(n));
+  }
+};
+constexpr Bandas BandasNivel;
+// Con una tabla para los niveles de 0 a 100, los únicos que da el fichero.
+int BandaRapida(int nivel) {
+  return static_cast<unsigned>(nivel) <= 100u ? BandasNivel.De[nivel] : BandaDe(nivel);
+}
 
 // Lo que solo depende de la pinta tapada, que es uno de los extremos.
 struct Tapada {
@@ -170,7 +181,7 @@ void PreparaDecision(int j, Decision& d) {
   const RegistroJuego& J = Juego;
   d.j = j;
   const int nivel = d.nivel = J.Nivel[j];
-  d.banda = BandaDe(nivel);
+  d.banda = BandaRapida(nivel);
   const int comp = d.companero = J.Companero[j];
   const int corre = J.NumFichas[comp] < J.NumFichas[j];
   const int siguiente = d.siguiente = JugadorTras(j, J.Sentido);
@@ -206,18 +217,23 @@ void PreparaDecision(int j, Decision& d) {
   d.e1 = J.Extremos[1];
   d.e2 = J.Extremos[2];
   d.distintos = d.e1 != d.e2;
-  const bool fueraDePrimera = !(J.NumMano == 1 && J.PrimeraMano == 1);
-  d.jugada3 = J.NumJugada == 3 && fueraDePrimera;
-  d.raras = d.jugada3 & (nivel > 80);
   d.filaOcho = -15 * (J.NumJugada == 2);
-  d.salidorSeis = (J.NumFichas[j] == 6) & (j == J.Salidor) & (nivel > 60) & fueraDePrimera;
+  d.jugada3 = d.raras = d.salidorSeis = false;
   d.salidaA = d.salidaB = SinPinta;
-  if (d.jugada3 || d.salidorSeis) {
-    d.salidaA = Salida().FichaA;
-    d.salidaB = Salida().FichaB;
-    d.salidorSeis = d.salidorSeis && d.salidaA != d.salidaB;
+  d.dobleFijo = 15;
+  // Lo que mira la salida solo cuenta en la tercera jugada o con seis fichas.
+  if (J.NumJugada == 3 || J.NumFichas[j] == 6) {
+    const bool fueraDePrimera = !(J.NumMano == 1 && J.PrimeraMano == 1);
+    d.jugada3 = J.NumJugada == 3 && fueraDePrimera;
+    d.raras = d.jugada3 & (nivel > 80);
+    d.salidorSeis = (J.NumFichas[j] == 6) & (j == J.Salidor) & (nivel > 60) & fueraDePrimera;
+    if (d.jugada3 || d.salidorSeis) {
+      d.salidaA = Salida().FichaA;
+      d.salidaB = Salida().FichaB;
+      d.salidorSeis = d.salidorSeis && d.salidaA != d.salidaB;
+    }
+    d.dobleFijo = 15 - 35 * (d.jugada3 & (d.salidaA == d.salidaB) & (nivel > 60));
   }
-  d.dobleFijo = 15 - 35 * (d.jugada3 & (d.salidaA == d.salidaB) & (nivel > 60));
 }
 
 // Peso de la memoria sobre una pinta: a favor del corredor y del apoyo, en
