@@ -544,6 +544,12 @@ void EligeSeguida(int j) {
       Juego.ConEleccion = true;
       Decision d;
       PreparaDecision(j, d);
+      // Lo que sigue cuenta con dos pintas en los extremos; la animación
+      // atiende eventos, así que se vuelven a mirar.
+      if (!EsPinta(d.e1) || !EsPinta(d.e2)) {
+        Juego.JugadaLado = SinPinta;
+        return;
+      }
       if (!MejorPorFichas(j, d, elegida)) elegida = MejorEnOrden(j, d);
     }
   } else if (n == 2) {

@@ -91,6 +91,20 @@ void Pon(int jugador, int a, int b) {
   FAIL() << "la ficha " << a << b << " no está en la mano " << jugador;
 }
 
+// La animación de pensar atiende eventos: si uno deja la línea sin extremos,
+// el jugador pasa en lugar de puntuar con pintas que no existen.
+TEST(EligeJugada, LaAnimacionDejaLaLineaSinExtremos) {
+  struct PresVacia : Presentacion {
+    void RecorreMano() override { Juego.Extremos[1] = Juego.Extremos[2] = SinPinta; }
+  } pres;
+  Presentacion* antes = Pres;
+  Pres = &pres;
+  Carga({{"21 41 66", "", "", ""}, 2, 4});
+  EligeJugada();
+  EXPECT_EQ(Juego.JugadaLado, SinPinta);
+  Pres = antes;
+}
+
 // ----------------------------------------------------------------------------
 // Cada fila de la tabla de puntuación: la puntuación de una candidata antes y
 // después de cambiar el nivel (umbral estricto) o la posición.
