@@ -221,8 +221,9 @@ void PreparaDecision(int j, Decision& d) {
   d.jugada3 = d.raras = d.salidorSeis = false;
   d.salidaA = d.salidaB = SinPinta;
   d.dobleFijo = 15;
-  // Lo que mira la salida solo cuenta en la tercera jugada o con seis fichas.
-  if (J.NumJugada == 3 || J.NumFichas[j] == 6) {
+  // Lo que mira la salida solo cuenta en la tercera jugada o para el
+  // salidor con seis fichas.
+  if (J.NumJugada == 3 || (J.NumFichas[j] == 6 && j == J.Salidor)) {
     const bool fueraDePrimera = !(J.NumMano == 1 && J.PrimeraMano == 1);
     d.jugada3 = J.NumJugada == 3 && fueraDePrimera;
     d.raras = d.jugada3 & (nivel > 80);
