@@ -488,9 +488,11 @@ bool MejorPorFichas(int j, const Decision& d, Candidata& mejor) {
       // jugada se suman aparte, cuando pueden contar.
       int p = PuntuaComun(t, y, d);
       if (raraTapada || Juego.Recuento.Puestas[y] >= 5) p += PuntuaRara(t, y, d);
+      // El empate solo importa si queda en el máximo: el orden no cuenta.
+      const bool alcanza = p >= puntos;
       const bool gana = p > puntos;
-      empate = (p == puntos) | (empate & !gana);
-      puntos = gana ? p : puntos;
+      empate = alcanza ? p == puntos : empate;
+      puntos = alcanza ? p : puntos;
       mejor.Tapado = gana ? x : mejor.Tapado;
       mejor.Abierto = gana ? y : mejor.Abierto;
     }
