@@ -485,9 +485,11 @@ bool MejorPorFichas(int j, const Decision& d, Candidata& mejor) {
       const int f = std::countr_zero(m);
       const int y = PintasFicha.Suma[f] - x;
       // Las filas que solo cuentan al final de la mano o en la tercera
-      // jugada se suman aparte, cuando pueden contar.
+      // jugada se suman aparte, cuando pueden contar. Pocas veces: así el
+      // compilador guarda los registros solo alrededor de la llamada.
       int p = PuntuaComun(t, y, d);
-      if (raraTapada || Juego.Recuento.Puestas[y] >= 5) p += PuntuaRara(t, y, d);
+      if (raraTapada || Juego.Recuento.Puestas[y] >= 5) [[unlikely]]
+        p += PuntuaRara(t, y, d);
       // El empate solo importa si queda en el máximo: el orden no cuenta.
       const bool alcanza = p >= puntos;
       const bool gana = p > puntos;
