@@ -581,7 +581,8 @@ void EligeJugada() {
   Juego.NumOpciones = 0;
   Juego.ConEleccion = false;
   if (j < 1 || j > 4) return;
-  const Entero nivelGuardado = Juego.Nivel[j];
+  // En memoria y no en un registro, que hacen falta en el bucle de las candidatas.
+  const volatile Entero nivelGuardado = Juego.Nivel[j];
   if (Juego.PeticionTutor) Juego.Nivel[j] = 100;
   if (Juego.NumJugada == 1)
     EligeSalida(j);
