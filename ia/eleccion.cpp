@@ -38,10 +38,13 @@ constexpr int NumeroDoble(int p) { return p * (p + 3) / 2; }
 
 // Bits de las fichas que llevan cada pinta.
 struct Bits {
-  std::uint32_t Pinta[7];
-  constexpr Bits() : Pinta() {
+  std::uint32_t Pinta[7], Ficha[7][8];  // filas de 8: el índice sale con un desplazamiento
+  constexpr Bits() : Pinta(), Ficha() {
     for (int a = 0; a <= 6; ++a)
-      for (int b = 0; b <= 6; ++b) Pinta[a] |= 1u << NumeroFicha(a, b);
+      for (int b = 0; b <= 6; ++b) {
+        Ficha[a][b] = 1u << NumeroFicha(a, b);
+        Pinta[a] |= Ficha[a][b];
+      }
   }
 };
 constexpr Bits BitsFichas;
@@ -346,7 +349,8 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
 // Las filas que solo cuentan a veces: la tercera jugada a nivel alto, la
 // pinta abierta con cinco o más puestas y la que queda cerrada. Aparte, que
 // en el bucle de las candidatas deje libres los registros del camino común.
-[[gnu::noinline]] int PuntuaRara(const Tapada& t, int y, const Decision& d) {
+// Con fila24: la que queda se cierra y la abierta no ha salido junto a ella.
+[[gnu::noinline]] int CuentaRaras(const Tapada& t, int y, const Decision& d, bool fila24) {
   const RegistroJuego& J = Juego;
   const int x = t.x, j = d.j, queda = t.queda;
   const bool doble = x == y;
@@ -366,15 +370,22 @@ void PreparaTapada(int x, const Decision& d, Tapada& t) {
       p += doble ? -500 : 2000;
     // 25: la abierta se cierra y no ha salido junto a la que queda
     if (d.nivel > 80 && d.distintos && EsPinta(queda) && Cierre(y) &&
-        !EnMesa(NumeroFicha(y, queda)))
+        (J.Recuento.Mesa & BitsFichas.Ficha[queda][y]) == 0)
       p += Estimado(d, x + y, LadoDe(DuenoDe(queda, y), j), queda + y,
                     dobleY ? 0 : LadoDe(DuenoDe(y, y), j), 2 * y, 50);
   }
-  // 24: la que queda se cierra y la abierta no ha salido junto a ella
-  if (t.cierraQueda && !EnMesa(NumeroFicha(queda, y)))
+  if (fila24)                                                         // 24
     p += Estimado(d, x + y, LadoDe(DuenoDe(y, queda), j), y + queda,
                   DoblePuestoDe(queda) ? 0 : LadoDe(DuenoDe(queda, queda), j), 2 * queda, 50);
   return p;
+}
+
+// Casi siempre no cuenta ninguna: se mira antes de entrar en la cuenta, que
+// guarda registros.
+[[gnu::noinline]] int PuntuaRara(const Tapada& t, int y, const Decision& d) {
+  const bool fila24 = t.cierraQueda && (Juego.Recuento.Mesa & BitsFichas.Ficha[t.queda][y]) == 0;
+  if (!(d.raras && t.x != y) && Juego.Recuento.Puestas[y] < 5 && !fila24) return 0;
+  return CuentaRaras(t, y, d, fila24);
 }
 
 // Puntuación de la candidata que tapa t.x y abre y.
