@@ -55,6 +55,12 @@ bool DoblePuestoDe(int p) { return EnMesa(NumeroDoble(p)); }
 // Cierre de una pinta: ya no queda ninguna por poner fuera de la que se juega.
 bool Cierre(int p) { return Juego.Recuento.Puestas[p] == 5 + DoblePuestoDe(p); }
 
+// Lo que suman las filas fijas de una tapada a la candidata que no es doble y
+// a su doble.
+struct FilasTapada {
+  int Ficha = 0, Doble = 0;
+};
+
 // Lo que se calcula una vez por decisión: los papeles de cada jugador y lo que
 // miran las filas que dependen de la jugada, de la salida o de las últimas fichas.
 struct Decision {
@@ -67,38 +73,39 @@ struct Decision {
   bool distintos;
   bool jugada3;      // filas 9-11
   bool raras;        // filas 10 y 11 (jugada 3 a nivel alto)
-  int filaOcho;      // fila 8 con una sola ficha de la tapada
+  const FilasTapada (*filas)[8];  // las de la tapada de este tramo y jugada
   int dobleFijo;     // filas 4 y 9 de un doble
   bool salidorSeis;  // fila 12, salvo la pinta que se abre
   int salidaA, salidaB;
 };
 
-// Filas 5, 6 y 14 a 17, que solo miran cuántas fichas de la pinta tapada hay
-// en la mesa (n) y en la mano de J (m), por tramos de nivel: hasta 40, 60,
-// 70, 80 y más.
-struct FilasTapada {
-  int Ficha = 0, Doble = 0;
-};
+// Filas 5, 6, 8 y 14 a 17, que solo miran cuántas fichas de la pinta tapada
+// hay en la mesa (n) y en la mano de J (m), por tramos de nivel (hasta 40,
+// 60, 70, 80 y más) y según sea la segunda jugada (fila 8) o no.
 struct Tablas {
-  FilasTapada Filas[5][8][8];
+  FilasTapada Filas[5][2][8][8];
   constexpr Tablas() : Filas() {
     constexpr int Nivel[5] = {40, 60, 70, 80, 100};
     for (int b = 0; b < 5; ++b)
-      for (int n = 0; n < 8; ++n)
-        for (int m = 0; m < 8; ++m) {
-          const int nivel = Nivel[b];
-          FilasTapada& f = Filas[b][n][m];
-          if (nivel <= 40) continue;
-          if (n == 3) f.Doble += 20;                                  // 5
-          if (n == 5 && m == 1) f.Doble += 90;                        // 6
-          if (nivel > 60 && n == 5 && m == 1) f.Doble += 90;          // 14
-          if (nivel > 80 && n == 4 && m == 2) f.Doble += 600;         // 15
-          if (nivel > 70 && n == 4 && m == 3) f.Doble += 600;         // 16
-          if (n == 5 && m == 2) {                                     // 17
-            f.Ficha -= 700;
-            f.Doble -= 200;
-          }
-        }
+      for (int segunda = 0; segunda <= 1; ++segunda)
+        for (int n = 0; n < 8; ++n)
+          for (int m = 0; m < 8; ++m) Pon(Filas[b][segunda][n][m], Nivel[b], segunda, n, m);
+  }
+  static constexpr void Pon(FilasTapada& f, int nivel, int segunda, int n, int m) {
+    if (segunda && m == 1) {                                    // 8
+      f.Ficha -= 15;
+      f.Doble -= 15;
+    }
+    if (nivel <= 40) return;
+    if (n == 3) f.Doble += 20;                                  // 5
+    if (n == 5 && m == 1) f.Doble += 90;                        // 6
+    if (nivel > 60 && n == 5 && m == 1) f.Doble += 90;          // 14
+    if (nivel > 80 && n == 4 && m == 2) f.Doble += 600;         // 15
+    if (nivel > 70 && n == 4 && m == 3) f.Doble += 600;         // 16
+    if (n == 5 && m == 2) {                                     // 17
+      f.Ficha -= 700;
+      f.Doble -= 200;
+    }
   }
 };
 constexpr Tablas TablaTapada;
@@ -220,7 +227,7 @@ void PreparaDecision(int j, Decision& d) {
   d.e1 = J.Extremos[1];
   d.e2 = J.Extremos[2];
   d.distintos = d.e1 != d.e2;
-  d.filaOcho = -15 * (J.NumJugada == 2);
+  d.filas = TablaTapada.Filas[d.banda][J.NumJugada == 2];
   d.jugada3 = d.raras = d.salidorSeis = false;
   d.salidaA = d.salidaB = SinPinta;
   d.dobleFijo = 15;
@@ -305,10 +312,9 @@ Extremo ExtremoDe(int p, const Decision& d) {
   t.queda = otro.pinta;
   const int n = tapado.puestas;
   const int m = tapado.mano;
-  const int comun = d.filaOcho * (m == 1);                            // 8
-  const FilasTapada& f = TablaTapada.Filas[d.banda][n][m];
-  t.fijo[0] = comun - Peso(x, d) + f.Ficha;                           // 2, 17
-  t.fijo[1] = comun + d.dobleFijo + f.Doble;                          // 4-6, 9, 14-17
+  const FilasTapada& f = d.filas[n][m];
+  t.fijo[0] = f.Ficha - Peso(x, d);                                   // 2, 8, 17
+  t.fijo[1] = f.Doble + d.dobleFijo;                                  // 4-6, 8, 9, 14-17
   // 20: tapar una pinta ya cerrada (un doble de x en la mano no la cierra);
   // según el lado que tenga el doble sin poner: nadie, J, los otros. Solo
   // con cinco o más puestas, al final de la mano.
