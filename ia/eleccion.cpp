@@ -274,9 +274,10 @@ int ParejaDoble(int q, int j) {
 
 // Con un estimado, el cambio es favorable cuando los puntos propios quedan
 // por debajo de los contrarios más el margen del nivel. Las sumas se quitan
-// del lado propio (la candidata) y de los lados dados (0 es ninguno).
-int Estimado(const Decision& d, int candidata, int ladoA, int puntosA, int ladoB, int puntosB,
-             int cambio) {
+// del lado propio (la candidata) y de los lados dados (0 es ninguno). Dentro
+// de las filas raras, que así no pasan siete argumentos por la pila.
+[[gnu::always_inline]] inline int Estimado(const Decision& d, int candidata, int ladoA, int puntosA,
+                                           int ladoB, int puntosB, int cambio) {
   // Con enteros y sin tabla de lados: las sumas son pequeñas y la cuenta en
   // coma flotante da lo mismo. Un lado cuenta con signo: + el propio, - el otro.
   const Entero* puntos = Juego.Recuento.Puntos;
