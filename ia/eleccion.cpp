@@ -34,7 +34,9 @@ struct Pintas {
 };
 constexpr Pintas PintasFicha;
 
-constexpr int NumeroDoble(int p) { return p * (p + 3) / 2; }
+// p·(p+3) siempre es par: el desplazamiento da lo mismo que dividir y no
+// pide corregir el signo.
+constexpr int NumeroDoble(int p) { return (p * (p + 3)) >> 1; }
 
 // Bits de las fichas que llevan cada pinta.
 struct Bits {
