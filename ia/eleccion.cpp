@@ -128,7 +128,8 @@ struct Pesos {
           for (int cambia = 0; cambia <= 1; ++cambia) {
             const int corredor = corre ? companero(j) : j;
             const int rival1 = cambia ? companero(s) : s;
-            // Sumados: si dos papeles cayeran en un jugador, cuentan los dos.
+            // El siguiente es de la otra pareja: cada jugador lleva un solo
+            // peso y las sumas no pasan de un carril a otro.
             P[j][s][corre][cambia] = peso(corredor, 6) + peso(companero(corredor), 2) +
                                      peso(rival1, -2) + peso(companero(rival1), -1);
           }
