@@ -64,9 +64,8 @@ std::vector<std::string> AccesosDelMenu(const fs::path& menu) {
 
 bool EscribeMenu(const std::string& grupo, const std::vector<std::string>& accesos) {
   const std::string id = IdMenu(grupo);
+  // Sin DOCTYPE: quien lee los menús mira los elementos y no pide el DTD.
   std::string m =
-      "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-      "    \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
       "<!-- Do not edit manually - generated and managed by xdg-desktop-menu -->\n"
       "<Menu>\n    <Name>Applications</Name>\n<Menu>\n    <Name>" + id +
       "</Name>\n    <Directory>" + id + ".directory</Directory>\n    <Include>\n";
