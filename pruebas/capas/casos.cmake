@@ -15,6 +15,7 @@ set(casos
   [=[herramientas/zelsim/x.cpp|#include "mesa/mesa.h"|pasa]=]
   [=[pruebas/mesa/x.cpp|#include "plataforma/eventos.h"|pasa]=]
   [=[recursos/generador/lienzo.cpp|#include <SDL_ttf.h>|pasa]=]
+  [=[instalar/menu.cpp|#include "base/ficheros.h"|pasa]=]
   # Hacia arriba, no.
   [=[core/final.cpp|#include "mesa/mesa.h"|falla]=]
   [=[mesa/logica/pistas.cpp|  #  include "dialogos/mensaje.h"|falla]=]
@@ -25,6 +26,8 @@ set(casos
   [=[instalar/instalar.cpp|#include "core/ini.h"|falla]=]
   [=[instalar/instalar.cpp|#include "dialogos/mensaje.h"|falla]=]
   [=[mesa/mesa.cpp|#include "herramientas/zelsim/json.h"|falla]=]
+  [=[base/ficheros.cpp|#include "core/guardado.h"|falla]=]
+  [=[base/ficheros.cpp|#include "plataforma/texto.h"|falla]=]
   # SDL y las cabeceras internas de la plataforma, solo dentro de ella.
   [=[ia/eleccion.cpp|#include <SDL.h>|falla]=]
   [=[instalar/instalar.cpp|#include <SDL_image.h>|falla]=]
