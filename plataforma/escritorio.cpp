@@ -295,6 +295,18 @@ void IniciaEscritorio(int ancho, int alto) {
     std::fprintf(stderr, "No se puede abrir la pantalla: %s\n", SDL_GetError());
     std::exit(1);
   }
+  // Sin pantalla de verdad SDL se conforma con una en memoria: el programa
+  // correría a escondidas, con la carpeta de datos cerrada para el que se
+  // arranque después en el escritorio.
+  if (const char* motor = SDL_GetCurrentVideoDriver();
+      motor && (std::strcmp(motor, "offscreen") == 0 || std::strcmp(motor, "dummy") == 0)) {
+    SDL_Quit();
+    std::fprintf(stderr,
+                 "No hay ninguna pantalla donde abrir la ventana (ni DISPLAY ni "
+                 "WAYLAND_DISPLAY): arranque el programa desde el escritorio. Sin pantalla "
+                 "solo corre con un guion (ZELORINA_GUION).\n");
+    std::exit(1);
+  }
   d.abierto = true;
   SDL_DisplayMode modo;
   int dw = 800, dh = 600;
