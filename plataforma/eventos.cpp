@@ -25,7 +25,7 @@ Ventana* VentanaPrincipal() {
 }
 
 void RenuevaPuntero() {
-  if (auto f = E().PonPuntero) f();
+  if (Motor* m = E().motor.get()) m->RenuevaPuntero();
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void RegistraVentana(Ventana* v) { E().ventanas.push_back(v); }
 
 void OlvidaVentana(Ventana* v) {
   Estado& e = E();
-  if (e.QuitaVentana) e.QuitaVentana(v);
+  if (e.motor) e.motor->VentanaQuitada(v);
   if (e.ventanaRaton == v) e.ventanaRaton = nullptr;
   e.ventanas.erase(std::remove(e.ventanas.begin(), e.ventanas.end(), v), e.ventanas.end());
   e.modales.erase(std::remove(e.modales.begin(), e.modales.end(), v), e.modales.end());
@@ -91,7 +91,7 @@ void VentanaMostrada(Ventana* v) {
 
 void VentanaOcultada(Ventana* v) {
   Estado& e = E();
-  if (e.QuitaVentana) e.QuitaVentana(v);
+  if (e.motor) e.motor->VentanaQuitada(v);
   if (!v->EsModal()) {
     auto it = std::find(e.modales.begin(), e.modales.end(), v);
     if (it != e.modales.end()) {
@@ -108,7 +108,7 @@ void VentanaOcultada(Ventana* v) {
 
 long long AhoraMs() {
   Estado& e = E();
-  if (e.sinPantalla) return e.virtualMs;
+  if (e.motor) return e.motor->AhoraMs();
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now() - e.inicio)
       .count();
