@@ -5,14 +5,17 @@ set -euo pipefail
 PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   libsdl2-image-dev libx11-dev fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev libmspack-dev mscompress desktop-file-utils
-  clang libclang-rt-dev libssl-dev)
-# Los bancos de medida del escritorio corren bajo Xvfb; las pruebas, no.
+  clang libclang-rt-dev libssl-dev xvfb xauth xdotool x11-utils)
+# Xvfb, xdotool y xprop: las pruebas del escritorio de verdad
+# (pruebas/escritorio/escritorio.sh).
+# Los bancos de medida del escritorio corren también bajo Xvfb.
 if [ "${1:-}" = "--bancos" ]; then
-  PAQUETES+=(xvfb xauth time)
+  PAQUETES+=(time)
 fi
-# La prueba del instalador de verdad (herramientas/instalar/xvfb.sh).
+# La prueba del instalador de verdad (herramientas/instalar/xvfb.sh) y las
+# del escritorio con un gestor de ventanas (ZEL_GESTOR=openbox).
 if [ "${1:-}" = "--ventanas" ]; then
-  PAQUETES+=(xvfb xauth xdotool x11-utils imagemagick)
+  PAQUETES+=(imagemagick openbox)
 fi
 FALTAN=()
 for p in "${PAQUETES[@]}"; do
