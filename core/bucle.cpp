@@ -6,7 +6,7 @@
 #include "core/presentacion.h"
 #include "core/reparto.h"
 #include "ia/eleccion.h"
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 #include "mesa/logica/raton.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/ini.h"
 #include "core/presentacion.h"
 #include "core/reparto.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/posiciones.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "dialogos/sonido.h"
 #include "ia/eleccion.h"
 #include "mesa/interaccion.h"
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 #include "mesa/logica/pistas.h"
 #include "mesa/logica/raton.h"
 #include "mesa/mesa.h"

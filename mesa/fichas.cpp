@@ -3,7 +3,7 @@
 #include "core/estado.h"
 #include "core/inicio.h"
 #include "dialogos/sonido.h"
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 #include "mesa/mesa.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "core/inicio.h"
 #include "dialogos/cursor.h"
 #include "dialogos/sonido.h"
-#include "mesa/logica/jugadas.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/jugadas.h"
+#include "reglas/posiciones.h"
 #include "mesa/mesa.h"
 
 

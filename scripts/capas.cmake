@@ -8,7 +8,7 @@ if(NOT RAIZ OR NOT IS_DIRECTORY "${RAIZ}")
 endif()
 
 # Carpetas con capa, la más larga antes que la que la contiene.
-set(modulos mesa/logica recursos/generador recursos base plataforma core ia
+set(modulos mesa/logica recursos/generador recursos base plataforma core reglas ia
             dialogos personal mesa instalar herramientas pruebas)
 # Las que pueden incluirlo todo: herramientas, pruebas y el generador de
 # recursos, que se ejecuta al compilar.
@@ -16,12 +16,13 @@ set(libres herramientas pruebas recursos/generador)
 
 # Lo que cada carpeta puede incluir. La lógica (core, ia, mesa/logica) es una
 # sola capa, sin ventanas.
-set(logica core ia mesa/logica base)
+set(logica core reglas ia mesa/logica base)
 set(capa_recursos recursos)
 # La base no ve nada del programa; la ven todas las demás.
 set(capa_base base)
 set(capa_plataforma plataforma recursos base)
 set(capa_core ${logica})
+set(capa_reglas ${logica})
 set(capa_ia ${logica})
 set(capa_mesa_logica ${logica})
 set(capa_dialogos dialogos ${logica} plataforma recursos)

@@ -11,7 +11,7 @@
 #include "herramientas/zelsim/json.h"
 #include "herramientas/zelsim/simulador.h"
 #include "ia/eleccion.h"
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 
 namespace {
 

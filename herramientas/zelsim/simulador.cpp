@@ -12,8 +12,8 @@
 #include "core/ini.h"
 #include "core/presentacion.h"
 #include "herramientas/zelsim/json.h"
-#include "mesa/logica/jugadas.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/jugadas.h"
+#include "reglas/posiciones.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/bucle.h"
 #include "core/estado.h"
 #include "core/presentacion.h"
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 
 VistaGrabadora& VistaGrabadoraNula() {
   static VistaGrabadora nula;

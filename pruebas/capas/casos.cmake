@@ -6,7 +6,7 @@ set(casos
   [=[mesa/botones.cpp|#include "dialogos/mensaje.h"|pasa]=]
   [=[mesa/raton.cpp|#include "mesa/logica/raton.h"|pasa]=]
   [=[dialogos/mensaje.cpp|#include "core/presentacion.h"|pasa]=]
-  [=[core/bucle.cpp|#include "mesa/logica/jugadas.h"|pasa]=]
+  [=[core/bucle.cpp|#include "reglas/jugadas.h"|pasa]=]
   [=[plataforma/sonido.cpp|#include <SDL.h>|pasa]=]
   [=[personal/personal.cpp|#include "plataforma/texto.h"|pasa]=]
   [=[instalar/instalar.cpp|#include "plataforma/plataforma.h"|pasa]=]

@@ -1,10 +1,10 @@
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "core/presentacion.h"
-#include "mesa/logica/linea.h"
+#include "reglas/linea.h"
 
 namespace {
 

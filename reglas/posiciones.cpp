@@ -1,4 +1,4 @@
-#include "mesa/logica/posiciones.h"
+#include "reglas/posiciones.h"
 
 #include "core/estado.h"
 #include "core/presentacion.h"
