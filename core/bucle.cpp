@@ -7,7 +7,6 @@
 #include "core/reparto.h"
 #include "ia/eleccion.h"
 #include "reglas/jugadas.h"
-#include "mesa/logica/raton.h"
 
 namespace {
 

@@ -9,6 +9,9 @@ void AplicaJugada();
 void GrabaJugada();
 // modo 1 aplica hacia delante Jugadas[NumJugada]; 2 la deshace.
 void HaceJugada(int modo);
+// Si la ficha de ese hueco de ese jugador se puede poner ahora: está en la
+// mano y casa con la línea (en la salida, la que manden las reglas).
+bool FichaJugable(int jugador, int hueco);
 // PosFicha = hueco de la mano de jugador con la ficha a-b (en cualquier
 // orden, puesta o no); sin cambio si no está.
 void BuscaFicha(int a, int b, int jugador);

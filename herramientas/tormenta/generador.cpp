@@ -5,6 +5,7 @@
 #include "core/estado.h"
 #include "mesa/logica/raton.h"
 #include "mesa/mesa.h"
+#include "reglas/jugadas.h"
 #include "plataforma/plataforma.h"
 
 namespace {

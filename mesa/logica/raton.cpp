@@ -1,6 +1,7 @@
 #include "mesa/logica/raton.h"
 
 #include "core/bucle.h"
+#include "reglas/jugadas.h"
 
 namespace {
 
@@ -56,24 +57,6 @@ void LocalizaFicha(int x, int y, bool estricta) {
 }
 
 bool ValidaFicha() { return FichaJugable(J.JugadorActual, J.FichaRaton); }
-
-bool FichaJugable(int p, int s) {
-  if (!JugadorValido(p) || !HuecoValido(s)) return false;
-  int a = J.Fichas[1][s][p], b = J.Fichas[2][s][p];
-  if (J.Fichas[3][s][p] == 1 || a == SinPinta) return false;
-  if (J.NumJugada == 1) {
-    // El seis doble obligado, como para el automático, solo si de verdad lo
-    // tiene: el salidor puede venir de otra regla si los ajustes cambian.
-    bool seisDoble = false;
-    for (int k = 1; k <= 7; ++k)
-      seisDoble |= J.Fichas[1][k][p] == 6 && J.Fichas[2][k][p] == 6 && J.Fichas[3][k][p] == 0;
-    if (J.NumMano == 1 && J.PrimeraMano == 1 && J.TurnoSalida != 4 && seisDoble)
-      return a == 6 && b == 6;
-    return true;
-  }
-  return a == J.Extremos[1] || a == J.Extremos[2] || b == J.Extremos[1] ||
-         b == J.Extremos[2];
-}
 
 bool TurnoDeLaPersona() {
   int p = J.JugadorActual;
@@ -277,18 +260,6 @@ void SueltaOrden(int izquierda, int arriba) {
     J.Fichas[2][destino][p] = b;
   }
   J.Fichas[3][destino][p] = J.MarcaArrastre;
-}
-
-int DevuelveArrastreOrden() {
-  if (!J.ArrastreOrden) return 0;
-  J.ArrastreOrden = false;
-  // La pulsación que empezó el arrastre ya no hace un clic cuando llegue su
-  // suelta, quizá en otra jugada.
-  J.BotonRaton = 0;
-  const int p = J.JugadorRaton, s = J.OrigenArrastre;
-  if (!JugadorValido(p) || !HuecoValido(s)) return 0;
-  J.Fichas[3][s][p] = J.MarcaArrastre;
-  return p;
 }
 
 bool DevuelveArrastreReparto() {
