@@ -7,6 +7,11 @@ set(casos
   [=[mesa/raton.cpp|#include "mesa/logica/raton.h"|pasa]=]
   [=[dialogos/mensaje.cpp|#include "core/presentacion.h"|pasa]=]
   [=[core/bucle.cpp|#include "reglas/jugadas.h"|pasa]=]
+  [=[core/bucle.cpp|#include "ia/eleccion.h"|pasa]=]
+  [=[ia/eleccion.cpp|#include "reglas/jugadas.h"|pasa]=]
+  [=[reglas/jugadas.cpp|#include "core/presentacion.h"|pasa]=]
+  [=[core/presentacion.cpp|#include "core/estado.h"|pasa]=]
+  [=[mesa/logica/raton.cpp|#include "core/esperas.h"|pasa]=]
   [=[plataforma/sonido.cpp|#include <SDL.h>|pasa]=]
   [=[personal/personal.cpp|#include "plataforma/texto.h"|pasa]=]
   [=[instalar/instalar.cpp|#include "plataforma/plataforma.h"|pasa]=]
@@ -18,6 +23,16 @@ set(casos
   [=[instalar/menu.cpp|#include "base/ficheros.h"|pasa]=]
   # Hacia arriba, no.
   [=[core/final.cpp|#include "mesa/mesa.h"|falla]=]
+  # La lógica, en un solo sentido: el registro, las reglas, el jugador
+  # automático, el resto de core/ y lo que decide la mesa.
+  [=[core/esperas.cpp|#include "mesa/logica/raton.h"|falla]=]
+  [=[ia/eleccion.cpp|#include "core/bucle.h"|falla]=]
+  [=[ia/eleccion.cpp|#include "mesa/logica/raton.h"|falla]=]
+  [=[reglas/linea.cpp|#include "ia/eleccion.h"|falla]=]
+  [=[reglas/jugadas.cpp|#include "core/esperas.h"|falla]=]
+  [=[core/estado.h|#include "core/ini.h"|falla]=]
+  [=[core/estado.cpp|#include "core/presentacion.h"|falla]=]
+  [=[core/presentacion.h|#include "reglas/linea.h"|falla]=]
   [=[mesa/logica/pistas.cpp|  #  include "dialogos/mensaje.h"|falla]=]
   [=[dialogos/mensaje.cpp|#include "mesa/mesa.h"|falla]=]
   [=[personal/personal.h|#include "mesa/mesa.h"|falla]=]
