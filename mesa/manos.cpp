@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "core/estado.h"
 #include "core/final.h"
 #include "core/inicio.h"
@@ -21,23 +22,15 @@ const Color Negro = ColorRGB(0, 0, 0);
 std::vector<std::string> Letras(const std::string& s) {
   std::vector<std::string> v;
   for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = 1;
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0xF0) n = 4;
-    else if (c >= 0xE0) n = 3;
-    else if (c >= 0xC0) n = 2;
-    n = std::min(n, s.size() - i);
-    v.push_back(s.substr(i, n));
-    i += n;
+    const std::size_t desde = i;
+    LeeUtf8(s, i);
+    v.push_back(s.substr(desde, i - desde));
   }
   return v;
 }
 
 std::string Primeras(const std::string& s, std::size_t n) {
-  std::string r;
-  const auto v = Letras(s);
-  for (std::size_t i = 0; i < v.size() && i < n; ++i) r += v[i];
-  return r;
+  return s.substr(0, DesplazamientoUtf8(s, static_cast<int>(n)));
 }
 
 std::string Recorta(const std::string& s) {

@@ -302,8 +302,8 @@ struct PresGuion : Presentacion {
       s += (i > 1 ? "," : "") + std::to_string(static_cast<int>(J.SumaPuntos[i]));
     s += "],\"mensajes\":[";
     for (std::size_t k = 0; k < mensajes.size(); ++k)
-      s += (k ? ",{\"titulo\":" : "{\"titulo\":") + JsonTexto(mensajes[k].titulo) +
-           ",\"texto\":" + JsonTexto(mensajes[k].texto) + "}";
+      s += (k ? ",{\"titulo\":" : "{\"titulo\":") + CadenaJson(mensajes[k].titulo) +
+           ",\"texto\":" + CadenaJson(mensajes[k].texto) + "}";
     return s + "]}}";
   }
 };
