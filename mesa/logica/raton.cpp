@@ -2,6 +2,7 @@
 
 #include "core/bucle.h"
 #include "reglas/jugadas.h"
+#include "reglas/posiciones.h"
 
 namespace {
 
@@ -9,21 +10,6 @@ RegistroJuego& J = Juego;
 
 bool JugadorValido(int p) { return p >= 1 && p <= 4; }
 bool HuecoValido(int s) { return s >= 1 && s <= 7; }
-
-// Hueco de una mano lateral o de arriba: 22 píxeles de ficha cada 39.
-int HuecoLateral(int desplazamiento, bool estricta) {
-  int s = (desplazamiento - 8) / 39 + 1;
-  if (estricta && !(s * 39 - 31 <= desplazamiento && desplazamiento <= s * 39 - 10))
-    s = 0;
-  return s;
-}
-
-int HuecoAbajo(int desplazamiento, bool estricta) {
-  int s = desplazamiento < 4 ? 0 : (desplazamiento - 4) / 44 + 1;
-  if (estricta && !(s * 44 - 40 <= desplazamiento && desplazamiento <= s * 44 - 4))
-    s = 0;
-  return s;
-}
 
 // Una ficha jugada solo se ve (y se puede tocar) si cambia de color.
 bool FichaVisible(int jugador, int hueco) {
@@ -47,13 +33,13 @@ void LocalizaFicha(int x, int y, bool estricta) {
     J.FichaRaton = static_cast<Entero>(hueco);
   };
   if (x < 43 && J.Mano1Y + 8 <= y && y <= J.Mano1Y + 263)
-    acierta(1, HuecoLateral(y - J.Mano1Y, estricta));
+    acierta(1, HuecoEn(1, y - J.Mano1Y, estricta));
   if (J.Mano2X + 8 <= x && x <= J.Mano2X + 263 && y < 43)
-    acierta(2, HuecoLateral(x - J.Mano2X, estricta));
+    acierta(2, HuecoEn(2, x - J.Mano2X, estricta));
   if (x >= J.AnchoPantalla - 42 && J.Mano3Y + 8 <= y && y <= J.Mano3Y + 263)
-    acierta(3, HuecoLateral(y - J.Mano3Y, estricta));
+    acierta(3, HuecoEn(3, y - J.Mano3Y, estricta));
   if (J.Mano4X <= x && x <= J.Mano4XFin && y >= J.Mano4Y)
-    acierta(4, HuecoAbajo(x - J.Mano4X, estricta));
+    acierta(4, HuecoEn(4, x - J.Mano4X, estricta));
 }
 
 bool ValidaFicha() { return FichaJugable(J.JugadorActual, J.FichaRaton); }
