@@ -243,8 +243,7 @@ struct PresGuion : Presentacion {
           throw ErrorGuion(p.Linea, "la ficha " + Ficha(p.A, p.B) + " no casa con los extremos " +
                                         std::to_string(J.Extremos[1]) + " y " +
                                         std::to_string(J.Extremos[2]));
-        if (J.NumJugada == 1 && J.NumMano == 1 && J.PrimeraMano == 1 && J.TurnoSalida != 4 &&
-            !(p.A == 6 && p.B == 6) && J.DuenoSeisDoble == j)
+        if (J.NumJugada == 1 && SaleConSeisDoble(j) && !(p.A == 6 && p.B == 6))
           throw ErrorGuion(p.Linea, "en la primera mano se sale con el seis doble");
         J.FichaPulsada = static_cast<Entero>(hueco);
         J.JugadaPulsada = J.NumJugada;
