@@ -155,8 +155,22 @@ Personal::Personal() {
   Imagen.Limpia();
   CargaImagen(Pic_Direc, "Direccion1");
   CargaImagen(Pic_Inver, "Direccion2");
+  CreaSelectores();
+  LlenaTextosOpcion();
+  PreparaJugadores();
+  PreparaBotones();
+  PreparaPanelReglas();
+  AtiendeTeclado();
+  DibujaPersonal();
+  MarcaFocos();
+  Foco = &Txt_Nombre[1];
+  Txt_Nombre[1].PosicionCursor = static_cast<int>(CuentaCaracteres(Txt_Nombre[1].Texto));
+  RepiteMas = RepiteMenos = false;
+  PonPunteroMesa(TipoPuntero::Flecha);
+}
 
-  // Los selectores del panel van después de él: se pintan encima.
+// Los selectores del panel van después de él: se pintan encima.
+void Personal::CreaSelectores() {
   auto creaSelector = [&](int i) {
     auto c = std::make_unique<CajaDibujo>(*this);
     c->Nombre = "Pic_Selector(" + std::to_string(i) + ")";
@@ -175,8 +189,10 @@ Personal::Personal() {
   for (int i = 6; i <= 13; ++i) creaSelector(i);
   Pic_Limite.TraeAlFrente();
   Pic_BotSalirPersoReglas.TraeAlFrente();
+}
 
-  // TextosOpcion: todo blancos y luego las opciones de cada selector.
+// TextosOpcion: todo blancos y luego las opciones de cada selector.
+void Personal::LlenaTextosOpcion() {
   for (auto& fila : TextosOpcion)
     for (std::string& t : fila) t = std::string(22, ' ');
   auto opciones = [&](int i, std::initializer_list<const char*> textos) {
@@ -201,7 +217,10 @@ Personal::Personal() {
     opciones(20 + i, {"Ocultas", "Visibles"});
     opciones(24 + i, {"Automático", "Manual"});
   }
+}
 
+// Nombre y nivel de cada jugador.
+void Personal::PreparaJugadores() {
   for (int i = 1; i <= 4; ++i) {
     CajaTexto& t = Txt_Nombre[i];
     t.Nombre = "Txt_Nombre(" + std::to_string(i) + ")";
@@ -220,6 +239,10 @@ Personal::Personal() {
       if (!ModoAyuda) MueveDeslizador(d, b, x, y);
     };
   }
+}
+
+// La velocidad y los botones de la ventana.
+void Personal::PreparaBotones() {
   Pic_Velocidad.Nombre = "Pic_Velocidad";
   Pic_Velocidad.Imagen.PonColorFondo(GrisClaro);
   {
@@ -239,7 +262,10 @@ Personal::Personal() {
   Pic_BotQueEs.TemaTecla = 1602;
   Pic_BotSalir.Nombre = "Pic_BotSalir";
   Engancha(Pic_BotSalir, 0, [this](int, int, int) { Sale(); });
+}
 
+// El panel de normas: su fondo, los puntos de la partida y su salida.
+void Personal::PreparaPanelReglas() {
   Pic_PersoReglas.Nombre = "Pic_PersoReglas";
   Pic_PersoReglas.Imagen.PonColorFondo(GrisClaro);
   Engancha(Pic_PersoReglas, 0, nullptr);
@@ -261,8 +287,11 @@ Personal::Personal() {
     }
     CierraReglas();
   };
+}
 
-  // Fuera de los controles la pulsación solo termina el modo de ayuda.
+// Fuera de los controles la pulsación solo termina el modo de ayuda; el
+// tabulador mueve el foco y espacio o Intro lo pulsan.
+void Personal::AtiendeTeclado() {
   AlPulsar = [this](int, int, int) {
     if (ModoAyuda) TerminaAyuda();
   };
@@ -279,10 +308,11 @@ Personal::Personal() {
     return false;
   };
   AlCerrarSistema = [this] { Sale(); };
+}
 
-  DibujaPersonal();
-  // Donde se ve el foco: el botón y el campo de cada selector, el interior
-  // de los demás marcos (las cajas de nombre ya tienen su cursor).
+// Donde se ve el foco: el botón y el campo de cada selector, el interior de
+// los demás marcos (las cajas de nombre ya tienen su cursor).
+void Personal::MarcaFocos() {
   auto marco = [](Control& c, int x, int y, int w, int h) {
     c.MarcoFocoX = x, c.MarcoFocoY = y, c.MarcoFocoAncho = w, c.MarcoFocoAlto = h;
   };
@@ -296,10 +326,6 @@ Personal::Personal() {
   marco(Pic_BotSalir, 2, 2, 46, 46);
   marco(Pic_BotSalirPersoReglas, 2, 2, 46, 46);
   marco(Pic_PersoReglas, 4, 4, 622, 457);
-  Foco = &Txt_Nombre[1];
-  Txt_Nombre[1].PosicionCursor = static_cast<int>(CuentaCaracteres(Txt_Nombre[1].Texto));
-  RepiteMas = RepiteMenos = false;
-  PonPunteroMesa(TipoPuntero::Flecha);
 }
 
 void Personal::Engancha(Control& c, int tema, AlRaton pulsar) {
