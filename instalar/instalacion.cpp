@@ -30,7 +30,7 @@ void Avisa(const std::string& texto, IconoMensaje icono) {
   MensajeEstandar(TituloInstalacion, texto, BotonesMensaje::Aceptar, icono);
 }
 
-// Mensajes S2 y S3: la cifra lleva delante el blanco del signo.
+// Falta de espacio en la unidad: la cifra lleva delante el blanco del signo.
 void FaltaEspacio(char unidad, std::uint64_t faltan, const char* blancos) {
   Avisa(std::string("No hay suficiente espacio en la unidad ") + unidad + ":" + blancos +
             "Se necesitan " + std::to_string(faltan) + " bytes adicionales.",

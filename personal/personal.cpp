@@ -632,25 +632,25 @@ bool HayManos() {
 
 bool EnBotonSelector(int x, int y) { return x >= 4 && x <= 33 && y >= 14 && y <= 34; }
 
-const char* const TextoM1 =
+const char* const TextoOcultasConManual =
     "Si elige 'Ocultas' en 'Fichas del jugador' no podrá seguir con el  'Tipo de juego'  de "
     "este jugador seleccionado a 'Manual'. Si pulsa el botón Aceptar se actualizará el  'Tipo "
     "de juego' a 'Automático'. Si  pulsa  el  botón  Cancelar  no  se  modificará ningún valor.";
-const char* const TextoM2 =
+const char* const TextoManualConOcultas =
     "Para que pueda pasar a 'Manual' el 'Tipo de juego' de este jugador, las 'Fichas del "
     "jugador' deben estar 'Visibles'. Si pulsa el botón Aceptar se seleccionará dicho valor de "
     "forma automática. Si pulsa el botón Cancelar no se modificará ningún valor.";
-const char* const TextoM3 =
+const char* const TextoSentidoEnMano =
     "No  se  puede  cambiar  el  Sentido  del  juego  durante  el desarrollo de  una  mano.  "
     "Cuando finalice la mano actual podrá realizar dicho cambio.";
-const char* const TextoM4 =
+const char* const TextoEmpateSinRepetir =
     "La  opción  que  se  selecciona  en  este  selector  solo  tiene trascendencia si el "
     "selector 'Pareja ganadora si hay empate' tiene activada la opción 'Se repite la mano'.";
-const char* const TextoM5 =
+const char* const TextoAnotacionConManos =
     "No  se  puede  modificar  el  valor  del  selector   'Sistema de anotación'  si ya se han "
     "anotado los puntos de alguna mano. Cuando finalice la partida actual podrá realizar dicho "
     "cambio.";
-const char* const TextoM6 =
+const char* const TextoPuntosGanadorEnPartida =
     "Si modifica el valor de este selector cuando hay una partida en juego,  se recomienda "
     "comenzar una nueva partida para que este cambio se aplique de forma homogénea en todas las "
     "manos de la misma.";
@@ -673,7 +673,7 @@ void Personal::PulsaSelector(int i, int x, int y) {
     CambiaSelector(J.FichasJugador[p], i);
     if (J.PartidaPendiente) Pres->DibujaMano(p);
     if (J.FichasJugador[p] == 1 && J.TipoJuego[p] == 2) {
-      Pres->Mensaje("Selecciones incompatibles", TextoM1, 5, 2);
+      Pres->Mensaje("Selecciones incompatibles", TextoOcultasConManual, 5, 2);
       PulsaSelector(J.RespuestaSi ? 24 + p : i, 5, 18);
     }
     return;
@@ -685,7 +685,7 @@ void Personal::PulsaSelector(int i, int x, int y) {
     // tuviera entre manos (los modos del botón derecho).
     if (p == J.JugadorActual && J.TipoJuego[p] != 2) SueltaManoPersona();
     if (J.TipoJuego[p] == 2 && J.FichasJugador[p] == 1) {
-      Pres->Mensaje("Selecciones incompatibles", TextoM2, 5, 2);
+      Pres->Mensaje("Selecciones incompatibles", TextoManualConOcultas, 5, 2);
       if (!J.RespuestaSi)
         PulsaSelector(i, 5, 18);
       else if (J.FichasJugador[p] == 1)
@@ -701,7 +701,7 @@ void Personal::PulsaSelector(int i, int x, int y) {
         PintaSentido();
         ::Refresca();
       } else {
-        Pres->Mensaje("Selección improcedente", TextoM3, 3, 1);
+        Pres->Mensaje("Selección improcedente", TextoSentidoEnMano, 3, 1);
       }
       break;
     case 2:
@@ -712,7 +712,7 @@ void Personal::PulsaSelector(int i, int x, int y) {
         for (int p = 1; p <= 4; ++p) Pres->DibujaMano(p);
       break;
     case 12:
-      if (J.EmpateGana != 1) Pres->Mensaje("Selección intrascendente", TextoM4, 3, 1);
+      if (J.EmpateGana != 1) Pres->Mensaje("Selección intrascendente", TextoEmpateSinRepetir, 3, 1);
       CambiaSelector(J.EmpateSale, 12);
       break;
     case 9:
@@ -720,12 +720,12 @@ void Personal::PulsaSelector(int i, int x, int y) {
         CambiaSelector(J.SistemaAnotacion, 9);
         Pres->DibujaBotones();
       } else {
-        Pres->Mensaje("Selección improcedente", TextoM5, 3, 1);
+        Pres->Mensaje("Selección improcedente", TextoAnotacionConManos, 3, 1);
       }
       break;
     case 10:
       if (J.NumMano > 1)
-        Pres->Mensaje("Selector 'Puntos que se anota el ganador'", TextoM6, 4, 1);
+        Pres->Mensaje("Selector 'Puntos que se anota el ganador'", TextoPuntosGanadorEnPartida, 4, 1);
       CambiaSelector(J.PuntosGanador, 10);
       break;
     default:

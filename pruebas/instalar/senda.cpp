@@ -7,14 +7,14 @@ namespace {
 
 using Senda = ConUnidades;
 
-const std::string kV1 = "La unidad de disco especificada no es válida: \\\"";
+const std::string kUnidadNoValida = "La unidad de disco especificada no es válida: \\\"";
 
 TEST_F(Senda, ValidaSendaNormalizaORechaza) {
   struct Caso {
     std::string tecleada;
     bool valida;
     std::string normalizada;  // si es válida
-    bool avisoUnidad;         // sale V1
+    bool avisoUnidad;         // sale el aviso de unidad no válida
   };
   const Caso casos[] = {
       {"c:\\juegos", true, "c:\\juegos\\", false},
@@ -46,10 +46,10 @@ TEST_F(Senda, ValidaSendaNormalizaORechaza) {
     ASSERT_EQ(volcados.size(), k.avisoUnidad ? 1u : 0u);
     if (k.avisoUnidad) {
       EXPECT_NE(volcados[0].find("\"titulo\":\"Error en unidad de disco\""), std::string::npos);
-      const std::string v1 = kV1 + EnJson(unidad) +
+      const std::string aviso = kUnidadNoValida + EnJson(unidad) +
                              EnJson("\".  Debe indicar una letra de unidad y \":\". Por "
                                     "ejemplo, \"C:\", \"D:\"...");
-      EXPECT_NE(volcados[0].find(v1), std::string::npos) << volcados[0];
+      EXPECT_NE(volcados[0].find(aviso), std::string::npos) << volcados[0];
     }
   }
 }

@@ -16,10 +16,10 @@ namespace {
 const fs::path kDisco = ZEL_DISCO;
 const char* const kInstalados[] = {"ZELOR31.EXE", "ZELOR31.HLP", "ZELOR31.CNT",
                                    "ZELOR31.INI", "LEAMED31.TXT", "VENDORD1.TXT"};
-const std::string kS4 =
+const std::string kInstalado =
     "ZELORINA se ha instalado correctamente. Para abrir la carpeta de ZELORINA, pulse el botón "
     "Inicio y abra la carpeta Programas.";
-const std::string kS5 =
+const std::string kNoInstalado =
     "ZELORINA no se ha podido instalar. Vuelva a ejecutar el programa de instalación.";
 
 struct Sesion {
@@ -93,7 +93,7 @@ TEST(Sesiones, InstalacionCompletaEnUnaCasaNueva) {
   EXPECT_TRUE(s.Muestra(0, "\"texto\":\"A:\\\\\",\"seleccionado\":true"));
   EXPECT_TRUE(s.Muestra(1, "\"texto\":\"Instalar en:\""));
   EXPECT_TRUE(s.Muestra(1, "\"texto\":\"C:\\\\ZELOR31\""));
-  EXPECT_TRUE(s.Muestra(2, "\"texto\":\"" + kS4 + "\"")) << s.volcados[2];
+  EXPECT_TRUE(s.Muestra(2, "\"texto\":\"" + kInstalado + "\"")) << s.volcados[2];
   EXPECT_TRUE(s.Muestra(2, "\"titulo\":\"Instalación de ZELORINA 3.1\""));
   EXPECT_FALSE(s.Muestra(2, "\"nombre\":\"progreso\""));  // cerrada antes del mensaje
 
@@ -160,7 +160,7 @@ TEST(Sesiones, LaLineaDeOrdenesSaltaElDialogoDeOrigen) {
   EXPECT_EQ(s.estado, 0) << LeeTodo(s.dir / "salida.txt");
   ASSERT_EQ(s.volcados.size(), 2u);
   EXPECT_TRUE(s.Muestra(0, "\"texto\":\"Instalar en:\""));
-  EXPECT_TRUE(s.Muestra(1, kS4));
+  EXPECT_TRUE(s.Muestra(1, kInstalado));
   for (const char* f : kInstalados) EXPECT_TRUE(s.Instalado(f)) << f;
 }
 
@@ -174,7 +174,7 @@ TEST(Sesiones, CancelarCadaDialogoAcabaEnElFallo) {
     const Sesion s = Instala("cancela", guion);
     EXPECT_EQ(s.estado, 1) << LeeTodo(s.dir / "salida.txt");
     ASSERT_EQ(s.volcados.size(), 1u);
-    EXPECT_TRUE(s.Muestra(0, "\"texto\":\"" + kS5 + "\"")) << s.volcados[0];
+    EXPECT_TRUE(s.Muestra(0, "\"texto\":\"" + kNoInstalado + "\"")) << s.volcados[0];
     EXPECT_FALSE(fs::exists(s.casa / "ZELOR31"));
   }
 }
@@ -228,10 +228,10 @@ TEST(Sesiones, EspacioEnOtraUnidadPrimeroLaDelSistema) {
       EXPECT_EQ(s.estado, 1);
       EXPECT_TRUE(s.Muestra(0, std::string("No hay suficiente espacio en la ") + k.aviso))
           << s.volcados[0];
-      EXPECT_TRUE(s.Muestra(1, kS5));
+      EXPECT_TRUE(s.Muestra(1, kNoInstalado));
     } else {
       EXPECT_EQ(s.estado, 0);
-      EXPECT_TRUE(s.Muestra(0, kS4));
+      EXPECT_TRUE(s.Muestra(0, kInstalado));
       EXPECT_TRUE(fs::exists(s.dir / "otra" / "juegos" / "ZELOR31.EXE"));
     }
   }
@@ -252,7 +252,7 @@ TEST(Sesiones, FicheroQueFaltaReintentarYAnular) {
     EXPECT_TRUE(s.Muestra(i, "\"nombre\":\"progreso\""));  // detrás, con la barra
     EXPECT_TRUE(s.Muestra(i, "\"texto\":\"Archivo origen: \\u000d\\u000aA:\\\\ZELOR31.INI\""));
   }
-  EXPECT_TRUE(s.Muestra(2, kS5));
+  EXPECT_TRUE(s.Muestra(2, kNoInstalado));
   for (const char* f : {"ZELOR31.EXE", "ZELOR31.HLP", "ZELOR31.CNT"}) EXPECT_TRUE(s.Instalado(f)) << f;
   for (const char* f : {"ZELOR31.INI", "LEAMED31.TXT", "VENDORD1.TXT"}) EXPECT_FALSE(s.Instalado(f)) << f;
 }
@@ -270,7 +270,7 @@ TEST(Sesiones, SinElDiscoSePideYCancelarFalla) {
     EXPECT_TRUE(s.Muestra(i, "\"texto\":\"Introduzca el disco nro. 1\"")) << s.volcados[i];
     EXPECT_TRUE(s.Muestra(i, "\"texto\":\"Cancelar\""));
   }
-  EXPECT_TRUE(s.Muestra(2, kS5));
+  EXPECT_TRUE(s.Muestra(2, kNoInstalado));
   EXPECT_TRUE(fs::is_directory(s.casa / "ZELOR31"));  // la carpeta ya creada se queda
   EXPECT_FALSE(s.Instalado("ZELOR31.EXE"));
 }
@@ -288,7 +288,7 @@ TEST(Sesiones, ComprimidoDanadoAvisaYFalla) {
   ASSERT_EQ(s.volcados.size(), 2u);
   EXPECT_TRUE(s.Muestra(0, "\"texto\":\"ZELOR31.CNT puede que no se haya instalado.\""))
       << s.volcados[0];
-  EXPECT_TRUE(s.Muestra(1, kS5));
+  EXPECT_TRUE(s.Muestra(1, kNoInstalado));
   EXPECT_TRUE(s.Instalado("ZELOR31.HLP"));
   EXPECT_FALSE(s.Instalado("ZELOR31.CNT"));
 }
