@@ -1,6 +1,6 @@
 #include "mesa/logica/raton.h"
 
-#include "core/bucle.h"
+#include "core/esperas.h"
 #include "reglas/jugadas.h"
 #include "reglas/posiciones.h"
 
