@@ -287,7 +287,7 @@ TEST_F(Fichero, CorteEntreElHistoricoYLosAjustes) {
     e.Anno = 2025, e.Mes = 1, e.Dia = 2, e.ParejaGanadora = 1, e.PuntosPartida = 30, e.Manos = 4;
     e.Ganadores[0] = "Jugador2", e.Ganadores[1] = "Jugador4";
     e.Perdedores[0] = "Jugador1", e.Perdedores[1] = "Jugador3";
-    ASSERT_TRUE(AnotaPartida(e));  // y aquí el corte, sin grabar los ajustes
+    ASSERT_EQ(AnotaPartida(e), "");  // y aquí el corte, sin grabar los ajustes
     ASSERT_TRUE(fs::exists(datos / NombreApunte));
     if (antes != Antes::Anotada) fs::resize_file(datos / "ZELOR31.HIS", 0);
     if (antes == Antes::ApunteDanado) datos.Escribe(NombreApunte, "12\nH1\t20");
