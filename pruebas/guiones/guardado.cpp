@@ -228,3 +228,41 @@ TEST(Guardado, VariablesDeEntornoNoValidas) {
     EXPECT_FALSE(fs::exists(dir / "ZELOR31.INI"));
   }
 }
+
+// El sistema cierra la mesa con "Final de Partida" o "¿Se actualiza el
+// Histórico?" en pantalla: la partida está decidida y la mano que la decidió
+// queda guardada; el arranque siguiente la termina sin repartir (y la anota
+// si se quiere), nunca vuelve a jugar esa mano.
+TEST(Guardado, CierreEnElFinalDePartida) {
+  // Meta 1 por unidades y el empate lo gana la pareja que salió: la primera
+  // mano con puntos decide la partida, tras una o dos cajas (cierre).
+  const std::string ini =
+      "\"Ana\",\"Bartolo\",\"Maxi\",\"Dolores\",50,50,50,50,2,2,1,2,2,2,2,2,1,1,1,1,1,1,1,2,1,"
+      "2,1,1,1\r\n1,100,#TRUE#,1,1,1\r\n\"Ana\",0,0,0,0\r\n";
+  // Cada tecla llega con la partida esperando en una caja: la de seguir, el
+  // cierre si lo hay, el resultado, Continuar y, tras un dominó, el final.
+  std::string teclas;
+  for (int k = 0; k < 4; ++k) teclas += "espera 30000\ntecla 13\n";
+  const Ejecucion r = EjecutaGuion("cierre_final_partida", teclas + "espera 1000\nvuelca caja.json\ncierra\n",
+                                   "800x600", ini);
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  const std::string caja = r.Lee("caja.json");
+  EXPECT_TRUE(caja.find("\"Tex_Titulo\":\"Final de Partida\"") != std::string::npos ||
+              caja.find("\"Tex_Titulo\":\"Histórico de partidas jugadas\"") != std::string::npos)
+      << caja;
+  EXPECT_EQ(Linea2(r.Lee("ZELOR31.INI")).rfind("1,100,#TRUE#,2,", 0), 0u) << r.Lee("ZELOR31.INI");
+  EXPECT_FALSE(r.Existe("ZELOR31.HIS"));
+
+  const std::string siguiente =
+      "espera 30000\nvuelca seguir.json\ntecla 13\nespera 30000\nvuelca final.json\ntecla 13\n"
+      "espera 30000\ntecla 13\nespera 30000\ncierra\n";
+  const Ejecucion s = EjecutaGuionEn(r.dir, siguiente, "800x600");
+  ASSERT_EQ(s.estado, 0) << s.Lee("salida.txt");
+  EXPECT_NE(s.Lee("seguir.json").find("Continuar la partida anterior"), std::string::npos);
+  EXPECT_NE(s.Lee("final.json").find("\"Tex_Titulo\":\"Final de Partida\""), std::string::npos)
+      << s.Lee("final.json");
+  EXPECT_NE(s.Lee("final.json").find("\"NumMano\":2,"), std::string::npos);
+  const std::string his = s.Lee("ZELOR31.HIS");
+  EXPECT_EQ(std::count(his.begin(), his.end(), '\n'), 1) << his;
+  EXPECT_EQ(Linea2(s.Lee("ZELOR31.INI")).rfind("1,100,#FALSE#,", 0), 0u) << s.Lee("ZELOR31.INI");
+}
