@@ -24,7 +24,7 @@
 namespace {
 
 struct Encargo {
-  std::string ruta, contenido;
+  std::string ruta, contenido, clave;
   bool borra = false;  // borrar el fichero en lugar de escribirlo
   std::string tras;    // al borrar: la escritura que ha de haber salido bien
 };
@@ -32,7 +32,7 @@ struct Encargo {
 // Lo último que se escribió bien en una ruta, para no escribirlo otra vez
 // mientras el fichero siga siendo aquel.
 struct Escrito {
-  std::string contenido;
+  std::string clave;
   struct stat st {};
 };
 
@@ -113,12 +113,12 @@ class Grabador {
   static int Escribe(Sincro& s, const Encargo& e) {
     auto i = s.escrito.find(e.ruta);
     struct stat st {};
-    if (i != s.escrito.end() && i->second.contenido == e.contenido &&
+    if (i != s.escrito.end() && i->second.clave == e.clave &&
         ::stat(e.ruta.c_str(), &st) == 0 && MismoFichero(st, i->second.st))
       return 0;
     const int r = EscribeFichero(e.ruta, e.contenido);
     if (r == 0 && ::stat(e.ruta.c_str(), &st) == 0)
-      s.escrito[e.ruta] = Escrito{e.contenido, st};
+      s.escrito[e.ruta] = Escrito{e.clave, st};
     else
       s.escrito.erase(e.ruta);
     return r;
@@ -187,20 +187,21 @@ Cerrojo& ElCerrojo() {
 
 }  // namespace
 
-void EncargaFichero(const std::string& ruta, std::string contenido) {
-  ElGrabador().Encarga({ruta, std::move(contenido), false, {}});
+void EncargaFichero(const std::string& ruta, std::string contenido, std::string clave) {
+  if (clave.empty()) clave = contenido;
+  ElGrabador().Encarga({ruta, std::move(contenido), std::move(clave), false, {}});
 }
 
 void EncargaBorradoTras(const std::string& ruta, const std::string& tras) {
-  ElGrabador().Encarga({ruta, {}, true, tras});
+  ElGrabador().Encarga({ruta, {}, {}, true, tras});
 }
 
 void EsperaEncargos() { ElGrabador().Espera(); }
 
 Escritura UltimaEscritura(const std::string& ruta) { return ElGrabador().Ultima(ruta); }
 
-int EscribeEnOrden(const std::string& ruta, std::string contenido) {
-  EncargaFichero(ruta, std::move(contenido));
+int EscribeEnOrden(const std::string& ruta, std::string contenido, std::string clave) {
+  EncargaFichero(ruta, std::move(contenido), std::move(clave));
   EsperaEncargos();
   return UltimaEscritura(ruta).error;
 }

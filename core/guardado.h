@@ -10,8 +10,9 @@
 // EscribeFichero en segundo plano y en orden, sin que espere quien lo pide; si se
 // acumulan encargos del mismo fichero, sólo el último cuenta. Lo que el
 // fichero ya tiene (lo último que se escribió bien, sin cambios desde
-// entonces) no se vuelve a escribir: cada escritura cuesta dos fsync.
-void EncargaFichero(const std::string& ruta, std::string contenido);
+// entonces) no se vuelve a escribir: cada escritura cuesta dos fsync. La
+// clave dice cuándo dos contenidos valen lo mismo (vacía: el contenido).
+void EncargaFichero(const std::string& ruta, std::string contenido, std::string clave = {});
 // Borra `ruta` en segundo plano cuando la última escritura de `tras` ha
 // salido bien; si falló (o aún no la hubo), espera a la primera que salga
 // bien. Sólo se borra un fichero regular: otra cosa con ese nombre no es
@@ -28,7 +29,7 @@ struct Escritura {
 Escritura UltimaEscritura(const std::string& ruta);
 // Escribe tras lo encargado, espera y devuelve el resultado de esta
 // escritura (0 o errno).
-int EscribeEnOrden(const std::string& ruta, std::string contenido);
+int EscribeEnOrden(const std::string& ruta, std::string contenido, std::string clave = {});
 // Borra el fichero sólo si es regular (un enlace, una carpeta o una FIFO
 // con su nombre no son nuestros).
 void BorraRegular(const std::string& ruta);

@@ -12,6 +12,7 @@
 #include "core/guardado.h"
 #include "core/historico.h"
 #include "core/presentacion.h"
+#include "core/reparto.h"
 
 namespace {
 
@@ -545,7 +546,12 @@ int ManosGuardables() {
   return J.ManoAnotada ? J.NumMano : J.NumMano - 1;
 }
 
-std::string TextoIni() {
+namespace {
+
+// El texto del fichero; con `equivalente`, el salidor va dentro de 1..4: dos
+// textos que sólo difieren en eso (4 entre dos manos, 0 durante la mano
+// siguiente con Sentido +1) dejan la misma partida, y no se escribe otra vez.
+std::string TextoIniCon(bool equivalente) {
   const RegistroJuego& J = Juego;
   const std::string fin = "\r\n";
   auto n = [](int v) { return std::to_string(v); };
@@ -569,7 +575,10 @@ std::string TextoIni() {
   const bool pendiente = J.PartidaPendiente && terminadas >= 1;
   s += n(J.PuntosPartida) + "," + n(J.Velocidad) + "," +
        (pendiente ? "#TRUE#" : "#FALSE#") + "," + n(terminadas) + "," +
-       n(entreManos || terminadas < 1 ? J.Salidor : J.Salidor - J.Sentido) + "," +
+       n(entreManos || terminadas < 1
+             ? J.Salidor
+             : (equivalente ? JugadorEnMesa(J.Salidor - J.Sentido) : J.Salidor - J.Sentido)) +
+       "," +
        n(J.UltimaParejaGanadora) + fin;
   for (int k = 1; k <= terminadas; ++k) {
     const RegistroMano r = static_cast<std::size_t>(k) < J.HistorialManos.size()
@@ -580,6 +589,10 @@ std::string TextoIni() {
   }
   return s;
 }
+
+}  // namespace
+
+std::string TextoIni() { return TextoIniCon(false); }
 
 namespace {
 
@@ -597,12 +610,13 @@ bool RespetaSoloLectura() {
   return true;
 }
 
-// Lo que GrabaIni escribiría, o falso si no se debe escribir o no cabe en
-// memoria.
-bool ContenidoAGrabar(std::string& contenido) {
+// Lo que GrabaIni escribiría y su equivalente, o falso si no se debe
+// escribir o no cabe en memoria.
+bool ContenidoAGrabar(std::string& contenido, std::string& clave) {
   if (Protegido || RespetaSoloLectura()) return false;
   try {
-    contenido = TextoIni();
+    contenido = TextoIniCon(false);
+    clave = TextoIniCon(true);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -616,15 +630,16 @@ Grabado GrabaIniComo(int& error) {
   error = 0;
   if (Protegido || RespetaSoloLectura()) return Grabado::NoSeEscribe;
   if (ManosGuardables() < 1) Juego.PartidaPendiente = false;
-  std::string contenido;
+  std::string contenido, clave;
   try {
-    contenido = TextoIni();
+    contenido = TextoIniCon(false);
+    clave = TextoIniCon(true);
   } catch (const std::bad_alloc&) {
     error = ErrMemoria;
     return Grabado::Fallo;
   }
   // Tras lo encargado antes, que no debe escribirse después de esto.
-  error = ErrorDeEscritura(EscribeEnOrden(Ruta(), std::move(contenido)));
+  error = ErrorDeEscritura(EscribeEnOrden(Ruta(), std::move(contenido), std::move(clave)));
   // Su resultado lo dice quien llama: la revisión de fondo no lo repite.
   EscrituraVista = UltimaEscritura(Ruta()).numero;
   if (!error) AvisadoFondo = false;
@@ -665,20 +680,20 @@ void GuardaPartida() {
   // mano por detrás del juego y un fallo se dice en cuanto se sabe.
   EsperaEncargos();
   AvisaGrabacion();
-  std::string contenido;
-  if (!ContenidoAGrabar(contenido)) return;
-  EncargaFichero(Ruta(), std::move(contenido));
+  std::string contenido, clave;
+  if (!ContenidoAGrabar(contenido, clave)) return;
+  EncargaFichero(Ruta(), std::move(contenido), std::move(clave));
 }
 
 void GuardaPartidaAnotada() {
   if (!CarpetaPropia(Carpeta())) return;
   EsperaEncargos();
   AvisaGrabacion();
-  std::string contenido;
+  std::string contenido, clave;
   // Sin escribir los ajustes, el apunte se queda: el arranque siguiente
   // sabrá que la partida pendiente del fichero ya está en el histórico.
-  if (!ContenidoAGrabar(contenido)) return;
-  EncargaFichero(Ruta(), std::move(contenido));
+  if (!ContenidoAGrabar(contenido, clave)) return;
+  EncargaFichero(Ruta(), std::move(contenido), std::move(clave));
   EncargaBorradoTras(RutaApunte(), Ruta());
   // El final de una partida es cuando se sabe si quedó guardado: se dice ya.
   EsperaEncargos();

@@ -266,3 +266,37 @@ TEST(Guardado, CierreEnElFinalDePartida) {
   EXPECT_EQ(std::count(his.begin(), his.end(), '\n'), 1) << his;
   EXPECT_EQ(Linea2(s.Lee("ZELOR31.INI")).rfind("1,100,#FALSE#,", 0), 0u) << s.Lee("ZELOR31.INI");
 }
+
+// Una escritura duradera del fichero de ajustes por mano anotada, y ninguna
+// más: salir sin nada nuevo no escribe otra vez. Se cuentan los fsync y
+// rename del programa entero; el empate lo gana la pareja que salió, para que
+// no haya manos repetidas, que también graban.
+TEST(Guardado, UnaEscrituraDuraderaPorMano) {
+  const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / "escrituras";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "ZELOR31.INI", std::ios::binary)
+      << "\"Ana\",\"Bartolo\",\"Maxi\",\"Dolores\",50,50,50,50,2,2,1,2,2,2,2,2,1,1,1,1,1,1,1,1,1,"
+         "2,1,1,1\r\n100,50,#FALSE#,-1,0,0\r\n";
+  std::ofstream(dir / "guion.txt") << PasaCareta(Juega(1800) + "cierra\n");
+  const std::string orden = "cd '" + dir.string() + "' && ZEL_CUENTA=cuenta.txt LD_PRELOAD='" +
+                            ZEL_CUENTA_ESCRITURAS +
+                            "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                            "ZELORINA_GUION=guion.txt ZELORINA_SEMILLA=3 ZELORINA_PANTALLA=800x600 '" +
+                            ZEL_PROGRAMA + "' > salida.txt 2>&1";
+  ASSERT_EQ(Ejecuta(orden), 0);
+  std::ifstream f(dir / "ZELOR31.INI", std::ios::binary), c(dir / "cuenta.txt");
+  const std::string ini{std::istreambuf_iterator<char>(f), {}};
+  const std::string l2 = Linea2(ini);
+  const int manos = std::atoi(l2.c_str() + l2.find("#,") + 2);
+  ASSERT_GE(manos, 3) << ini;
+  int fsyncs = 0, renames = 0, renamesIni = 0;
+  for (std::string que, ruta; c >> que >> ruta;) {
+    fsyncs += que == "fsync";
+    renames += que == "rename";
+    renamesIni += que == "rename" && fs::path(ruta).filename() == "ZELOR31.INI";
+  }
+  EXPECT_EQ(renamesIni, manos);
+  EXPECT_EQ(renames, renamesIni);
+  EXPECT_EQ(fsyncs, 2 * manos);
+}
