@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "core/estado.h"
 #include "core/guardado.h"
@@ -266,4 +268,81 @@ std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas
   ::close(fd);
   if (danadas) *danadas = l.malas;
   return std::move(l.entradas);
+}
+
+std::vector<EntradaHistorico> LeeHistoricoReciente(const std::string& ruta, std::size_t tope,
+                                                   int* danadas, bool* ilegible, bool* recortado) {
+  if (ilegible) *ilegible = false;
+  if (danadas) *danadas = 0;
+  if (recortado) *recortado = false;
+  const int fd = AbreRegular(ruta, O_RDONLY);
+  if (fd < 0) {
+    if (ilegible) *ilegible = errno != ENOENT;
+    return {};
+  }
+  struct stat st {};
+  off_t pos = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+  constexpr off_t TopeBytes = 16 << 20;
+  const off_t desde = pos > TopeBytes ? pos - TopeBytes : 0;
+  std::vector<EntradaHistorico> nuevas;  // la más reciente primero
+  int malas = 0;
+  // El principio aún sin ver de la línea que empieza el trozo leído; si pasa
+  // del tope de una línea, sólo se sabe que es larga.
+  std::string resto;
+  bool larga = false;
+  auto Linea = [&](const char* a, std::size_t n, bool esLarga) {
+    if (esLarga || n > Lineas::TopeLinea) {
+      ++malas;
+      return;
+    }
+    if (n == 0 || (n == 1 && a[0] == '\r')) return;
+    EntradaHistorico e;
+    if (LeeLineaHistorico(std::string(a, n), e))
+      nuevas.push_back(std::move(e));
+    else
+      ++malas;
+  };
+  char trozo[65536];
+  bool completo = true;
+  while (pos > desde && nuevas.size() < tope) {
+    const off_t n = std::min<off_t>(static_cast<off_t>(sizeof trozo), pos - desde);
+    ssize_t leido;
+    while ((leido = ::pread(fd, trozo, static_cast<std::size_t>(n), pos - n)) < 0 && errno == EINTR) {
+    }
+    if (leido != n) {
+      if (ilegible) *ilegible = true;
+      completo = false;
+      break;
+    }
+    pos -= n;
+    std::string datos(trozo, static_cast<std::size_t>(n));
+    if (!larga) datos += resto;
+    // Las líneas enteras del trozo, de la última a la primera.
+    std::size_t fin = datos.size();
+    bool finLarga = larga;
+    for (std::size_t i = datos.size(); i-- > 0;) {
+      if (datos[i] != '\n') continue;
+      Linea(datos.data() + i + 1, fin - i - 1, finLarga);
+      fin = i;
+      finLarga = false;
+      if (nuevas.size() >= tope) break;
+    }
+    if (nuevas.size() >= tope) {
+      completo = false;
+      break;
+    }
+    if (finLarga || fin > Lineas::TopeLinea) {
+      larga = true;
+      resto.clear();
+    } else {
+      resto.assign(datos, 0, fin);
+      larga = false;
+    }
+  }
+  ::close(fd);
+  // Lo que queda al principio del fichero es su primera línea.
+  if (completo && pos == 0 && nuevas.size() < tope) Linea(resto.data(), resto.size(), larga);
+  if (recortado) *recortado = !completo || pos > 0;
+  if (danadas) *danadas = malas;
+  return {std::make_move_iterator(nuevas.rbegin()), std::make_move_iterator(nuevas.rend())};
 }

@@ -68,6 +68,14 @@ std::string TextoApunte(long long tam, const EntradaHistorico& e);
 // carpeta con su nombre se rechazan sin bloquearse).
 std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas = nullptr,
                                            bool* ilegible = nullptr);
+// Las `tope` entradas válidas más recientes, en el orden del fichero, leídas
+// desde el final sin tener el fichero entero en memoria; ni más de 16 MB del
+// final. recortado dice si quedaron partidas más antiguas sin leer. Las
+// dañadas se cuentan sólo en lo leído.
+std::vector<EntradaHistorico> LeeHistoricoReciente(const std::string& ruta, std::size_t tope,
+                                                   int* danadas = nullptr,
+                                                   bool* ilegible = nullptr,
+                                                   bool* recortado = nullptr);
 // Lo mismo con el contenido ya en memoria.
 std::vector<EntradaHistorico> InterpretaHistorico(const std::string& contenido,
                                                   int* danadas = nullptr);

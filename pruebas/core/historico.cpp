@@ -224,4 +224,40 @@ TEST(Historico, ApunteDeUnaAnotacionCortada) {
   Juego.DirPrograma.clear();
 }
 
+// Leer desde el final da las mismas partidas y líneas dañadas que leer el
+// fichero entero, también con líneas largas que cruzan los trozos leídos,
+// sin salto final o con retornos de carro; con un tope, las más recientes.
+TEST(Historico, LeerDesdeElFinal) {
+  std::string buenas, crlf;
+  for (int i = 1; i <= 30; ++i) buenas += LineaHistorico(Entrada(i));
+  for (int i = 1; i <= 3; ++i) {
+    std::string l = LineaHistorico(Entrada(i));
+    crlf += l.insert(l.size() - 1, "\r");
+  }
+  const std::string larga(70000, 'x');
+  const std::string casos[] = {
+      "",
+      buenas,
+      buenas.substr(0, buenas.size() - 1),  // sin el último salto
+      larga + "\n" + buenas + larga + "\n" + buenas + larga,
+      buenas + std::string(65536 - buenas.size() % 65536, '\n') + buenas,
+      "\n\r\n" + crlf + "H1\t2024\n" + buenas.substr(0, 40),
+  };
+  Fichero f;
+  for (std::size_t k = 0; k < std::size(casos); ++k) {
+    SCOPED_TRACE(k);
+    f.Escribe(casos[k]);
+    int danadas = -1, esperadas = -1;
+    bool recortado = true;
+    const auto todas = LeeHistorico(f.ruta, &esperadas);
+    EXPECT_EQ(LeeHistoricoReciente(f.ruta, 1000, &danadas, nullptr, &recortado), todas);
+    EXPECT_EQ(danadas, esperadas);
+    EXPECT_FALSE(recortado);
+    if (todas.size() < 7) continue;
+    const auto recientes = LeeHistoricoReciente(f.ruta, 7, nullptr, nullptr, &recortado);
+    EXPECT_EQ(recientes, std::vector<EntradaHistorico>(todas.end() - 7, todas.end()));
+    EXPECT_TRUE(recortado);
+  }
+}
+
 }  // namespace
