@@ -163,7 +163,9 @@ std::string TextoApunte(long long tam, const EntradaHistorico& e) {
 
 bool LeeApunte(const std::string& contenido, long long& tam, EntradaHistorico& e) {
   const std::size_t salto = contenido.find('\n');
+  // El tamaño como lo escribe to_string: sin ceros delante.
   if (salto == std::string::npos || salto == 0 || salto > 18) return false;
+  if (salto > 1 && contenido[0] == '0') return false;
   long long t = -1;
   const char* fin = contenido.data() + salto;
   for (const char* c = contenido.data(); c < fin; ++c)

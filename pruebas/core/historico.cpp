@@ -203,6 +203,7 @@ TEST(Historico, ApunteDeUnaAnotacionCortada) {
       {"dos líneas", tam + "\n" + linea + linea, vieja, vieja, false},
       {"tamaño negativo", "-1\n" + linea, vieja, vieja, false},
       {"sin tamaño", "\n" + linea, vieja, vieja, false},
+      {"ceros delante", "0" + tam + "\n" + linea, vieja, vieja, false},
       {"a medias", tam + "\n" + linea.substr(0, 30), vieja, vieja, false},
       {"retorno de carro", tam + "\n" + linea.substr(0, linea.size() - 1) + "\r\n", vieja, vieja,
        false},
