@@ -550,7 +550,8 @@ namespace {
 
 // El texto del fichero; con `equivalente`, el salidor va dentro de 1..4: dos
 // textos que sólo difieren en eso (4 entre dos manos, 0 durante la mano
-// siguiente con Sentido +1) dejan la misma partida, y no se escribe otra vez.
+// siguiente o tras repetirla, con Sentido +1) dejan la misma partida, y no
+// se escribe otra vez.
 std::string TextoIniCon(bool equivalente) {
   const RegistroJuego& J = Juego;
   const std::string fin = "\r\n";
@@ -573,13 +574,11 @@ std::string TextoIniCon(bool equivalente) {
   const int terminadas = ManosGuardables();
   const bool entreManos = J.ManoAnotada && terminadas == J.NumMano;
   const bool pendiente = J.PartidaPendiente && terminadas >= 1;
+  int Salidor = entreManos || terminadas < 1 ? J.Salidor : J.Salidor - J.Sentido;
+  if (equivalente && terminadas >= 1) Salidor = JugadorEnMesa(Salidor);
   s += n(J.PuntosPartida) + "," + n(J.Velocidad) + "," +
        (pendiente ? "#TRUE#" : "#FALSE#") + "," + n(terminadas) + "," +
-       n(entreManos || terminadas < 1
-             ? J.Salidor
-             : (equivalente ? JugadorEnMesa(J.Salidor - J.Sentido) : J.Salidor - J.Sentido)) +
-       "," +
-       n(J.UltimaParejaGanadora) + fin;
+       n(Salidor) + "," + n(J.UltimaParejaGanadora) + fin;
   for (int k = 1; k <= terminadas; ++k) {
     const RegistroMano r = static_cast<std::size_t>(k) < J.HistorialManos.size()
                                ? J.HistorialManos[static_cast<std::size_t>(k)]
