@@ -19,7 +19,7 @@
 #include "dialogos/ventana_historico.h"
 #include "herramientas/zelsim/simulador.h"
 #include "ia/eleccion.h"
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 
 namespace {
 
