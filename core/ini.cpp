@@ -13,7 +13,6 @@
 #include "core/guardado.h"
 #include "core/historico.h"
 #include "core/presentacion.h"
-#include "core/reparto.h"
 
 namespace {
 
@@ -529,7 +528,7 @@ std::string TextoIniCon(bool equivalente) {
   const bool entreManos = J.ManoAnotada && terminadas == J.NumMano;
   const bool pendiente = J.PartidaPendiente && terminadas >= 1;
   int Salidor = entreManos || terminadas < 1 ? J.Salidor : J.Salidor - J.Sentido;
-  if (equivalente && terminadas >= 1) Salidor = JugadorEnMesa(Salidor);
+  if (equivalente && terminadas >= 1) Salidor = ((Salidor - 1) % 4 + 4) % 4 + 1;
   s += n(J.PuntosPartida) + "," + n(J.Velocidad) + "," +
        (pendiente ? "#TRUE#" : "#FALSE#") + "," + n(terminadas) + "," +
        n(Salidor) + "," + n(J.UltimaParejaGanadora) + fin;
