@@ -61,21 +61,16 @@ std::string TextoFallo(const std::string& carpeta, const std::string& motivo) {
 
 // Cada carpeta que falta, de la raíz hacia abajo, con 0700.
 std::string CreaCarpetas(const std::string& carpeta) {
-  std::string prefijo;
-  const fs::path p(carpeta);
-  for (const fs::path& parte : p) {
-    if (parte == "/") {
-      prefijo = "/";
-      continue;
-    }
-    prefijo += (prefijo.empty() || prefijo.back() == '/' ? "" : "/") + parte.string();
-    if (::mkdir(prefijo.c_str(), 0700) == 0) continue;
+  const fs::path destino(carpeta);
+  fs::path prefijo;
+  for (const fs::path& parte : destino) {
+    prefijo /= parte;
+    if (parte == "/" || ::mkdir(prefijo.c_str(), 0700) == 0) continue;
     const int e = errno;
     struct stat st {};
     if (e == EEXIST && ::stat(prefijo.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) continue;
-      return prefijo == carpeta ? "ya existe y no es una carpeta"
-                                : Motivo(ENOTDIR);
+      return prefijo == destino ? "ya existe y no es una carpeta" : Motivo(ENOTDIR);
     }
     return Motivo(e);
   }
@@ -86,31 +81,33 @@ std::string CreaCarpetas(const std::string& carpeta) {
 // Los ajustes con que empieza el juego, como los deja el instalador del
 // disco. Se enlazan ya escritos y nunca sobre un fichero que ya esté (ni un
 // enlace roto): otra sesión que arranca a la vez no pisa nada. Un fallo no
-// importa: sin fichero el juego crea el suyo y lo dice.
-void PonAjustesIniciales(const std::string& carpeta, const std::string& compartida) {
+// importa: sin fichero el juego crea el suyo y lo dice. Verdadero si los puso.
+bool PonAjustesIniciales(const std::string& carpeta, const std::string& compartida) {
   const std::string destino = carpeta + "/" + kNombreIni;
   struct stat st {};
-  if (::lstat(destino.c_str(), &st) == 0 || errno != ENOENT) return;
+  if (::lstat(destino.c_str(), &st) == 0 || errno != ENOENT) return false;
   const int origen = AbreRegular(compartida + "/" + kNombreIni, O_RDONLY);
-  if (origen < 0) return;
+  if (origen < 0) return false;
   std::string contenido;
   char buf[4096];
   for (ssize_t n; (n = ::read(origen, buf, sizeof buf)) != 0;) {
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(origen);
-      return;
+      return false;
     }
     contenido.append(buf, static_cast<std::size_t>(n));
   }
   ::close(origen);
   const std::string temporal = destino + ".inicial." + std::to_string(::getpid());
   const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   const bool escrito = EscribeTodo(fd, contenido) == 0 && ::fsync(fd) == 0;
   ::close(fd);
-  if (escrito) (void)::link(temporal.c_str(), destino.c_str());
+  // link no pisa: si otra sesión lo puso antes, vale el suyo.
+  const bool puesto = escrito && ::link(temporal.c_str(), destino.c_str()) == 0;
   ::unlink(temporal.c_str());
+  return puesto;
 }
 
 }  // namespace
