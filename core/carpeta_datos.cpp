@@ -99,8 +99,10 @@ bool PonAjustesIniciales(const std::string& carpeta, const std::string& comparti
     contenido.append(buf, static_cast<std::size_t>(n));
   }
   ::close(origen);
-  const std::string temporal = destino + ".inicial." + std::to_string(::getpid());
-  const int fd = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  // Con el nombre de los temporales del juego, que borra al arrancar el que
+  // dejara un corte.
+  std::string temporal = destino + ".XXXXXX";
+  const int fd = ::mkostemp(temporal.data(), O_CLOEXEC);
   if (fd < 0) return false;
   const bool escrito = EscribeTodo(fd, contenido) == 0 && ::fsync(fd) == 0;
   ::close(fd);
