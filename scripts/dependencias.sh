@@ -6,6 +6,9 @@ PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   libsdl2-image-dev libx11-dev fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev libmspack-dev mscompress desktop-file-utils
   clang libclang-rt-dev libssl-dev)
+# El paquete de Debian: dpkg-shlibdeps (de dpkg-dev) y file sacan sus
+# dependencias; appstream y lintian lo revisan en las pruebas.
+PAQUETES+=(dpkg-dev file appstream lintian)
 # Los bancos de medida del escritorio corren bajo Xvfb; las pruebas, no.
 if [ "${1:-}" = "--bancos" ]; then
   PAQUETES+=(xvfb xauth time)
