@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "comun.h"
+#include "herramientas/fuzz/comprueba_sendas.h"
 
 namespace {
 
@@ -255,6 +256,20 @@ TEST_F(Dialogo, LaRuedaRecorreLasListasSinCambiarLaUnidad) {
   EXPECT_NE(volcados[3].find("\"texto\":\"c: ["), std::string::npos) << volcados[3];
   EXPECT_NE(volcados[3].find("\"abierta\":false"), std::string::npos) << volcados[3];
   EXPECT_NE(volcados[4].find("\"texto\":\"d: ["), std::string::npos) << volcados[4];
+}
+
+
+// Las semillas del objetivo de libFuzzer de las sendas cumplen lo que él
+// comprueba.
+TEST_F(Senda, SemillasDelFuzzer) {
+  const fs::path semillas = fs::path(ZEL_RAIZ) / "herramientas" / "fuzz" / "semillas" / "sendas";
+  int vistas = 0;
+  for (const auto& f : fs::directory_iterator(semillas)) {
+    SCOPED_TRACE(f.path().filename().string());
+    EXPECT_EQ(CompruebaSendas(LeeTodo(f.path())), "");
+    ++vistas;
+  }
+  EXPECT_GT(vistas, 0);
 }
 
 }  // namespace
