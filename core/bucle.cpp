@@ -6,8 +6,7 @@
 #include "core/presentacion.h"
 #include "core/reparto.h"
 #include "ia/eleccion.h"
-#include "mesa/logica/jugadas.h"
-#include "mesa/logica/raton.h"
+#include "reglas/jugadas.h"
 
 namespace {
 
