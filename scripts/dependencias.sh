@@ -9,6 +9,9 @@ PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   # Ventanas de verdad bajo Xvfb, que la tanda de pruebas pasa si están (el
   # instalador con herramientas/instalar/xvfb.sh) y los bancos del escritorio.
   xvfb xauth xdotool x11-utils imagemagick)
+# El paquete de Debian: dpkg-shlibdeps (de dpkg-dev) y file sacan sus
+# dependencias; appstream y lintian lo revisan en las pruebas.
+PAQUETES+=(dpkg-dev file appstream lintian)
 # Los bancos de medida del escritorio miden además con time. (--ventanas,
 # que antes añadía lo de Xvfb, se sigue aceptando y ya no añade nada.)
 if [ "${1:-}" = "--bancos" ]; then
