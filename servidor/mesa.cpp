@@ -220,6 +220,14 @@ Json ManoPropia(int s) {
   return v;
 }
 
+// Las fichas de j que se pueden poner ahora, en el orden de su mano.
+Json Jugables(int j) {
+  Json v = Json::array();
+  for (int k = 1; k <= 7; ++k)
+    if (FichaJugable(j, k)) v.push_back(Ficha(Juego.Fichas[1][k][j], Juego.Fichas[2][k][j]));
+  return v;
+}
+
 Json Totales() {
   Entero t1 = 0, t2 = 0;
   TotalesHasta(Juego.NumMano, t1, t2);
@@ -261,7 +269,10 @@ Json Foto(int s) {
                                 Juego.NumFichas[4]});
     f["extremos"] = Json::array({Juego.Extremos[1], Juego.Extremos[2]});
   }
-  if (E.espera == Espera::Turno) f["turno"] = {{"jugador", E.quien}, {"jugada", E.jugada}};
+  if (E.espera == Espera::Turno) {
+    f["turno"] = {{"jugador", E.quien}, {"jugada", E.jugada}};
+    if (s == E.quien) f["turno"]["jugables"] = Jugables(s);
+  }
   return f;
 }
 
@@ -570,7 +581,17 @@ void ResuelveTurno() {
     E.respuesta = Respuesta{};
     E.turnoJugada = n;
     E.turnoPlazo = E.plazo ? Ahora() + E.plazo * 1000LL : Nunca;
-    Difunde({{"tipo", "turno"}, {"jugador", j}, {"jugada", n}, {"plazo", E.plazo}});
+    // A quien juega, además, las fichas que puede poner.
+    Json t = {{"tipo", "turno"}, {"jugador", j}, {"jugada", n}, {"plazo", E.plazo}};
+    for (int s = 1; s <= 4; ++s) {
+      if (s != j) {
+        EnviaAsiento(s, t);
+        continue;
+      }
+      Json propio = t;
+      propio["jugables"] = Jugables(j);
+      EnviaAsiento(j, propio);
+    }
     for (;;) {
       if (E.respuesta.hay) break;
       if (JuegaMaquina(j) || Ahora() >= E.turnoPlazo) {

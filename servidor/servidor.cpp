@@ -56,8 +56,9 @@ constexpr std::size_t TopeCola = 512;
 constexpr std::size_t TopeBytesCola = 1u << 20;
 // Un marco mayor que esto ni se lee: se cierra la conexión.
 constexpr std::size_t TopeMarco = 65536;
-// Mensajes por segundo de una conexión, con una ráfaga de más.
-constexpr double Ritmo = 20, Rafaga = 60;
+// Mensajes por segundo de una conexión, con una ráfaga de más: de sobra para
+// un jugador que no piensa (un programa), no para una inundación.
+constexpr double Ritmo = 100, Rafaga = 200;
 // Mensajes rechazados antes de cerrar la conexión.
 constexpr int TopeRechazos = 10;
 constexpr std::size_t TopeConexiones = 20000;
