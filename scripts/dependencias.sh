@@ -5,7 +5,8 @@ set -euo pipefail
 PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   libsdl2-image-dev libx11-dev fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev libmspack-dev mscompress desktop-file-utils
-  clang libclang-rt-dev libssl-dev)
+  clang libclang-rt-dev libssl-dev libboost-dev nlohmann-json3-dev libhiredis-dev
+  redis-server)
 # Los bancos de medida del escritorio corren bajo Xvfb; las pruebas, no.
 if [ "${1:-}" = "--bancos" ]; then
   PAQUETES+=(xvfb xauth time)

@@ -269,6 +269,9 @@ Json Foto(int s) {
                                 Juego.NumFichas[4]});
     f["extremos"] = Json::array({Juego.Extremos[1], Juego.Extremos[2]});
   }
+  // Una pregunta pendiente para quien vuelve.
+  if (E.espera == Espera::CincoDobles && s == E.quien) f["pregunta"] = "cinco_dobles";
+  if (E.espera == Espera::Salidor && s == E.quien) f["pregunta"] = "salidor";
   if (E.espera == Espera::Turno) {
     f["turno"] = {{"jugador", E.quien}, {"jugada", E.jugada}};
     if (s == E.quien) f["turno"]["jugables"] = Jugables(s);

@@ -49,7 +49,7 @@ bool LeeDireccion(const std::string& url, Destino& d) {
 struct Bot::Conexion {
   std::variant<std::unique_ptr<Plano>, std::unique_ptr<Seguro>> ws;
   beast::flat_buffer buf;
-  std::deque<std::string> cola;
+  std::deque<std::pair<bool, std::string>> cola;  // (binario, texto)
   bool abierta = false;
 
   template <class F>
@@ -95,7 +95,7 @@ void Bot::Conecta() {
           if (ec3 || yo->c_.get() != c) return yo->Perdida();
           c->abierta = true;
           // El saludo del cliente; el del servidor llega a la vez.
-          yo->Envia({{"tipo", "hola"}, {"version", protocolo::Version}});
+          yo->Envia({{"tipo", "hola"}, {"version", yo->papel_.version}});
           yo->Lee(c);
         };
         if (auto* p = std::get_if<std::unique_ptr<Plano>>(&c->ws)) {
@@ -140,12 +140,18 @@ void Bot::Corta() {
 
 void Bot::EnviaCrudo(const std::string& t) {
   if (!c_ || !c_->abierta) return;
-  c_->cola.push_back(t);
+  c_->cola.push_back({false, t});
   if (c_->cola.size() > 1) return;
   Escribe(c_.get());
 }
 
 void Bot::Envia(const Json& j) { EnviaCrudo(j.dump()); }
+
+void Bot::EnviaBinario(const std::string& t) {
+  if (!c_ || !c_->abierta) return;
+  c_->cola.push_back({true, t});
+  if (c_->cola.size() == 1) Escribe(c_.get());
+}
 
 void Bot::Lee(Conexion* c) {
   auto yo = shared_from_this();
@@ -163,8 +169,8 @@ void Bot::Lee(Conexion* c) {
 void Bot::Escribe(Conexion* c) {
   auto yo = shared_from_this();
   c->Con([&](auto& ws) {
-    ws.text(true);
-    ws.async_write(asio::buffer(c->cola.front()), [yo, c](beast::error_code ec, std::size_t) {
+    ws.binary(c->cola.front().first);
+    ws.async_write(asio::buffer(c->cola.front().second), [yo, c](beast::error_code ec, std::size_t) {
       if (ec || yo->c_.get() != c) return;
       c->cola.pop_front();
       if (!c->cola.empty()) yo->Escribe(c);
@@ -205,6 +211,7 @@ void Bot::Recibe(const std::string& t) {
   const Json j = Json::parse(t, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return Falla("marco que no es JSON: " + t);
   const std::string tipo = j.value("tipo", "");
+  if (antesDeRecibir) antesDeRecibir(*this, j);
   try {
     if (tipo == "hola") {
       if (j.at("version") != protocolo::Version) Falla("versión distinta");
@@ -286,7 +293,11 @@ void Bot::Recibe(const std::string& t) {
         const int a = j["ficha"][0], b = j["ficha"][1];
         std::erase_if(mano_, [&](const auto& f) { return (f[0] == a && f[1] == b) || (f[0] == b && f[1] == a); });
       }
-      if (papel_.asiento == mesa_->registra) mesa_->jugadas.push_back(j);
+      if (papel_.asiento == mesa_->registra) {
+        Json r = j;
+        r["_mano"] = mano_n_;
+        mesa_->jugadas.push_back(r);
+      }
       if (papel_.mide) {
         auto it = mesa_->enVuelo.find(mano_n_ * 1000L + j.at("jugada").get<long>());
         if (it != mesa_->enVuelo.end() && ++it->second.recibida == mesa_->personas) {
@@ -304,7 +315,8 @@ void Bot::Recibe(const std::string& t) {
           papel_.asiento, inicial_);
       if (!f.empty()) Falla(f);
       if (tipo == "fin_mano" && papel_.asiento == mesa_->registra) mesa_->finesMano.push_back(j);
-    } else if (tipo == "pregunta") {
+    }
+    if (tipo == "pregunta" || (tipo == "estado" && j.contains("pregunta"))) {
       if (j.at("pregunta") == "cinco_dobles")
         Envia({{"tipo", "responder"}, {"token", papel_.token}, {"seguir", true}});
       else if (j.at("pregunta") == "salidor")

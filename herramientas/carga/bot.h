@@ -70,6 +70,7 @@ struct Papel {
   std::string codigo, token;
   // Otros servidores a los que volver, por turno, si este no responde.
   std::vector<Destino> otros;
+  int version = protocolo::Version;  // la del saludo
 };
 
 class Bot : public std::enable_shared_from_this<Bot> {
@@ -82,6 +83,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
   void Corta();
   // Manda un texto cualquiera (las pruebas de clientes hostiles).
   void EnviaCrudo(const std::string& t);
+  void EnviaBinario(const std::string& t);
+  bool Conectado() const { return c_ != nullptr; }
   int Asiento() const { return papel_.asiento; }
   const std::vector<std::string>& Marcos() const { return marcos_; }
   // Los errores que le devolvió el servidor.
@@ -90,6 +93,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
   bool Sentado() const { return sentado_; }
   // Avisos de cada mensaje recibido (después de atenderlo).
   std::function<void(Bot&, const Json&)> alRecibir;
+  // Antes de atender cada mensaje (lo que mande va antes que su respuesta).
+  std::function<void(Bot&, const Json&)> antesDeRecibir;
 
  private:
   struct Conexion;
