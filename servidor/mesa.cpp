@@ -254,6 +254,10 @@ Json Foto(int s) {
   if (E.manoAbierta) {
     f["compromiso"] = E.compromiso;
     f["fichas"] = ManoPropia(s);
+    // La mano entera del reparto, para comprobar el compromiso al revelarse.
+    Json inicial = Json::array();
+    for (const auto& x : E.reparto.fichas[static_cast<std::size_t>(s)]) inicial.push_back(Ficha(x[0], x[1]));
+    f["inicial"] = inicial;
     f["salidor"] = Juego.Salidor;
     Json jugadas = Json::array();
     const int hechas = E.turnoJugada > 0 ? E.turnoJugada - 1 : Juego.NumJugada;

@@ -130,6 +130,11 @@ void Bot::Perdida() {
   t->async_wait([yo, t](beast::error_code) { yo->Conecta(); });
 }
 
+void Bot::Para() {
+  parado_ = true;
+  Corta();
+}
+
 void Bot::Corta() {
   if (!c_) return;
   c_->Con([](auto& ws) {
@@ -266,6 +271,9 @@ void Bot::Recibe(const std::string& t) {
         extremos_ = {j.at("extremos")[0].get<int>(), j.at("extremos")[1].get<int>()};
         mano_n_ = j.at("mano").get<int>();
         compromiso_ = j.at("compromiso");
+        std::size_t k = 0;
+        for (const Json& f : j.at("inicial"))
+          if (k < 7) inicial_[k++] = {f[0].get<int>(), f[1].get<int>()};
       }
       if (tipo == "estado" && j.value("fase", "") != "vestibulo") empezada_ = true;
       // Vuelve en su turno: lo juega.

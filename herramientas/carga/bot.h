@@ -81,6 +81,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
   void Arranca();
   // Corta la conexión de golpe, como un cliente muerto; vuelve si `vuelve`.
   void Corta();
+  // Se va para no volver (otro proceso toma su asiento).
+  void Para();
   // Manda un texto cualquiera (las pruebas de clientes hostiles).
   void EnviaCrudo(const std::string& t);
   void EnviaBinario(const std::string& t);
