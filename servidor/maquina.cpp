@@ -1,7 +1,7 @@
 #include "servidor/maquina.h"
 
 #include "core/estado.h"
-#include "mesa/logica/raton.h"
+#include "reglas/jugadas.h"
 
 // PROVISIONAL, hasta que llegue el jugador que juega limpio: una elección
 // que solo mira la mano propia y los extremos (la ficha que más pintas

@@ -28,7 +28,7 @@
 #include "core/presentacion.h"
 #include "herramientas/carga/bot.h"
 #include "herramientas/zelsim/simulador.h"
-#include "mesa/logica/raton.h"
+#include "reglas/jugadas.h"
 #include "protocolo/compromiso.h"
 #include "servidor/diario.h"
 

@@ -148,7 +148,7 @@ TEST(Servidor, ClientesHostilesRechazadosYLaPartidaSigue) {
       b.EnviaCrudo(R"({"tipo":"jugar","token":")" + t1 + "\",\"jugada\":" + std::to_string(n) + "}");
       b.EnviaCrudo("{no es json");
       b.EnviaCrudo(std::string(5000, ' '));
-      b.EnviaCrudo(jugada(t1, a, bb));  // y la buena, después
+      // La buena la manda el propio jugador al atender el turno, después.
       repetida = Json::parse(jugada(t1, a, bb));
     }
     if (t == "jugada" && !repetida.is_null() && j.at("jugada") == repetida.at("jugada")) {
