@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
           Papel p;
           p.asiento = s;
           p.mide = true;
-          auto b = std::make_shared<Bot>(io, &tls, destinos[(k + static_cast<std::size_t>(s)) % destinos.size()], p, w.mesa);
+          // Los cuatro, al servidor de la mesa (sin Redis, los demás no la conocen).
+          auto b = std::make_shared<Bot>(io, &tls, destinos[k % destinos.size()], p, w.mesa);
           w.bots.push_back(b);
           b->Arranca();
         }
