@@ -11,8 +11,8 @@ endif()
 # sin barra final puede ser también un fichero de una carpeta, con su
 # cabecera y su fuente: core/estado es core/estado.h y core/estado.cpp.
 set(modulos mesa/logica recursos/generador recursos base plataforma core/estado
-            core/presentacion core reglas ia dialogos personal mesa instalar herramientas
-            pruebas)
+            core/presentacion core reglas ia dialogos personal mesa instalar protocolo
+            servidor herramientas pruebas)
 # Las que pueden incluirlo todo: herramientas, pruebas y el generador de
 # recursos, que se ejecuta al compilar.
 set(libres herramientas pruebas recursos/generador)
@@ -36,8 +36,13 @@ set(capa_base base)
 set(capa_plataforma plataforma recursos base)
 set(capa_dialogos dialogos ${logica} plataforma recursos)
 set(capa_personal personal dialogos ${logica} plataforma recursos)
-set(capa_mesa mesa personal dialogos ${logica} plataforma recursos)
+set(capa_mesa mesa personal dialogos ${logica} protocolo plataforma recursos)
 set(capa_instalar instalar plataforma recursos base)
+# El protocolo de las mesas en red, sobre la base: lo ven el servidor y la
+# mesa del juego, que será su cliente.
+set(capa_protocolo protocolo base)
+# El servidor: la lógica del juego y el protocolo, sin ventanas.
+set(capa_servidor servidor protocolo ${logica})
 
 # La cara de la plataforma; sus demás cabeceras son suyas.
 set(cara_plataforma plataforma/plataforma.h plataforma/texto.h plataforma/estandar.h
