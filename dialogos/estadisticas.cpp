@@ -81,7 +81,9 @@ class PaginaEstadisticas : public Ventana {
   CajaDibujo Pic_BotExportar{*this};
   CajaDibujo Pic_BotSalir{*this};
   CajaDibujo Pic_RotuloPistas{*this};
-  Temporizador Tim_Pistas;
+  // Se arma al entrar el puntero en un botón: si sigue ahí un segundo
+  // después, sale su rótulo.
+  std::unique_ptr<Temporizador> Tim_Pistas;
 
   const HistoricoLeido& Leido;
   Alcance Cuenta = Alcance::Todas;
@@ -118,10 +120,9 @@ class PaginaEstadisticas : public Ventana {
   void OcultaPista();
 
   bool ocupado_ = false;
-  // Pistas de los botones, como las de la mesa: la del botón bajo el puntero
-  // sale al vencer el temporizador.
+  // Pistas de los botones, como las de la mesa: la del botón bajo el puntero.
   int pistaActual_ = 0, pistaMostrada_ = 0;
-  int pistaX_ = 0, pistaY_ = 0, pistaArriba_ = 0;
+  int pistaX_ = 0, pistaArriba_ = 0, pistaAbajo_ = 0;
   std::string textosPista_[6];
 };
 
@@ -174,9 +175,6 @@ PaginaEstadisticas::PaginaEstadisticas(const HistoricoLeido& leido) : Leido(leid
   Pic_RotuloPistas.Imagen.PonColorFondo(ColorRGB(255, 255, 192));
   Pic_RotuloPistas.Borde = true;
   Pic_RotuloPistas.Oculta();
-  Tim_Pistas.Intervalo = 1000;
-  Tim_Pistas.AlVencer = [this] { MuestraPista(pistaActual_); };
-  Tim_Pistas.Activo = true;
   for (CajaDibujo* c : {&Pic_Ganadas, &Pic_Porcentajes, &Pic_Rachas, &Pic_Puntos, &Pic_Abajo,
                         &Pic_Aviso})
     c->AlMover = [this](int, int, int) { OcultaPista(); };
@@ -202,13 +200,20 @@ void PaginaEstadisticas::Boton(CajaDibujo& b, const char* nombre, int numeroPist
     accion();
     ocupado_ = false;
   };
-  b.AlMover = [this, &b, numeroPista](int, int x, int y) {
+  b.AlMover = [this, &b, numeroPista](int, int x, int) {
     pistaX_ = b.X + x;
-    pistaY_ = b.Y + y;
     pistaArriba_ = b.Y;
+    pistaAbajo_ = b.Y + b.Alto;
     if (numeroPista == pistaActual_) return;
     OcultaPista();
     pistaActual_ = numeroPista;
+    Tim_Pistas = std::make_unique<Temporizador>();
+    Tim_Pistas->Intervalo = 1000;
+    Tim_Pistas->AlVencer = [this, numeroPista] {
+      Tim_Pistas->Activo = false;
+      if (pistaActual_ == numeroPista) MuestraPista(numeroPista);
+    };
+    Tim_Pistas->Activo = true;
   };
 }
 
@@ -224,9 +229,9 @@ void PaginaEstadisticas::MuestraPista(int numero) {
   pistaMostrada_ = numero;
   const std::string t = " " + textosPista_[numero] + " ";
   const int ancho = Superficie::AnchoTexto(t, LetraPistas) + 2, alto = 17;
-  // Bajo el puntero, como en la mesa; si no cabe, por encima, y siempre
-  // dentro de la página.
-  int x = std::clamp(pistaX_, 2, W - ancho - 2), y = pistaY_ + 24;
+  // Desde el puntero, bajo el botón como en la mesa; si no cabe, encima, y
+  // siempre dentro de la página y sin tapar el botón.
+  int x = std::clamp(pistaX_, 2, W - ancho - 2), y = pistaAbajo_ + 3;
   if (y + alto > H - 2) y = pistaArriba_ - alto - 3;
   Pic_RotuloPistas.Mueve(x, y, ancho, alto);
   Pic_RotuloPistas.Imagen.Limpia();
