@@ -742,6 +742,16 @@ void MuestraEstadisticas(const HistoricoLeido& leido) {
   Pres->PunteroBajoDialogo(PunteroMesa::Flecha);
 }
 
+std::unique_ptr<Ventana> PaginaSinMostrar(const HistoricoLeido& leido) {
+  return std::make_unique<PaginaEstadisticas>(leido);
+}
+
+void EligeAlcance(Ventana& pagina, Alcance alcance) {
+  auto& p = static_cast<PaginaEstadisticas&>(pagina);
+  p.Cuenta = alcance;
+  p.Dibuja();
+}
+
 Ventana* VentanaEstadisticas() { return abierta; }
 Alcance AlcanceEstadisticas() { return abierta ? abierta->Cuenta : Alcance::Todas; }
 const Estadisticas* EstadisticasAbiertas() { return abierta ? &abierta->Datos : nullptr; }

@@ -5,6 +5,7 @@
 // superficie, en las coordenadas de la página.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,11 @@ const Estadisticas* EstadisticasAbiertas();
 // Los textos escritos en la página abierta, con el control donde van, en el
 // orden en que se escribieron.
 std::vector<std::pair<std::string, std::string>> TextosEstadisticas();
+
+// La página ya dibujada sin mostrarla, y lo que hace un botón de alcance
+// (para los bancos de medida).
+std::unique_ptr<Ventana> PaginaSinMostrar(const HistoricoLeido& leido);
+void EligeAlcance(Ventana& pagina, Alcance alcance);
 
 // Paso entre las marcas de un eje de 0 a maximo: 1, 2 o 5 por una potencia
 // de 10, el menor que deja como mucho `marcas` marcas tras el 0.
