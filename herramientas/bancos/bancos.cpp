@@ -19,6 +19,7 @@
 #include "dialogos/ventana_historico.h"
 #include "herramientas/zelsim/simulador.h"
 #include "ia/eleccion.h"
+#include "mesa/logica/grabadora.h"
 #include "reglas/jugadas.h"
 
 namespace {
@@ -45,7 +46,7 @@ std::vector<RegistroJuego> PosicionesDeMedioJuego() {
     Juego.NumJugada = static_cast<Entero>(n + 1);
     Juego.JugadorActual = JugadorTras(fin.Jugadas[static_cast<std::size_t>(n)].Jugador, Juego.Sentido);
     while (Juego.NumJugada > 1) {
-      DeshaceUltimaJugada();
+      RetrocedeJugada();
       const Jugada& r = Juego.Jugadas[static_cast<std::size_t>(Juego.NumJugada)];
       if (r.ConEleccion && Juego.NumJugada > 4) lista.push_back(Juego);
     }
