@@ -584,7 +584,9 @@ void PaginaEstadisticas::DibujaPuntos() {
   if (h.SinManos > 0) fuera += (fuera.empty() ? "" : " y ") + Partidas(h.SinManos) + " sin manos";
   int y0 = 6 + alto + 4;
   if (!fuera.empty()) {
-    Escribe(c, 10, y0 - 2, "No entran " + fuera + ".", LetraGrafica, Apagado);
+    const bool una = h.DelOtroSistema + h.SinManos == 1;
+    Escribe(c, 10, y0 - 2, (una ? "No entra " : "No entran ") + fuera + ".", LetraGrafica,
+            Apagado);
     y0 += alto;
   }
   y0 += alto + 4;  // los números sobre las barras

@@ -433,3 +433,30 @@ TEST(Estadisticas, PistasYAyuda) {
              }}});
   EXPECT_EQ(tema, 62);
 }
+
+// Las partidas que no entran en los puntos por mano se dicen, en singular o
+// en plural.
+TEST(Estadisticas, LoQueNoEntraEnLosPuntosPorMano) {
+  Arranca();
+  EntradaHistorico unidades = Partida(1, 20, "Dolores", 210, 40, 9);
+  unidades.SistemaAnotacion = 2;
+  const EntradaHistorico sinManos = Partida(2, 21, "Dolores", 30, 0, 0);
+  struct Caso {
+    const char* nombre;
+    std::vector<EntradaHistorico> partidas;
+    const char* nota;
+  };
+  std::vector<EntradaHistorico> una = Ocho(), dos = Ocho();
+  una.push_back(unidades);
+  dos.push_back(unidades);
+  dos.push_back(sinManos);
+  const Caso casos[] = {
+      {"una", una, "No entra 1 partida por unidades."},
+      {"dos", dos, "No entran 1 partida por unidades y 1 partida sin manos."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    PreparaFichero(std::string("fuera_") + c.nombre, Fichero(c.partidas));
+    EnPagina({{1, [&] { EXPECT_TRUE(Escrito("Pic_Puntos", c.nota)); }}});
+  }
+}
