@@ -6,6 +6,7 @@
 #include "core/presentacion.h"
 #include "core/reparto.h"
 #include "ia/eleccion.h"
+#include "ia/limpio.h"
 #include "mesa/logica/jugadas.h"
 #include "mesa/logica/raton.h"
 
@@ -109,7 +110,10 @@ void BuclePartida() {
       Pres->PonCursorMesa(PunteroMesa::RelojArena);
       Pres->OcultaIndiTuto();
       EligeJugada();
-      if (ValeFichaPersona(actual)) TomaFichaPersona(actual);
+      if (ValeFichaPersona(actual))
+        TomaFichaPersona(actual);
+      else if (JuegaLimpioElAsiento(actual))
+        EligeJugadaLimpia();
       AplicaJugada();
       Pres->JugadaHecha();
       const bool iguales = Juego.Extremos[1] == Juego.Extremos[2];

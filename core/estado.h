@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "motor/fichas.h"
+#include "motor/vista.h"
 
 // Registro de una jugada: 26 enteros en este orden.
 struct Jugada {
@@ -147,6 +148,10 @@ struct RegistroJuego {
   std::string Nombres[5];
   Entero Velocidad = 0;
   Entero PuntosPartida = 0;
+  // En el segundo fichero de ajustes (core/opciones.h): qué jugador
+  // automático juega cada silla y aconseja el tutor (VeTodas, JuegaLimpio).
+  Entero ClaseJugador[5] = {0, VeTodas, VeTodas, VeTodas, VeTodas};
+  Entero ClaseTutor = VeTodas;
 
   // --- Banderas entre el bucle de juego y la mesa
   bool EsperaContinuar = false;

@@ -8,17 +8,20 @@ if(NOT RAIZ OR NOT IS_DIRECTORY "${RAIZ}")
 endif()
 
 # Carpetas con capa, la más larga antes que la que la contiene.
-set(modulos mesa/logica recursos/generador recursos base plataforma motor core ia
+set(modulos mesa/logica recursos/generador recursos base plataforma motor honesto core ia
             dialogos personal mesa instalar herramientas pruebas)
 # Las que pueden incluirlo todo: herramientas, pruebas y el generador de
 # recursos, que se ejecuta al compilar.
 set(libres herramientas pruebas recursos/generador)
 
 # Lo que cada carpeta puede incluir. El motor de reglas solo se ve a sí mismo
-# y a la base; la lógica (core, ia, mesa/logica) es una sola capa, sin
-# ventanas, sobre el motor.
+# y a la base; el jugador que juega limpio, además, el motor, y nunca el
+# registro del juego: que no ve las fichas de los otros lo dice esta fila.
+# La lógica (core, ia, mesa/logica) es una sola capa, sin ventanas, sobre
+# los dos.
 set(capa_motor motor base)
-set(logica core ia mesa/logica motor base)
+set(capa_honesto honesto motor base)
+set(logica core ia mesa/logica honesto motor base)
 set(capa_recursos recursos)
 # La base no ve nada del programa; la ven todas las demás.
 set(capa_base base)
