@@ -12,6 +12,7 @@
 #include "core/final.h"
 #include "core/guardado.h"
 #include "core/historico.h"
+#include "core/opciones.h"
 #include "core/presentacion.h"
 
 namespace {
@@ -635,6 +636,7 @@ bool ReservaCarpeta() {
   if (!BloqueaCarpeta(Carpeta())) return false;
   BorraTemporales(Carpeta(), NombreFichero);
   BorraTemporales(Carpeta(), NombreApunte);
+  BorraTemporales(Carpeta(), NombreOpciones);
   return true;
 }
 

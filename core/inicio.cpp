@@ -10,6 +10,7 @@
 #include "core/bucle.h"
 #include "core/estado.h"
 #include "core/ini.h"
+#include "core/opciones.h"
 #include "core/presentacion.h"
 #include "core/reparto.h"
 #include "mesa/logica/posiciones.h"
@@ -92,6 +93,7 @@ bool Main() {
   J.SaltoLinea = "\r\n";
   J.PartidaPendiente = false;
   CargaIni();
+  CargaOpciones();
   Pres->CargaMesa();
   CalculaPosiciones();
   J.Companero[1] = 3;
