@@ -1,7 +1,8 @@
-// Las semillas de los fuzzers del fichero de ajustes y del histórico.
+// Las semillas de los fuzzers de los ficheros de ajustes y del histórico.
 #include "core/presentacion.h"
 #include "herramientas/fuzz/comprueba_historico.h"
 #include "herramientas/fuzz/comprueba_ini.h"
+#include "herramientas/fuzz/comprueba_opciones.h"
 #include "pruebas/semillas.h"
 
 TEST(Semillas, FicheroDeAjustes) {
@@ -10,3 +11,5 @@ TEST(Semillas, FicheroDeAjustes) {
 }
 
 TEST(Semillas, Historico) { RepiteSemillas("historico", CompruebaHistorico); }
+
+TEST(Semillas, SegundoFicheroDeAjustes) { RepiteSemillas("opciones", CompruebaOpciones); }
