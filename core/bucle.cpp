@@ -109,11 +109,15 @@ void BuclePartida() {
       const int actual = Juego.JugadorActual;
       Pres->PonCursorMesa(PunteroMesa::RelojArena);
       Pres->OcultaIndiTuto();
+      // El que juega limpio piensa mientras dura la animación del otro.
+      PensamientoLimpio limpio;
+      const bool juegaLimpio = JuegaLimpioElAsiento(actual);
+      if (juegaLimpio) limpio.Empieza();
       EligeJugada();
       if (ValeFichaPersona(actual))
         TomaFichaPersona(actual);
-      else if (JuegaLimpioElAsiento(actual))
-        EligeJugadaLimpia();
+      else if (juegaLimpio)
+        limpio.Termina();
       AplicaJugada();
       Pres->JugadaHecha();
       const bool iguales = Juego.Extremos[1] == Juego.Extremos[2];

@@ -203,7 +203,11 @@ bool Construye(const VistaPublica& v, const Conocimiento& k, const std::uint32_t
     motor::Avanza(m);
   }
   if (m.JugadorActual != yo) return false;
-  for (int i = 1; i <= 4; ++i) m.Nivel[i] = static_cast<Entero>(modelo.NivelSimulado);
+  for (int i = 1; i <= 4; ++i)
+    m.Nivel[i] = static_cast<Entero>(modelo.NivelesDeLaMesa && i != yo && v.TipoJuego[i] != 2 &&
+                                             v.ClaseJugador[i] != JuegaLimpio
+                                         ? v.Nivel[i]
+                                         : modelo.NivelSimulado);
   return true;
 }
 

@@ -14,10 +14,11 @@ namespace limpio {
 // reparto probado: un reparto en el que no la habría hecho pesa menos, por
 // cada jugada, según quién la hizo.
 struct Modelo {
-  double FalloAutomatico = 0.05;  // un automático que ve todas las fichas
+  double FalloAutomatico = 0.3;   // un automático que ve todas las fichas
   double FalloLimpio = 0.5;       // uno que juega limpio
   double FalloPersona = 0.7;      // una persona
   int NivelSimulado = 100;        // nivel de todos en las partidas simuladas
+  bool NivelesDeLaMesa = false;   // o el de cada automático que ve todas
 };
 
 // Lo que se sabe de las manos que no se ven, sacado de la vista una vez por

@@ -108,10 +108,13 @@ double TablaPartida::Vale(const FinDeMano& f, int pareja, int nos, int ellos) co
 }
 
 const TablaPartida& TablaDe(int sistemaAnotacion, int puntosGanador, int empateGana, int meta) {
-  static std::mutex cerrojo;
-  static std::map<std::tuple<int, int, int, int>, std::unique_ptr<TablaPartida>> tablas;
-  const std::lock_guard<std::mutex> cierre(cerrojo);
-  auto& t = tablas[{sistemaAnotacion, puntosGanador, empateGana, meta}];
+  // Nunca se liberan: un hilo que piensa puede seguir leyendo una tabla
+  // mientras el programa sale.
+  static std::mutex* const cerrojo = new std::mutex;
+  static auto* const tablas =
+      new std::map<std::tuple<int, int, int, int>, std::unique_ptr<TablaPartida>>;
+  const std::lock_guard<std::mutex> cierre(*cerrojo);
+  auto& t = (*tablas)[{sistemaAnotacion, puntosGanador, empateGana, meta}];
   if (!t) t = std::make_unique<TablaPartida>(sistemaAnotacion, puntosGanador, empateGana, meta);
   return *t;
 }

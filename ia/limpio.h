@@ -16,5 +16,29 @@ EleccionLimpia EligeJugadaLimpia();
 const EleccionLimpia& UltimaEleccionLimpia();
 long EleccionesLimpias();
 
+// La jugada del que juega limpio pensada mientras la mesa sigue: empieza
+// antes de la animación de pensar del otro jugador automático (que el bucle
+// pide igual, para la memoria de los demás) y se recoge después. Con una
+// presentación que piensa aparte, en otro hilo y con el tope de reloj;
+// la espera del final atiende los eventos de la mesa.
+class PensamientoLimpio {
+ public:
+  PensamientoLimpio() = default;
+  PensamientoLimpio(const PensamientoLimpio&) = delete;
+  PensamientoLimpio& operator=(const PensamientoLimpio&) = delete;
+  // Si se sale antes de Termina (una partida nueva), el hilo para y se
+  // espera.
+  ~PensamientoLimpio();
+  // Empieza a pensar la jugada de JugadorActual con su vista.
+  void Empieza();
+  // Espera a que acabe y pone la jugada en JugadaA, JugadaB y JugadaLado.
+  EleccionLimpia Termina();
+
+ private:
+  struct Hilo;
+  Hilo* hilo_ = nullptr;
+  EleccionLimpia hecha_;
+};
+
 // Verdadero si la silla es automática y juega limpio.
 bool JuegaLimpioElAsiento(int asiento);

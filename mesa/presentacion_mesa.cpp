@@ -13,6 +13,8 @@ double PresentacionMesa::Reloj() { return ::Reloj(); }
 void PresentacionMesa::Duerme(int ms) { ::Duerme(ms); }
 void PresentacionMesa::ProcesaEventos() { ::ProcesaEventos(); }
 void PresentacionMesa::EsperaEventos() { ::EsperaEventos(); }
+bool PresentacionMesa::PiensaAparte() { return !SinPantalla(); }
+void PresentacionMesa::EsperaEventosHasta(int ms) { ::EsperaEventos(ms); }
 
 void PresentacionMesa::Mensaje(const std::string& titulo,
                                const std::string& texto, int lineas, int tipo) {
