@@ -1,6 +1,8 @@
 #include "honesto/jugador.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "honesto/mundos.h"
@@ -8,7 +10,12 @@
 #include "motor/azar.h"
 #include "motor/mano.h"
 
-int MuestrasPorDefecto() { return 200; }
+int MuestrasPorDefecto() { return 2000; }
+
+int MuestrasDeNivel(int nivel) {
+  const double n = nivel < 0 ? 0 : nivel > 100 ? 1 : nivel / 100.0;
+  return std::max(4, static_cast<int>(std::lround(MuestrasPorDefecto() * n * n)));
+}
 
 namespace {
 

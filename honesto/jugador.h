@@ -24,6 +24,9 @@ struct Presupuesto {
 
 // Repartos de una decisión por defecto.
 int MuestrasPorDefecto();
+// Los de una silla a ese nivel (0..100): el nivel da más o menos tiempo
+// para pensar, con todos los repartos a 100 y la cuarta parte a 50.
+int MuestrasDeNivel(int nivel);
 // El tope de reloj por defecto de una decisión en la mesa.
 constexpr double TopePorDefecto = 0.15;
 

@@ -37,6 +37,7 @@ void PonJugada(const EleccionLimpia& r) {
 // el acto (sin pantalla el reloj es virtual y la partida debe repetirse).
 Presupuesto PresupuestoDe(int j, bool aparte) {
   Presupuesto p = j >= 1 && j <= 4 ? PresupuestoAsiento[j] : Presupuesto{};
+  if (p.Muestras <= 0 && j >= 1 && j <= 4) p.Muestras = MuestrasDeNivel(Juego.Nivel[j]);
   if (!aparte) p.TopeSegundos = 0;
   return p;
 }
@@ -48,6 +49,19 @@ EleccionLimpia EligeJugadaLimpia() {
   const VistaPublica v = VistaDelAsiento(j);
   const EleccionLimpia r = EligeLimpia(v, PresupuestoDe(j, false), SemillaDeVista(v, SemillaBase()));
   PonJugada(r);
+  return r;
+}
+
+EleccionLimpia ConsejoLimpio() {
+  const int j = Juego.JugadorActual;
+  const VistaPublica v = VistaDelAsiento(j);
+  Presupuesto p{0, Pres->PiensaAparte() ? TopePorDefecto : 0, nullptr};
+  const EleccionLimpia r = EligeLimpia(v, p, SemillaDeVista(v, SemillaBase()));
+  if (r.NumCandidatas > 0) {
+    Juego.JugadaA = r.A;
+    Juego.JugadaB = r.B;
+    Juego.JugadaLado = r.Lado;
+  }
   return r;
 }
 

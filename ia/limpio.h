@@ -16,6 +16,11 @@ EleccionLimpia EligeJugadaLimpia();
 const EleccionLimpia& UltimaEleccionLimpia();
 long EleccionesLimpias();
 
+// El consejo del tutor que juega limpio para JugadorActual, con lo que ve su
+// silla y todo el presupuesto: la jugada en JugadaA, JugadaB y JugadaLado y
+// lo estimado de cada candidata.
+EleccionLimpia ConsejoLimpio();
+
 // La jugada del que juega limpio pensada mientras la mesa sigue: empieza
 // antes de la animación de pensar del otro jugador automático (que el bucle
 // pide igual, para la memoria de los demás) y se recoge después. Con una

@@ -11,6 +11,7 @@
 #include "dialogos/marcador.h"
 #include "dialogos/sonido.h"
 #include "ia/eleccion.h"
+#include "ia/limpio.h"
 #include "mesa/interaccion.h"
 #include "mesa/logica/jugadas.h"
 #include "mesa/logica/pistas.h"
@@ -71,6 +72,10 @@ void Tutor() {
   J.PeticionTutor = true;
   EligeJugada();
   const int p = J.JugadorActual;
+  // El tutor que juega limpio aconseja con lo que ve la persona, y explica
+  // su consejo junto a cada ficha.
+  EleccionLimpia limpio;
+  if (J.ClaseTutor == JuegaLimpio) limpio = ConsejoLimpio();
   if (J.NumOpciones == 0 || p < 1 || p > 4) {
     AvisaPaso();
   } else {
@@ -86,6 +91,10 @@ void Tutor() {
       case 2: x = J.Mano2X + 39 * s - 37; y = 43; break;
       case 3: x = J.AnchoPantalla - 76; y = J.Mano3Y + 39 * s - 36; break;
       default: x = J.Mano4X + 44 * s - 37; y = J.Mano4Y - 33; break;
+    }
+    if (limpio.NumCandidatas > 1) {
+      MuestraConsejos(p, limpio);
+      ApartaDeLosConsejos(p, x, y);
     }
     CajaImagen& indi = m.Ima_IndiTuto;
     indi.Mueve(x, y);

@@ -52,6 +52,7 @@ void PresentacionMesa::LimpiaMesa() {
   m.Ima_Paso.Oculta();
   m.Ima_Ganoyo.Oculta();
   m.Ima_IndiTuto.Oculta();
+  OcultaConsejos();
   m.Pic_Grabadora.Oculta();
   ::Refresca();
 }
@@ -131,7 +132,10 @@ void PresentacionMesa::MuestraFlechas(bool visibles) {
   ::Refresca();
 }
 
-void PresentacionMesa::OcultaIndiTuto() { LaMesa().Ima_IndiTuto.Oculta(); }
+void PresentacionMesa::OcultaIndiTuto() {
+  LaMesa().Ima_IndiTuto.Oculta();
+  OcultaConsejos();
+}
 
 void PresentacionMesa::MuestraGrabadora() {
   Mesa& m = LaMesa();
