@@ -6,9 +6,8 @@
 #include "core/presentacion.h"
 #include "core/reparto.h"
 #include "ia/eleccion.h"
-#include "ia/limpio.h"
-#include "mesa/logica/jugadas.h"
-#include "mesa/logica/raton.h"
+#include "core/limpio.h"
+#include "reglas/jugadas.h"
 
 namespace {
 
@@ -148,6 +147,12 @@ void Conduce(Arranque arranque) {
       if (arranque == Arranque::Nueva) {
         Juego.PistasPermitidas = false;
         PreparaPartidaNueva();
+      }
+      // Una partida guardada con la meta ya alcanzada (cortada en su final,
+      // o un fichero editado) se termina sin repartir otra mano.
+      if (arranque == Arranque::Continuada && PartidaDecidida()) {
+        TerminaPartida();
+        return;
       }
       if (arranque != Arranque::SoloBucle) RepartoMano();
       if (arranque == Arranque::Nueva) Juego.PistasPermitidas = true;

@@ -32,7 +32,7 @@ int Candidatas(const VistaPublica& v, const limpio::Conocimiento& k, Estimacion 
   if (v.NumJugadas == 0) {
     bool seis = false;
     for (int s = 0; s < 7; ++s) seis |= v.Mano[s][0] == 6 && v.Mano[s][1] == 6;
-    if (v.NumMano == 1 && v.PrimeraMano == 1 && v.TurnoSalida != 4 && seis) {
+    if (SaleObligadoConSeisDoble(v.NumMano, v.PrimeraMano, v.TurnoSalida, seis)) {
       c[0].A = c[0].B = 6;
       c[0].Lado = 1;
       return 1;

@@ -463,9 +463,7 @@ template <class P>
   Resultado r;
   const std::uint32_t mano = J.Recuento.Mano[j];
   auto tiene = [mano](int a, int b) { return ((mano >> NumeroFicha(a, b)) & 1u) != 0; };
-  // Primera mano con el seis doble obligado (solo si de verdad lo tiene: el
-  // salidor puede venir de otra regla si los ajustes cambian a media mano).
-  if (J.NumMano == 1 && J.PrimeraMano == 1 && J.TurnoSalida != 4 && tiene(6, 6)) {
+  if (SaleObligadoConSeisDoble(J.NumMano, J.PrimeraMano, J.TurnoSalida, tiene(6, 6))) {
     r.A = r.B = 6;
     r.Lado = 1;
     r.Opciones = 1;

@@ -104,6 +104,15 @@ constexpr Entero JugadorTrasLlano(int p, int s) {
   return static_cast<Entero>(q);
 }
 
+// La salida obligada del seis doble: en la primera mano de la partida, con
+// "Sale el Seis Doble" y un turno de salida que no se elige en cada mano, el
+// salidor sale con él si de verdad lo tiene (puede venir de otra regla si
+// los ajustes cambian a media mano).
+constexpr bool SaleObligadoConSeisDoble(int numMano, int primeraMano, int turnoSalida,
+                                        bool tieneSeisDoble) {
+  return numMano == 1 && primeraMano == 1 && turnoSalida != 4 && tieneSeisDoble;
+}
+
 // Pareja de un jugador: 1 para 2 y 4, 2 para 1 y 3.
 inline Entero ParejaDe(int jugador) {
   return (jugador == 2 || jugador == 4) ? 1 : 2;

@@ -88,6 +88,15 @@ class Personal : public Ventana {
     Entero* X;
     Entero* Y;
   };
+  // La carga, por partes, en este orden.
+  void CreaSelectores();
+  void LlenaTextosOpcion();
+  void PreparaJugadores();
+  void PreparaBotones();
+  void PreparaPanelReglas();
+  void PreparaPanelLimpio();
+  void AtiendeTeclado();
+  void MarcaFocos();
   void DibujaPersonal();
   void DibujaReglas();
   void DibujaLimpio();

@@ -60,7 +60,7 @@ void ReproduceWav(const void* datos, std::size_t tam) {
   Uint32 len = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &formato, &buf, &len)) return;
   s.ultimoSonido = datos;
-  if (s.audio && !E().sinPantalla) {
+  if (s.audio && !SinPantalla()) {
     SDL_AudioCVT cvt;
     int r = SDL_BuildAudioCVT(&cvt, formato.format, formato.channels, formato.freq, s.formatoAudio.format,
                               s.formatoAudio.channels, s.formatoAudio.freq);

@@ -16,7 +16,7 @@
 #include "core/bucle.h"
 #include "core/estado.h"
 #include "herramientas/zelsim/simulador.h"
-#include "ia/limpio.h"
+#include "core/limpio.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
-// Las semillas de los fuzzers de los ficheros de ajustes y del histórico.
+// Las semillas de los fuzzers de los dos ficheros de ajustes, del histórico
+// y del apunte de una anotación.
 #include "core/presentacion.h"
+#include "herramientas/fuzz/comprueba_apunte.h"
 #include "herramientas/fuzz/comprueba_historico.h"
 #include "herramientas/fuzz/comprueba_ini.h"
 #include "herramientas/fuzz/comprueba_opciones.h"
@@ -13,3 +15,8 @@ TEST(Semillas, FicheroDeAjustes) {
 TEST(Semillas, Historico) { RepiteSemillas("historico", CompruebaHistorico); }
 
 TEST(Semillas, SegundoFicheroDeAjustes) { RepiteSemillas("opciones", CompruebaOpciones); }
+
+TEST(Semillas, ApunteDelHistorico) {
+  RepiteSemillas("apunte", CompruebaApunte);
+  Juego.DirPrograma.clear();
+}

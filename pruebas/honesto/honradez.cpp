@@ -14,7 +14,7 @@
 #include "core/estado.h"
 #include "herramientas/zelsim/simulador.h"
 #include "ia/eleccion.h"
-#include "ia/vista_juego.h"
+#include "core/vista_juego.h"
 #include "honesto/jugador.h"
 
 namespace {

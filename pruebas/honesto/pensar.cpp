@@ -10,8 +10,8 @@
 #include "core/esperas.h"
 #include "core/estado.h"
 #include "herramientas/zelsim/simulador.h"
-#include "ia/limpio.h"
-#include "ia/vista_juego.h"
+#include "core/limpio.h"
+#include "core/vista_juego.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ia/vista_juego.h"
+#include "core/vista_juego.h"
 
 #include <algorithm>
 

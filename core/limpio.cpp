@@ -1,4 +1,4 @@
-#include "ia/limpio.h"
+#include "core/limpio.h"
 
 #include <atomic>
 #include <chrono>
@@ -8,7 +8,7 @@
 #include "core/esperas.h"
 #include "core/estado.h"
 #include "core/presentacion.h"
-#include "ia/vista_juego.h"
+#include "core/vista_juego.h"
 
 Presupuesto PresupuestoAsiento[5] = {{}, {0, TopePorDefecto, nullptr}, {0, TopePorDefecto, nullptr},
                                      {0, TopePorDefecto, nullptr}, {0, TopePorDefecto, nullptr}};

@@ -1,10 +1,10 @@
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "core/presentacion.h"
-#include "mesa/logica/linea.h"
+#include "reglas/linea.h"
 
 namespace {
 
@@ -23,6 +23,25 @@ Jugada& Registro(int n) {
 }
 
 }  // namespace
+
+bool SaleConSeisDoble(int p) {
+  const RegistroJuego& J = Juego;
+  if (p < 1 || p > 4) return false;
+  bool tiene = false;
+  for (int s = 1; s <= 7; ++s)
+    tiene |= J.Fichas[1][s][p] == 6 && J.Fichas[2][s][p] == 6 && J.Fichas[3][s][p] == 0;
+  return SaleObligadoConSeisDoble(J.NumMano, J.PrimeraMano, J.TurnoSalida, tiene);
+}
+
+bool FichaJugable(int p, int s) {
+  const RegistroJuego& J = Juego;
+  if (p < 1 || p > 4 || s < 1 || s > 7) return false;
+  int a = J.Fichas[1][s][p], b = J.Fichas[2][s][p];
+  if (J.Fichas[3][s][p] == 1 || a == SinPinta) return false;
+  if (J.NumJugada == 1) return !SaleConSeisDoble(p) || (a == 6 && b == 6);
+  return a == J.Extremos[1] || a == J.Extremos[2] || b == J.Extremos[1] ||
+         b == J.Extremos[2];
+}
 
 void BuscaFicha(int a, int b, int jugador) {
   if (jugador < 1 || jugador > 4) return;
@@ -222,30 +241,4 @@ void AplicaJugada() {
 
   Pres->LlevaFicha();
   if (J.NumJugada == 1) Pres->MuestraGrabadora();
-}
-
-void DeshaceUltimaJugada() {
-  RegistroJuego& J = Juego;
-  if (J.NumJugada <= 1) return;  // nada antes de la primera jugada
-  TurnoAnterior();
-  HaceJugada(2);
-  const Jugada& r = J.Jugadas[static_cast<std::size_t>(J.NumJugada)];
-  if (r.Lado == 1 || r.Lado == 2) {
-    J.DireccionExtremo[r.Lado] = r.DireccionAntes;
-    J.ExtremoX[r.Lado] = r.XAntes;
-    J.ExtremoY[r.Lado] = r.YAntes;
-  }
-}
-
-void RehaceSiguienteJugada() {
-  RegistroJuego& J = Juego;
-  if (J.NumJugada < 1) return;
-  HaceJugada(1);  // asegura el registro aunque esté más allá de la lista
-  const Jugada& r = J.Jugadas[static_cast<std::size_t>(J.NumJugada)];
-  if (r.Lado == 1 || r.Lado == 2) {
-    J.DireccionExtremo[r.Lado] = r.DireccionDespues;
-    J.ExtremoX[r.Lado] = r.XDespues;
-    J.ExtremoY[r.Lado] = r.YDespues;
-  }
-  TurnoSiguiente();
 }
