@@ -178,6 +178,7 @@ Mensaje Interpreta(const Json& o) {
       m.token = Token(c);
       m.asiento = c.Entero("asiento", 1, 4);
       m.nivel = c.EnteroOpcional("nivel", 0, 100, 50);
+      m.muestras = c.EnteroOpcional("muestras", 0, TopeMuestras, 0);
       break;
     case Tipo::Empezar:
     case Tipo::Dejar:

@@ -23,13 +23,16 @@ inline constexpr std::size_t LargoCodigo = 6;
 inline constexpr std::size_t LargoToken = 32;  // cifras hexadecimales
 inline constexpr int TopePlazo = 600;          // segundos por jugada como mucho
 inline constexpr int TopePuntos = 999;         // puntos de la partida como mucho
+// Repartos por decisión que se pueden pedir para el ordenador de una silla:
+// el cuádruple de los del nivel 100, que aún piensa en un suspiro.
+inline constexpr int TopeMuestras = 8000;
 
 enum class Tipo {
   Hola,       // version
   Crear,      // nombre, asiento, ajustes, plazo
   Unirse,     // codigo, nombre, asiento
   Volver,     // codigo, asiento, token
-  Maquina,    // token, asiento, nivel: el creador sienta al ordenador
+  Maquina,    // token, asiento, nivel, muestras: el creador sienta al ordenador
   Empezar,    // token: el creador empieza la partida
   Jugar,      // token, jugada, ficha [a, b], lado (0 sin decir)
   Pasar,      // token, jugada
@@ -58,6 +61,7 @@ struct Mensaje {
   std::string codigo, nombre, token;
   int asiento = 0;   // 1..4
   int nivel = 50;    // 0..100
+  int muestras = 0;  // repartos por decisión del ordenador; 0, los de su nivel
   int jugada = 0;    // número de la jugada a la que responde
   int a = 0, b = 0;  // pintas de la ficha
   int lado = 0;      // 1, 2, o 0 sin decir

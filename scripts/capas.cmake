@@ -48,8 +48,9 @@ set(capa_instalar instalar plataforma recursos base)
 # El protocolo de las mesas en red, sobre la base: lo ven el servidor y la
 # mesa del juego, que será su cliente.
 set(capa_protocolo protocolo base)
-# El servidor: la lógica del juego y el protocolo, sin ventanas.
-set(capa_servidor servidor protocolo ${logica})
+# El servidor: la lógica del juego hasta el bucle y el protocolo, sin
+# ventanas ni lo que decide la mesa del juego (su ratón y su grabadora).
+set(capa_servidor servidor protocolo ${capa_core})
 
 # La cara de la plataforma; sus demás cabeceras son suyas.
 set(cara_plataforma plataforma/plataforma.h plataforma/texto.h plataforma/estandar.h

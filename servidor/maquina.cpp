@@ -1,27 +1,36 @@
 #include "servidor/maquina.h"
 
-#include "core/estado.h"
-#include "reglas/jugadas.h"
+#include "core/vista_juego.h"
+#include "honesto/jugador.h"
 
-// PROVISIONAL, hasta que llegue el jugador que juega limpio: una elección
-// que solo mira la mano propia y los extremos (la ficha que más pintas
-// suelta, el doble antes a igualdad). No es el jugador automático de la
-// partida local, que lee las cuatro manos y aquí no puede jugar.
-EleccionMaquina EligeMaquina(int jugador, int /*nivel*/) {
-  EleccionMaquina e;
-  int mejor = -1;
-  for (int s = 1; s <= 7; ++s) {
-    if (!FichaJugable(jugador, s)) continue;
-    const int a = Juego.Fichas[1][s][jugador], b = Juego.Fichas[2][s][jugador];
-    const int valor = 2 * (a + b) + (a == b);
-    if (valor <= mejor) continue;
-    mejor = valor;
-    e.pasa = false;
-    e.a = a;
-    e.b = b;
-    // Por el extremo 1 si casa; si no, el 2.
-    const bool salida = Juego.NumJugada == 1;
-    e.lado = salida || a == Juego.Extremos[1] || b == Juego.Extremos[1] ? 1 : 2;
+int MuestrasDeSilla(const SillaMaquina& s) {
+  return s.muestras > 0 ? s.muestras : MuestrasDeNivel(s.nivel);
+}
+
+VistaPublica VistaDeMaquina(int jugador, const SillaMaquina sillas[5]) {
+  VistaPublica v = VistaDelAsiento(jugador);
+  for (int i = 1; i <= 4; ++i) {
+    const SillaMaquina& s = sillas[i];
+    v.TipoJuego[i] = s.maquina ? 1 : 2;
+    v.ClaseJugador[i] = s.maquina ? JuegaLimpio : 0;
+    v.Nivel[i] = static_cast<Entero>(s.maquina ? s.nivel : 0);
   }
+  return v;
+}
+
+EleccionMaquina EligeMaquina(int jugador, const SillaMaquina sillas[5], std::uint64_t semilla,
+                             double topeSegundos) {
+  const VistaPublica v = VistaDeMaquina(jugador, sillas);
+  Presupuesto p;
+  p.Muestras = MuestrasDeSilla(sillas[jugador]);
+  p.TopeSegundos = topeSegundos;
+  const EleccionLimpia r = EligeLimpia(v, p, SemillaDeVista(v, semilla));
+  EleccionMaquina e;
+  e.muestras = r.Muestras;
+  if (r.NumCandidatas == 0 || !EsPinta(r.A)) return e;
+  e.pasa = false;
+  e.a = r.A;
+  e.b = r.B;
+  e.lado = r.Lado == 2 ? 2 : 1;
   return e;
 }

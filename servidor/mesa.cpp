@@ -58,6 +58,7 @@ struct Asiento {
   std::string nombre;
   std::string huella;  // SHA-256 del token: el diario no guarda tokens
   int nivel = 50;
+  int muestras = 0;     // repartos por decisión del ordenador; 0, los del nivel
   std::uint64_t conexion = 0;
   long long desde = 0;  // sin conexión desde (ms); 0 si la tiene
   bool deja = false;    // la persona dejó el asiento al ordenador
@@ -377,8 +378,13 @@ void AtiendeMaquina(std::uint64_t c, const Mensaje& m, int s) {
   if (a.clase != Clase::Libre) return Rechaza(c, m.tipo, "ese asiento está ocupado");
   a.clase = Clase::Maquina;
   a.nivel = m.nivel;
+  a.muestras = m.muestras;
   a.nombre = NormalizaNombre("Jugador" + std::to_string(m.asiento));
-  Anota({{"r", "maquina"}, {"asiento", m.asiento}, {"nivel", m.nivel}, {"nombre", a.nombre}});
+  Anota({{"r", "maquina"},
+         {"asiento", m.asiento},
+         {"nivel", m.nivel},
+         {"muestras", m.muestras},
+         {"nombre", a.nombre}});
   DifundeAsientos();
 }
 
@@ -602,7 +608,11 @@ void ResuelveTurno() {
     for (;;) {
       if (E.respuesta.hay) break;
       if (JuegaMaquina(j) || Ahora() >= E.turnoPlazo) {
-        const EleccionMaquina e = EligeMaquina(j, E.asientos[j].nivel);
+        SillaMaquina sillas[5];
+        for (int s = 1; s <= 4; ++s)
+          sillas[s] = {E.asientos[s].clase == Clase::Maquina, E.asientos[s].nivel,
+                       E.asientos[s].muestras};
+        const EleccionMaquina e = EligeMaquina(j, sillas, E.semilla, E.o->topeMaquinaMs / 1000.0);
         E.respuesta.hay = true;
         E.respuesta.maquina = true;
         E.respuesta.pasa = e.pasa;
@@ -839,6 +849,7 @@ void AplicaRegistroVestibulo(const Json& d) {
     Asiento& a = E.asientos[d.at("asiento").get<int>()];
     a.clase = Clase::Maquina;
     a.nivel = d.at("nivel");
+    a.muestras = d.value("muestras", 0);
     a.nombre = d.at("nombre");
   } else if (r == "empieza") {
     E.semilla = std::stoull(d.at("semilla").get<std::string>());

@@ -15,6 +15,7 @@ struct OpcionesMesa {
   int fd = -1;             // enlace con el principal
   int graciaMs = 60000;    // lo que se guarda un asiento sin conexión
   int esperaFinMs = 30000; // lo que sigue la mesa acabada la partida
+  int topeMaquinaMs = 1000; // tope de reloj de una decisión del ordenador (0: sin él)
   std::unique_ptr<Diario> diario;
 };
 

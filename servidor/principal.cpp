@@ -21,6 +21,8 @@ const char* const Uso =
     "  --anuncia URL          dirección de este servidor para los clientes de otros\n"
     "  --certificado F --clave F   TLS (wss://) con ese certificado y esa clave PEM\n"
     "  --gracia SEGUNDOS      lo que se guarda un asiento sin conexión (60)\n"
+    "  --tope-maquina MS      tope de reloj de cada jugada del ordenador (1000; 0 sin tope:\n"
+    "                         la misma mesa elige lo mismo en cualquier máquina)\n"
     "  --sin-sincronizar      el diario sin fdatasync por registro (más rápido, menos seguro)\n"
     "  --listo FICHERO        escribe ahí el puerto cuando ya escucha\n";
 
@@ -77,6 +79,9 @@ int main(int argc, char** argv) {
         o.graciaMs = std::stoi(valor());
       } else if (a == "--fin-ms") {
         o.esperaFinMs = std::stoi(valor());
+      } else if (a == "--tope-maquina") {
+        o.topeMaquinaMs = std::stoi(valor());
+        if (o.topeMaquinaMs < 0) throw 0;
       } else if (a == "--arriendo-ms") {
         o.arriendoMs = arriendoMs = std::stoi(valor());
       } else if (a == "--sin-sincronizar") {
@@ -118,6 +123,7 @@ int main(int argc, char** argv) {
   m.fd = enlaceFd;
   m.graciaMs = o.graciaMs;
   m.esperaFinMs = o.esperaFinMs;
+  m.topeMaquinaMs = o.topeMaquinaMs;
   try {
     if (o.redisHost.empty())
       m.diario = DiarioFichero(datos + "/" + mesa + ".diario", sincroniza);

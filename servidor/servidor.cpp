@@ -568,6 +568,7 @@ std::shared_ptr<MesaLocal> Servidor::Lanza(const std::string& codigo) {
   std::vector<std::string> args = {o_.ejecutable, "--mesa", codigo, "--enlace", "3",
                                    "--gracia-ms", std::to_string(o_.graciaMs),
                                    "--fin-ms", std::to_string(o_.esperaFinMs),
+                                   "--tope-maquina", std::to_string(o_.topeMaquinaMs),
                                    "--padre", std::to_string(::getpid())};
   if (redis_) {
     args.insert(args.end(), {"--redis", o_.redisHost + ":" + std::to_string(o_.redisPuerto),

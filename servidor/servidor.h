@@ -17,6 +17,7 @@ struct OpcionesServidor {
   std::string anuncia;          // dirección que se da a los clientes de otro servidor
   int graciaMs = 60000;
   int esperaFinMs = 30000;
+  int topeMaquinaMs = 1000;     // tope de reloj de una decisión del ordenador
   int arriendoMs = 5000;
   bool sincroniza = true;       // fdatasync de cada registro del diario
   std::string ejecutable;       // el de las mesas (este mismo)

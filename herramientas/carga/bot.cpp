@@ -253,9 +253,14 @@ void Bot::Recibe(const std::string& t) {
       papel_.token = j.at("token");
       mesa_->codigo = papel_.codigo;
       mesa_->tokens[papel_.asiento] = papel_.token;
-      if (papel_.creador && !empezada_)
-        for (int s : papel_.maquinas)
-          Envia({{"tipo", "maquina"}, {"token", papel_.token}, {"asiento", s}, {"nivel", 50}});
+      if (papel_.creador && !empezada_ && !maquinasPedidas_)
+        for (const Papel::Maquina& q : papel_.maquinas)
+          Envia({{"tipo", "maquina"},
+                 {"token", papel_.token},
+                 {"asiento", q.asiento},
+                 {"nivel", q.nivel},
+                 {"muestras", q.muestras}});
+      maquinasPedidas_ = true;
     } else if (tipo == "asientos" || tipo == "estado") {
       if (papel_.creador && !empezada_ && j.value("fase", "vestibulo") == "vestibulo") {
         int llenos = 0;

@@ -62,7 +62,12 @@ struct Papel {
   bool creador = false;
   protocolo::Reglas reglas;
   int plazo = 0;
-  std::vector<int> maquinas;  // asientos que el creador da al ordenador
+  // Asientos que el creador da al ordenador, con su nivel y sus repartos
+  // por decisión (0: los del nivel).
+  struct Maquina {
+    int asiento = 3, nivel = 50, muestras = 0;
+  };
+  std::vector<Maquina> maquinas;
   bool vuelve = true;         // reconecta si se le corta
   bool guardaMarcos = false;  // guarda cada marco recibido (información oculta)
   bool mide = false;          // mide latencias
@@ -122,7 +127,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
   std::string compromiso_;
   std::array<int, 2> extremos_{9, 9};
   int reconexiones_ = 0;
-  bool sentado_ = false, empezada_ = false, parado_ = false;
+  bool sentado_ = false, empezada_ = false, parado_ = false, maquinasPedidas_ = false;
   int turnoPendiente_ = 0;
   int mano_n_ = 0;
   std::size_t otro_ = 0;

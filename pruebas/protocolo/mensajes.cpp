@@ -25,6 +25,9 @@ TEST(Protocolo, MensajesBuenosYMalos) {
       {R"({"tipo":"crear","nombre":"Ana","asiento":4,"reglas":{"TurnoSalida":4}})", true, ""},
       {R"({"tipo":"jugar","token":")" + T + R"(","jugada":3,"ficha":[6,5],"lado":2})", true, ""},
       {R"({"tipo":"pasar","token":")" + T + R"(","jugada":3})", true, ""},
+      {R"({"tipo":"maquina","token":")" + T + R"(","asiento":3,"nivel":80,"muestras":300})", true, ""},
+      {R"({"tipo":"maquina","token":")" + T + R"(","asiento":3,"muestras":8001})", false, "muestras"},
+      {R"({"tipo":"maquina","token":")" + T + R"(","asiento":3,"nivel":101})", false, "nivel"},
       {"no es json", false, "JSON"},
       {"[1,2]", false, "objeto"},
       {R"({"tipo":"bailar"})", false, "desconocido"},
@@ -62,6 +65,12 @@ TEST(Protocolo, MensajesBuenosYMalos) {
   EXPECT_EQ(j.m.b, 5);
   EXPECT_EQ(j.m.lado, 2);
   EXPECT_EQ(j.m.jugada, 3);
+  // El ordenador sin repartos pedidos piensa los de su nivel.
+  const protocolo::Lectura q =
+      LeeMensaje(R"({"tipo":"maquina","token":")" + T + R"(","asiento":3,"nivel":80})");
+  EXPECT_EQ(q.m.nivel, 80);
+  EXPECT_EQ(q.m.muestras, 0);
+  EXPECT_EQ(LeeMensaje(R"({"tipo":"maquina","token":")" + T + R"(","asiento":3,"muestras":300})").m.muestras, 300);
 }
 
 // El compromiso del reparto: el revelado tal cual cuadra; cambiar una ficha,

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "core/estado.h"
 #include "core/final.h"
 #include "core/presentacion.h"
+#include "core/vista_juego.h"
+#include "honesto/jugador.h"
 #include "herramientas/carga/bot.h"
 #include "herramientas/zelsim/simulador.h"
 #include "reglas/jugadas.h"
@@ -81,7 +84,7 @@ struct ProcesoServidor {
   ProcesoServidor(const fs::path& dir, std::vector<std::string> extra, int puertoFijo = 0) {
     listo = dir / ("listo." + std::to_string(::getpid()) + "." + std::to_string(Cuenta()++));
     args = {Servidor, "--escucha", "127.0.0.1:" + std::to_string(puertoFijo), "--listo", listo.string(),
-            "--fin-ms", "300"};
+            "--fin-ms", "300", "--tope-maquina", "0"};
     args.insert(args.end(), extra.begin(), extra.end());
     Arranca();
   }
@@ -126,32 +129,39 @@ struct MesaEnJuego {
   }
 };
 
-// Cuatro jugadores en una mesa: el 1 la crea en `crea` y los demás se unen
-// en `une` (otro servidor, con Redis). Los que vuelven prueban `otros`.
+// Una mesa: el 1 la crea en `crea` y los demás se unen en `une` (otro
+// servidor, con Redis), salvo los asientos que el creador da al ordenador.
+// Los que vuelven prueban `otros`.
 inline MesaEnJuego NuevaMesa(boost::asio::io_context& io, const protocolo::Reglas& reglas,
                              carga::Destino crea, carga::Destino une,
-                             std::vector<carga::Destino> otros = {}, bool marcos = false) {
+                             std::vector<carga::Destino> otros = {}, bool marcos = false,
+                             std::vector<carga::Papel::Maquina> maquinas = {},
+                             boost::asio::ssl::context* tls = nullptr) {
   MesaEnJuego m;
   m.reglas = reglas;
   m.mesa = std::make_shared<carga::Mesa>();
-  m.mesa->personas = 4;
+  m.mesa->personas = 4 - static_cast<int>(maquinas.size());
   carga::Papel c;
   c.asiento = 1;
   c.creador = true;
   c.reglas = reglas;
   c.guardaMarcos = marcos;
   c.otros = otros;
-  m.creador = std::make_shared<carga::Bot>(io, nullptr, crea, c, m.mesa);
+  c.maquinas = maquinas;
+  m.creador = std::make_shared<carga::Bot>(io, tls, crea, c, m.mesa);
   auto mesa = m.mesa;
   auto bots = m.invitados;
-  m.creador->alRecibir = [&io, une, otros, marcos, mesa, bots](carga::Bot&, const Json& j) {
+  m.creador->alRecibir = [&io, une, otros, marcos, mesa, bots, maquinas, tls](carga::Bot&,
+                                                                            const Json& j) {
     if (j.value("tipo", "") != "sentado" || !bots->empty()) return;
     for (int s = 2; s <= 4; ++s) {
+      if (std::any_of(maquinas.begin(), maquinas.end(), [s](const auto& q) { return q.asiento == s; }))
+        continue;
       carga::Papel p;
       p.asiento = s;
       p.guardaMarcos = marcos;
       p.otros = otros;
-      auto b = std::make_shared<carga::Bot>(io, nullptr, une, p, mesa);
+      auto b = std::make_shared<carga::Bot>(io, tls, une, p, mesa);
       bots->push_back(b);
       b->Arranca();
     }
@@ -187,22 +197,48 @@ inline std::string Fichero(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-// La partida local con las semillas del diario y la política de los bots:
-// sus jugadas, repartos y resultados, para compararlos con los de la red.
+// La partida local con las semillas del diario: en cada turno, la política
+// de los bots o, en las jugadas que el diario da al ordenador, el jugador que
+// juega limpio con la vista de esa silla, a los repartos de su asiento y con
+// la semilla de la partida. Sus jugadas, repartos y resultados, para
+// compararlos con los de la red.
 struct PartidaLocal {
   std::vector<Json> jugadas;   // {mano, jugada, jugador, ficha|null, lado}
   std::vector<std::string> repartos;
   std::vector<Json> resultados;  // {pareja, puntos, decenas}
   int total1 = 0, total2 = 0, ganadora = 0;
+  int deMaquina = 0;  // jugadas que eligió el que juega limpio
 };
+
+struct SillaLocal {
+  bool maquina = false;
+  int nivel = 50, muestras = 0;
+};
+
+// La vista de la silla que juega como la ve la mesa: el registro lleva los
+// cuatro asientos a mano, la lista de asientos dice quién es el ordenador.
+inline VistaPublica VistaLocal(int j, const SillaLocal sillas[5]) {
+  VistaPublica v = VistaDelAsiento(j);
+  for (int i = 1; i <= 4; ++i) {
+    v.TipoJuego[i] = sillas[i].maquina ? 1 : 2;
+    v.ClaseJugador[i] = sillas[i].maquina ? JuegaLimpio : 0;
+    v.Nivel[i] = static_cast<Entero>(sillas[i].maquina ? sillas[i].nivel : 0);
+  }
+  return v;
+}
 
 inline PartidaLocal JuegaLocal(const std::vector<Json>& diario, const protocolo::Reglas& r) {
   PartidaLocal p;
   std::uint64_t semilla = 0;
   std::vector<std::uint64_t> azar;
+  SillaLocal sillas[5];
+  std::vector<bool> porMaquina;  // de cada jugada del diario: la hizo el ordenador
   for (const Json& d : diario) {
     if (d.at("r") == "empieza") semilla = std::stoull(d.at("semilla").get<std::string>());
     if (d.at("r") == "azar") azar.push_back(std::stoull(d.at("v").get<std::string>()));
+    if (d.at("r") == "maquina")
+      sillas[d.at("asiento").get<int>()] = {true, d.at("nivel").get<int>(), d.value("muestras", 0)};
+    if (d.at("r") == "jugada") porMaquina.push_back(d.at("o") == "m");
   }
   PreparaRegistro();
   auto pon = [](const char* n, int v) { PonAjuste(n, {std::to_string(v)}); };
@@ -221,12 +257,28 @@ inline PartidaLocal JuegaLocal(const std::vector<Json>& diario, const protocolo:
   struct Local : Presentacion {
     PartidaLocal* p;
     const std::vector<std::uint64_t>* azar;
+    const std::vector<bool>* porMaquina;
+    const SillaLocal* sillas;
+    std::uint64_t semilla = 0;
     std::size_t k = 0;
     int lado = 1;
     double Reloj() override {
       const std::uint64_t v = k < azar->size() ? (*azar)[k] : 0;
       ++k;
       return 1.0 + static_cast<double>(v) * 0x1.0p-52;
+    }
+    // La ficha a-b en la mano de j, por su extremo: la jugada a mano.
+    static void Pon(int j, int a, int b) {
+      for (int s = 1; s <= 7; ++s) {
+        const int x = Juego.Fichas[1][s][j], y = Juego.Fichas[2][s][j];
+        if (Juego.Fichas[3][s][j] == 0 && ((x == a && y == b) || (x == b && y == a))) {
+          Juego.JugadaManual = true;
+          Juego.FichaPulsada = static_cast<Entero>(s);
+          Juego.JugadaPulsada = Juego.NumJugada;
+          return;
+        }
+      }
+      ADD_FAILURE() << "el que juega limpio elige una ficha que no tiene";
     }
     void EsperaEventos() override {
       RegistroJuego& J = Juego;
@@ -237,9 +289,25 @@ inline PartidaLocal JuegaLocal(const std::vector<Json>& diario, const protocolo:
         J.JugadaLado = static_cast<Entero>(lado);
         J.EsperaLado = false;
       } else if (J.EsperaContinuar && J.EsperaTurno && J.ManoEnCurso) {
+        const int j = J.JugadorActual;
+        const std::size_t n = p->jugadas.size();
+        const bool maquina = n < porMaquina->size() ? (*porMaquina)[n] : sillas[j].maquina;
+        if (maquina) {
+          const VistaPublica v = VistaLocal(j, sillas);
+          const SillaLocal& s = sillas[j];
+          Presupuesto pr;
+          pr.Muestras = s.muestras > 0 ? s.muestras : MuestrasDeNivel(s.nivel);
+          const EleccionLimpia e = EligeLimpia(v, pr, SemillaDeVista(v, semilla));
+          ++p->deMaquina;
+          if (e.NumCandidatas > 0) {
+            Pon(j, e.A, e.B);
+            lado = e.Lado == 2 ? 2 : 1;
+          }
+          J.EsperaContinuar = false;
+          return;
+        }
         // La política de los bots: la jugable con más pintas, la primera a
         // igualdad; por el extremo 1 si casa.
-        const int j = J.JugadorActual;
         int mejor = -1, hueco = 0;
         for (int s = 1; s <= 7; ++s)
           if (FichaJugable(j, s) && J.Fichas[1][s][j] + J.Fichas[2][s][j] > mejor) {
@@ -259,7 +327,15 @@ inline PartidaLocal JuegaLocal(const std::vector<Json>& diario, const protocolo:
       }
     }
     void Mensaje(const std::string& titulo, const std::string&, int, int tipo) override {
-      if (tipo == 2) Juego.RespuestaSi = titulo != "Histórico de partidas jugadas";
+      if (tipo != 2) return;
+      // Con cinco dobles, los bots siguen y el ordenador vuelve a repartir.
+      if (titulo == "Jugador con cinco dobles") {
+        int s = 1;
+        while (s < 4 && Juego.NumDobles[s] <= 4) ++s;
+        Juego.RespuestaSi = !sillas[s].maquina;
+        return;
+      }
+      Juego.RespuestaSi = titulo != "Histórico de partidas jugadas";
     }
     void DibujaNombres() override {
       protocolo::Reparto r;
@@ -281,6 +357,9 @@ inline PartidaLocal JuegaLocal(const std::vector<Json>& diario, const protocolo:
   } local;
   local.p = &p;
   local.azar = &azar;
+  local.porMaquina = &porMaquina;
+  local.sillas = sillas;
+  local.semilla = semilla;
   Presentacion* antes = Pres;
   Pres = &local;
   std::memcpy(azar::Estado, azar::EstadoInicial, sizeof azar::Estado);
@@ -302,9 +381,20 @@ inline void ComparaConLocal(const MesaEnJuego& m, const std::vector<Json>& diari
   const PartidaLocal l = JuegaLocal(diario, m.reglas);
   // El diario tiene cada jugada una vez, en orden: las de la partida local.
   std::vector<Json> delDiario;
-  for (const Json& d : diario)
-    if (d.at("r") == "jugada") delDiario.push_back(d);
+  std::set<int> maquinas;
+  int deMaquina = 0;
+  for (const Json& d : diario) {
+    if (d.at("r") == "maquina") maquinas.insert(d.at("asiento").get<int>());
+    if (d.at("r") != "jugada") continue;
+    delDiario.push_back(d);
+    deMaquina += d.at("o") == "m";
+    // Un asiento del ordenador lo juega siempre el ordenador.
+    if (maquinas.count(d.at("j").get<int>())) {
+      EXPECT_EQ(d.at("o"), "m") << d.dump();
+    }
+  }
   ASSERT_EQ(delDiario.size(), l.jugadas.size());
+  EXPECT_EQ(deMaquina, l.deMaquina);
   for (std::size_t k = 0; k < l.jugadas.size(); ++k) {
     const Json& a = delDiario[k];
     const Json& b = l.jugadas[k];

@@ -5,14 +5,17 @@ using namespace prueba;
 // kill -9 del servidor a media mano y del proceso de un jugador: el servidor
 // vuelve a arrancar sobre la misma carpeta y reanuda la mesa en su última
 // jugada; los jugadores vuelven solos (y el muerto, con su token, desde otro
-// proceso). La partida acaba como la local: nada perdido ni repetido.
+// proceso). La partida acaba como la local: nada perdido ni repetido, y el
+// ordenador del asiento 3 elige tras reanudar lo que habría elegido sin el
+// corte.
 TEST(Servidor, MatarProcesosYVolver) {
   Carpeta dir;
   ProcesoServidor srv(dir.dir, {"--datos", (dir.dir / "d").string()});
   boost::asio::io_context io;
   protocolo::Reglas r;
   r.PuntosPartida = 6;
-  std::vector<MesaEnJuego> mesas{NuevaMesa(io, r, srv.Destino(), srv.Destino())};
+  std::vector<MesaEnJuego> mesas{
+      NuevaMesa(io, r, srv.Destino(), srv.Destino(), {}, false, {{3, 40, 0}})};
   MesaEnJuego& m = mesas[0];
   bool servidorMuerto = false;
   pid_t cliente = -1;
@@ -27,9 +30,9 @@ TEST(Servidor, MatarProcesosYVolver) {
       srv.Arranca();
     }
     // El asiento 4 pasa a un proceso aparte, que se mata y vuelve.
-    if (servidorMuerto && cliente < 0 && n >= 20 && m.invitados->size() == 3) {
+    if (servidorMuerto && cliente < 0 && n >= 20 && m.invitados->size() == 2) {
       token4 = m.mesa->tokens[4];
-      (*m.invitados)[2]->Para();
+      m.invitados->back()->Para();
       // El bot del 4 de esta prueba deja de volver: lo sustituye el proceso.
       cliente = Lanza({Carga, "volver", "--servidor", "ws://127.0.0.1:" + std::to_string(srv.puerto),
                        "--codigo", m.mesa->codigo, "--asiento", "4", "--token", token4,

@@ -81,18 +81,23 @@ void CompruebaOculto(const carga::Bot& b) {
 
 }  // namespace
 
-// Mesas de cuatro jugadores de red, una por regla, a la vez en un servidor:
-// cada jugada, cada reparto y el final son los de la partida local con las
-// mismas semillas; ningún asiento ve fichas ajenas antes de tiempo y cada uno
-// comprueba el compromiso de cada mano.
+// Mesas, una por regla, a la vez en un servidor, unas con cuatro jugadores
+// de red y otras con el ordenador en uno o dos asientos (a su nivel o con
+// sus repartos): cada jugada, cada reparto y el final son los de la partida
+// local con las mismas semillas, en la que el ordenador es el que juega
+// limpio con la vista de su silla; ningún asiento ve fichas ajenas antes de
+// tiempo y cada uno comprueba el compromiso de cada mano.
 TEST(Servidor, PartidasEnterasComoLasLocalesYSinVerFichasAjenas) {
   Carpeta dir;
   ProcesoServidor srv(dir.dir, {"--datos", (dir.dir / "d").string(), "--sin-sincronizar"});
   boost::asio::io_context io;
   std::vector<MesaEnJuego> mesas;
   const auto juegos = JuegosDeReglas();
-  for (const auto& [nombre, r] : juegos)
-    mesas.push_back(NuevaMesa(io, r, srv.Destino(), srv.Destino(), {}, true));
+  const std::vector<std::vector<carga::Papel::Maquina>> sillas = {
+      {}, {{3, 20, 0}}, {{2, 50, 40}, {4, 10, 0}}};
+  for (std::size_t k = 0; k < juegos.size(); ++k)
+    mesas.push_back(NuevaMesa(io, juegos[k].second, srv.Destino(), srv.Destino(), {}, true,
+                              sillas[k % sillas.size()]));
   ASSERT_TRUE(JuegaHastaElFinal(io, mesas, 120s)) << "alguna partida no ha acabado";
   for (std::size_t k = 0; k < mesas.size(); ++k) {
     SCOPED_TRACE(juegos[k].first);
