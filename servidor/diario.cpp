@@ -12,23 +12,10 @@
 
 #include "base/ficheros.h"
 #include "base/sha256.h"
+#include "servidor/compartido.h"
 #include "servidor/redis.h"
 
-const char* const GuionArriendo =
-    "local v = redis.call('GET', KEYS[1]) "
-    "if v == ARGV[1] then redis.call('PEXPIRE', KEYS[1], ARGV[2]) return 1 end "
-    "if not v then redis.call('SET', KEYS[1], ARGV[1], 'PX', ARGV[2]) return 1 end "
-    "return 0";
-
 namespace {
-
-// El registro se añade solo si el arriendo es nuestro: KEYS[1] arriendo,
-// KEYS[2] diario, ARGV[1] servidor, ARGV[2] milisegundos, ARGV[3] línea.
-const char* const GuionAnade =
-    "local v = redis.call('GET', KEYS[1]) "
-    "if v and v ~= ARGV[1] then return -1 end "
-    "redis.call('SET', KEYS[1], ARGV[1], 'PX', ARGV[2]) "
-    "return redis.call('RPUSH', KEYS[2], ARGV[3])";
 
 std::string Comprobacion(std::string_view registro) {
   return Sha256Hex(registro).substr(0, 16);
@@ -36,7 +23,8 @@ std::string Comprobacion(std::string_view registro) {
 
 class EnFichero : public Diario {
  public:
-  EnFichero(std::string ruta, bool sincroniza) : ruta_(std::move(ruta)), sincroniza_(sincroniza) {
+  EnFichero(std::string ruta, bool sincroniza, std::string archivo)
+      : ruta_(std::move(ruta)), archivo_(std::move(archivo)), sincroniza_(sincroniza) {
     fd_ = AbreRegular(ruta_, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd_ < 0) throw std::runtime_error("no se puede abrir el diario " + ruta_);
     // Un solo escritor: la mesa de un servidor cortado que aún no ha salido
@@ -63,6 +51,15 @@ class EnFichero : public Diario {
     return true;
   }
 
+  void Archiva() override {
+    ::mkdir(archivo_.c_str(), 0700);
+    const std::size_t barra = ruta_.rfind('/');
+    const std::string destino =
+        archivo_ + "/" + (barra == std::string::npos ? ruta_ : ruta_.substr(barra + 1));
+    if (::rename(ruta_.c_str(), destino.c_str()) != 0)
+      throw std::runtime_error("no se puede archivar el diario " + ruta_);
+  }
+
  private:
   std::string Todo() {
     std::string t;
@@ -77,7 +74,7 @@ class EnFichero : public Diario {
     }
     return t;
   }
-  std::string ruta_;
+  std::string ruta_, archivo_;
   bool sincroniza_;
   int fd_ = -1;
 };
@@ -85,11 +82,13 @@ class EnFichero : public Diario {
 class EnRedis : public Diario {
  public:
   EnRedis(const std::string& host, int puerto, std::string codigo, std::string servidor,
-          int arriendoMs)
+          long long epoca, int arriendoMs, int dias)
       : r_(host, puerto),
         codigo_(std::move(codigo)),
         servidor_(std::move(servidor)),
-        ms_(std::to_string(arriendoMs)) {}
+        epoca_(epoca),
+        ms_(arriendoMs),
+        dias_(dias) {}
 
   std::vector<std::string> Lee() override {
     for (;;) {
@@ -97,6 +96,7 @@ class EnRedis : public Diario {
       if (r.ok && !r.error) {
         std::string texto;
         for (const std::string& l : r.lista) texto += l;
+        largo_ = static_cast<long long>(r.lista.size());
         return LeeTextoDiario(texto);
       }
       Espera();
@@ -107,23 +107,33 @@ class EnRedis : public Diario {
     const std::string linea = LineaDiario(registro);
     // Sin Redis la mesa espera: nada se ve antes de quedar escrito.
     for (;;) {
-      const RespuestaRedis r = r_.Orden({"EVAL", GuionAnade, "2", ClaveArriendo(codigo_),
-                                         ClaveDiario(codigo_), servidor_, ms_, linea});
-      if (r.ok && !r.error) return r.entero >= 0;
-      Espera();
+      const long long n = AnadeDiario(r_, codigo_, servidor_, epoca_, ms_, largo_, linea);
+      if (n == SinRespuesta) {
+        Espera();
+        continue;
+      }
+      if (n < 0) return false;
+      largo_ = n;
+      return true;
     }
+  }
+
+  void Archiva() override {
+    // Sin Redis, unos segundos; si no vuelve, la mesa queda viva y otro
+    // servidor la reanuda, ve que acabó y la archiva.
+    for (int i = 0; i < 50 && ArchivaMesa(r_, codigo_, epoca_, dias_) == SinRespuesta; ++i) Espera();
   }
 
  private:
   static void Espera() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
   Redis r_;
-  std::string codigo_, servidor_, ms_;
+  std::string codigo_, servidor_;
+  long long epoca_;
+  int ms_, dias_;
+  long long largo_ = 0;
 };
 
 }  // namespace
-
-std::string ClaveArriendo(const std::string& codigo) { return "zel:mesa:" + codigo + ":arriendo"; }
-std::string ClaveDiario(const std::string& codigo) { return "zel:mesa:" + codigo + ":diario"; }
 
 std::string LineaDiario(std::string_view registro) {
   std::string l = Comprobacion(registro);
@@ -155,11 +165,13 @@ std::vector<std::string> LeeTextoDiario(std::string_view texto, std::size_t* bue
   return v;
 }
 
-std::unique_ptr<Diario> DiarioFichero(const std::string& ruta, bool sincroniza) {
-  return std::make_unique<EnFichero>(ruta, sincroniza);
+std::unique_ptr<Diario> DiarioFichero(const std::string& ruta, bool sincroniza,
+                                      const std::string& archivo) {
+  return std::make_unique<EnFichero>(ruta, sincroniza, archivo);
 }
 
 std::unique_ptr<Diario> DiarioRedis(const std::string& host, int puerto, const std::string& codigo,
-                                    const std::string& servidor, int arriendoMs) {
-  return std::make_unique<EnRedis>(host, puerto, codigo, servidor, arriendoMs);
+                                    const std::string& servidor, long long epoca, int arriendoMs,
+                                    int dias) {
+  return std::make_unique<EnRedis>(host, puerto, codigo, servidor, epoca, arriendoMs, dias);
 }

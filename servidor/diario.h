@@ -15,8 +15,10 @@ class Diario {
   // Los registros escritos, en orden.
   virtual std::vector<std::string> Lee() = 0;
   // Añade un registro y no vuelve hasta tenerlo guardado. Falso si la mesa
-  // ya no es de este servidor (otro tomó su arriendo): no se escribe nada.
+  // ya no es de este proceso (otro la tomó): no se escribe nada.
   virtual bool Anade(const std::string& registro) = 0;
+  // La mesa acabó (o se abandonó): su diario se archiva y ya no se reanuda.
+  virtual void Archiva() = 0;
 };
 
 // Línea del diario: 16 cifras del SHA-256 del registro, un blanco, el
@@ -28,22 +30,15 @@ bool LeeLineaDiario(std::string_view linea, std::string& registro);
 // `bueno` queda en el largo de lo que cuadra.
 std::vector<std::string> LeeTextoDiario(std::string_view texto, std::size_t* bueno = nullptr);
 
-// En un fichero (una mesa alone): se añade con O_APPEND y, si se pide,
-// fdatasync tras cada registro. Al abrirlo, un final cortado se recorta.
-std::unique_ptr<Diario> DiarioFichero(const std::string& ruta, bool sincroniza);
+// En un fichero (un servidor solo): se añade con O_APPEND y, si se pide,
+// fdatasync tras cada registro. Al abrirlo, un final cortado se recorta. Al
+// archivarse, el fichero pasa a la carpeta `archivo`.
+std::unique_ptr<Diario> DiarioFichero(const std::string& ruta, bool sincroniza,
+                                      const std::string& archivo);
 
-// En Redis: la lista zel:mesa:CODIGO:diario, y cada registro solo si el
-// arriendo zel:mesa:CODIGO:arriendo es de `servidor` (o está libre, y
-// entonces se toma). Sin Redis, reintenta hasta que vuelva.
-class Redis;
+// En Redis (servidor/compartido.h): cada registro solo si la mesa sigue
+// siendo de este proceso (`servidor` y su `epoca`) y en el lugar que le toca.
+// Sin Redis, reintenta hasta que vuelva. Archivado, caduca a los `dias`.
 std::unique_ptr<Diario> DiarioRedis(const std::string& host, int puerto, const std::string& codigo,
-                                    const std::string& servidor, int arriendoMs);
-
-// Claves de Redis de una mesa.
-std::string ClaveArriendo(const std::string& codigo);
-std::string ClaveDiario(const std::string& codigo);
-inline constexpr const char* ClaveMesas = "zel:mesas";
-// Guion de Lua que renueva (o toma, si está libre) el arriendo de una mesa:
-// KEYS[1] arriendo, ARGV[1] servidor, ARGV[2] milisegundos. Devuelve 1 si
-// el arriendo es de este servidor, 0 si es de otro.
-extern const char* const GuionArriendo;
+                                    const std::string& servidor, long long epoca, int arriendoMs,
+                                    int dias);

@@ -45,6 +45,12 @@ long long Ahora() {
       .count();
 }
 
+long long AhoraPared() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 // La mesa se acaba de golpe (diario perdido, arriendo de otro): sale del
 // bucle del juego hasta EjecutaMesa.
 struct FinMesa {
@@ -83,6 +89,9 @@ struct Estado {
   int creador = 0;
   enum class Fase { Nueva, Vestibulo, Partida, Terminada } fase = Fase::Nueva;
   std::uint64_t semilla = 0;
+  long long inicio = 0;       // ms del reloj monótono al arrancar el proceso
+  long long creadaMs = 0;     // ms del reloj de pared al crearse la mesa
+  bool abandonada = false;    // su diario acaba en que se abandonó
   Asiento asientos[5];
   std::map<std::uint64_t, int> conexiones;  // conexión -> asiento (0 sin él)
   std::map<std::uint64_t, int> rechazos;
@@ -96,13 +105,15 @@ struct Estado {
   protocolo::Reparto reparto;
   std::string sal, compromiso, textoReparto;
   bool manoAbierta = false;  // anunciada y aún sin revelar
-  int turnoJugador = 0, turnoJugada = 0;
+  int hechas = 0;  // jugadas hechas de la mano (la foto no cuenta la que se espera)
   long long turnoPlazo = Nunca;
 };
 
 Estado E;
 
 bool Reproduce() { return !E.pendientes.empty(); }
+
+void Atiende(long long hasta);
 
 // --- Enlace con el principal
 
@@ -167,6 +178,44 @@ long long FinGracia(int s) {
   const Asiento& a = E.asientos[s];
   if (a.clase != Clase::Persona || a.conexion || a.deja) return Nunca;
   return a.desde + E.o->graciaMs;
+}
+
+// Alguna persona de la mesa con conexión (la que dejó su asiento al
+// ordenador y sigue mirando cuenta).
+bool HayAlguien() {
+  for (int s = 1; s <= 4; ++s)
+    if (E.asientos[s].clase == Clase::Persona && E.asientos[s].conexion) return true;
+  return false;
+}
+
+// Desde cuándo no queda nadie: la última persona que se fue, o el arranque.
+long long VaciaDesde() {
+  long long d = E.inicio;
+  for (int s = 1; s <= 4; ++s)
+    if (E.asientos[s].clase == Clase::Persona) d = std::max(d, E.asientos[s].desde);
+  return d;
+}
+
+// La mesa se abandona: lo dice su diario, que se archiva, y el proceso acaba.
+[[noreturn]] void Abandona(const char* motivo) {
+  Anota({{"r", "abandona"}, {"motivo", motivo}});
+  E.o->diario->Archiva();
+  EscribeTrama(enlace::Fin, 0, "");
+  throw FinMesa{0};
+}
+
+// Sin nadie en la mesa, la partida no sigue: el ordenador no juega por
+// quien se fue. Se espera a que vuelva alguien o a que venza el abandono.
+// Verdadero si ha habido que esperar.
+bool EsperaAlguien() {
+  bool espero = false;
+  while (!HayAlguien()) {
+    espero = true;
+    const long long fin = VaciaDesde() + E.o->abandonoMs;
+    if (Ahora() >= fin) Abandona("vacia");
+    Atiende(fin);
+  }
+  return espero;
 }
 
 const char* NombreClase(Clase c) {
@@ -261,7 +310,7 @@ Json Foto(int s) {
     f["inicial"] = inicial;
     f["salidor"] = Juego.Salidor;
     Json jugadas = Json::array();
-    const int hechas = E.turnoJugada > 0 ? E.turnoJugada - 1 : Juego.NumJugada;
+    const int hechas = E.hechas;
     for (int n = 1; n <= hechas && n < static_cast<int>(Juego.Jugadas.size()); ++n) {
       const Jugada& r = Juego.Jugadas[static_cast<std::size_t>(n)];
       jugadas.push_back({{"jugada", n},
@@ -334,7 +383,9 @@ void AtiendeCrear(std::uint64_t c, const Mensaje& m) {
   a.clase = Clase::Persona;
   a.nombre = NormalizaNombre(m.nombre);
   const std::string token = NuevoToken(a);
+  E.creadaMs = AhoraPared();
   Anota({{"r", "crea"},
+         {"t", E.creadaMs},
          {"reglas", JsonReglas()},
          {"plazo", E.plazo},
          {"asiento", m.asiento},
@@ -592,7 +643,6 @@ void ResuelveTurno() {
     E.quien = j;
     E.jugada = n;
     E.respuesta = Respuesta{};
-    E.turnoJugada = n;
     E.turnoPlazo = E.plazo ? Ahora() + E.plazo * 1000LL : Nunca;
     // A quien juega, además, las fichas que puede poner.
     Json t = {{"tipo", "turno"}, {"jugador", j}, {"jugada", n}, {"plazo", E.plazo}};
@@ -607,6 +657,11 @@ void ResuelveTurno() {
     }
     for (;;) {
       if (E.respuesta.hay) break;
+      // Tras esperar a que vuelva alguien, el plazo de la jugada empieza de nuevo.
+      if (EsperaAlguien()) {
+        E.turnoPlazo = E.plazo ? Ahora() + E.plazo * 1000LL : Nunca;
+        continue;
+      }
       if (JuegaMaquina(j) || Ahora() >= E.turnoPlazo) {
         SillaMaquina sillas[5];
         for (int s = 1; s <= 4; ++s)
@@ -651,7 +706,11 @@ void ResuelveSalidor() {
     E.respuesta = Respuesta{};
     EnviaAsiento(c, {{"tipo", "pregunta"}, {"pregunta", "salidor"},
                      {"texto", "Elija el jugador que va a salir"}});
-    while (!E.respuesta.hay && !JuegaMaquina(c)) Atiende(FinGracia(c));
+    for (;;) {
+      if (EsperaAlguien()) continue;
+      if (E.respuesta.hay || JuegaMaquina(c)) break;
+      Atiende(FinGracia(c));
+    }
     E.espera = Espera::Nada;
     p = E.respuesta.hay ? E.respuesta.jugador : JugadorEnMesa(Juego.Salidor + Juego.Sentido);
     Anota({{"r", "salidor"}, {"p", p}});
@@ -670,9 +729,12 @@ bool ResuelveCincoDobles(int s, const std::string& texto) {
     E.respuesta = Respuesta{};
     if (!JuegaMaquina(s))
       EnviaAsiento(s, {{"tipo", "pregunta"}, {"pregunta", "cinco_dobles"}, {"texto", texto}});
-    const long long plazo = E.plazo ? Ahora() + E.plazo * 1000LL : Nunca;
-    while (!E.respuesta.hay && !JuegaMaquina(s) && Ahora() < plazo)
+    long long plazo = E.plazo ? Ahora() + E.plazo * 1000LL : Nunca;
+    for (;;) {
+      if (EsperaAlguien()) plazo = E.plazo ? Ahora() + E.plazo * 1000LL : Nunca;
+      if (E.respuesta.hay || JuegaMaquina(s) || Ahora() >= plazo) break;
       Atiende(std::min(plazo, FinGracia(s)));
+    }
     E.espera = Espera::Nada;
     // El ordenador las rechaza, como el automático de la partida local.
     seguir = E.respuesta.hay && E.respuesta.seguir;
@@ -777,7 +839,7 @@ struct PresMesa : Presentacion {
     E.textoReparto = protocolo::TextoReparto(E.reparto);
     E.compromiso = protocolo::Compromiso(E.sal, E.textoReparto);
     E.manoAbierta = true;
-    E.turnoJugada = 0;
+    E.hechas = 0;
     for (int s = 1; s <= 4; ++s)
       EnviaAsiento(s, {{"tipo", "mano"},
                        {"mano", Juego.NumMano + 1},
@@ -788,7 +850,7 @@ struct PresMesa : Presentacion {
   void JugadaHecha() override {
     const Jugada& r = Juego.Jugadas[static_cast<std::size_t>(Juego.NumJugada)];
     const bool pasa = r.Lado == SinPinta;
-    E.turnoJugada = 0;
+    E.hechas = Juego.NumJugada;
     Difunde({{"tipo", "jugada"},
              {"jugada", Juego.NumJugada},
              {"jugador", r.Jugador},
@@ -833,6 +895,7 @@ void AplicaRegistroVestibulo(const Json& d) {
   const std::string r = d.at("r");
   if (r == "crea") {
     E.reglas = LeeReglasDiario(d.at("reglas"));
+    E.creadaMs = d.value("t", AhoraPared());
     E.plazo = d.at("plazo");
     E.creador = d.at("asiento");
     Asiento& a = E.asientos[E.creador];
@@ -856,12 +919,31 @@ void AplicaRegistroVestibulo(const Json& d) {
     E.fase = Estado::Fase::Partida;
   } else if (r == "fin") {
     E.fase = Estado::Fase::Terminada;
+  } else if (r == "abandona") {
+    E.abandonada = true;
   } else {
     throw std::runtime_error("registro del diario fuera de sitio: " + r);
   }
 }
 
 }  // namespace
+
+// El vestíbulo hasta que empieza la partida: se abandona si no empieza a
+// tiempo o si se queda sin nadie.
+void Vestibulo() {
+  while (E.fase == Estado::Fase::Nueva || E.fase == Estado::Fase::Vestibulo) {
+    const long long vence =
+        E.fase == Estado::Fase::Nueva
+            ? E.inicio + E.o->abandonoMs
+            : Ahora() + std::max(0LL, E.creadaMs + E.o->vestibuloMs - AhoraPared());
+    const long long vacia = HayAlguien() || E.fase == Estado::Fase::Nueva
+                                ? Nunca
+                                : VaciaDesde() + E.o->abandonoMs;
+    if (Ahora() >= vence) Abandona("vestibulo");
+    if (Ahora() >= vacia) Abandona("vacia");
+    Atiende(std::min(vence, vacia));
+  }
+}
 
 int EjecutaMesa(OpcionesMesa o) {
   E = Estado{};
@@ -873,6 +955,8 @@ int EjecutaMesa(OpcionesMesa o) {
       if (E.fase == Estado::Fase::Partida || E.fase == Estado::Fase::Terminada) {
         if (d.value("r", "") == "fin")
           E.fase = Estado::Fase::Terminada;
+        else if (d.value("r", "") == "abandona")
+          E.abandonada = true;
         else
           E.pendientes.push_back(std::move(d));
       } else {
@@ -880,8 +964,16 @@ int EjecutaMesa(OpcionesMesa o) {
       }
     }
     const long long ahora = Ahora();
+    E.inicio = ahora;
     for (Asiento& a : E.asientos) a.desde = ahora;
-    while (E.fase == Estado::Fase::Nueva || E.fase == Estado::Fase::Vestibulo) Atiende(Nunca);
+    // Una mesa que otro servidor (o este, al volver) toma y cuyo diario está
+    // vacío no llegó a crearse; una abandonada ya no vuelve.
+    if ((o.reanuda && E.fase == Estado::Fase::Nueva) || E.abandonada) {
+      o.diario->Archiva();
+      EscribeTrama(enlace::Fin, 0, "");
+      return 0;
+    }
+    Vestibulo();
     if (E.fase == Estado::Fase::Partida) {
       PreparaJuego();
       PresMesa pres;
@@ -902,6 +994,7 @@ int EjecutaMesa(OpcionesMesa o) {
     // Acabada, la mesa atiende aún a quien vuelva, y se cierra.
     const long long fin = Ahora() + o.esperaFinMs;
     while (Ahora() < fin) Atiende(fin);
+    o.diario->Archiva();
     EscribeTrama(enlace::Fin, 0, "");
     return 0;
   } catch (const FinMesa& f) {

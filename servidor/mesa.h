@@ -16,6 +16,12 @@ struct OpcionesMesa {
   int graciaMs = 60000;    // lo que se guarda un asiento sin conexión
   int esperaFinMs = 30000; // lo que sigue la mesa acabada la partida
   int topeMaquinaMs = 1000; // tope de reloj de una decisión del ordenador (0: sin él)
+  // Una mesa que no empieza en `vestibuloMs` desde que se creó, o en la que no
+  // queda ninguna persona con conexión durante `abandonoMs`, se abandona:
+  // su diario se archiva y su proceso acaba. Sin nadie, la partida espera.
+  long long vestibuloMs = 30LL * 60 * 1000;
+  long long abandonoMs = 10LL * 60 * 1000;
+  bool reanuda = false;    // la mesa ya existía: un diario vacío es una mesa que no llegó a crearse
   std::unique_ptr<Diario> diario;
 };
 

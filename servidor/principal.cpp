@@ -21,6 +21,11 @@ const char* const Uso =
     "  --anuncia URL          dirección de este servidor para los clientes de otros\n"
     "  --certificado F --clave F   TLS (wss://) con ese certificado y esa clave PEM\n"
     "  --gracia SEGUNDOS      lo que se guarda un asiento sin conexión (60)\n"
+    "  --vestibulo SEGUNDOS   una mesa que no empieza en ese tiempo se abandona (1800)\n"
+    "  --abandono SEGUNDOS    una mesa sin nadie conectado ese tiempo se abandona (600)\n"
+    "  --archivo-dias N       días que se guarda el diario de una mesa acabada (7)\n"
+    "  --id NOMBRE            nombre de este servidor en Redis, único (uno al azar)\n"
+    "  --arriendo-ms MS       lo que dura sin renovarse el arriendo de una mesa en Redis (5000)\n"
     "  --tope-maquina MS      tope de reloj de cada jugada del ordenador (1000; 0 sin tope:\n"
     "                         la misma mesa elige lo mismo en cualquier máquina)\n"
     "  --sin-sincronizar      el diario sin fdatasync por registro (más rápido, menos seguro)\n"
@@ -45,6 +50,8 @@ int main(int argc, char** argv) {
   OpcionesServidor o;
   std::string mesa, servidorId, datos = "mesas";
   int enlaceFd = -1, arriendoMs = 5000;
+  long long epoca = 0;
+  bool reanuda = false;
   long padre = 0;
   bool sincroniza = true;
   o.ejecutable = "/proc/self/exe";
@@ -79,6 +86,24 @@ int main(int argc, char** argv) {
         o.graciaMs = std::stoi(valor());
       } else if (a == "--fin-ms") {
         o.esperaFinMs = std::stoi(valor());
+      } else if (a == "--vestibulo") {
+        o.vestibuloMs = std::stoll(valor()) * 1000;
+      } else if (a == "--vestibulo-ms") {
+        o.vestibuloMs = std::stoll(valor());
+      } else if (a == "--abandono") {
+        o.abandonoMs = std::stoll(valor()) * 1000;
+      } else if (a == "--abandono-ms") {
+        o.abandonoMs = std::stoll(valor());
+      } else if (a == "--archivo-dias") {
+        o.archivoDias = std::stoi(valor());
+        if (o.archivoDias < 0) throw 0;
+      } else if (a == "--id") {
+        o.id = valor();
+        if (o.id.empty() || o.id.size() > 64) throw 0;
+      } else if (a == "--epoca") {
+        epoca = std::stoll(valor());
+      } else if (a == "--reanuda") {
+        reanuda = true;
       } else if (a == "--tope-maquina") {
         o.topeMaquinaMs = std::stoi(valor());
         if (o.topeMaquinaMs < 0) throw 0;
@@ -124,11 +149,15 @@ int main(int argc, char** argv) {
   m.graciaMs = o.graciaMs;
   m.esperaFinMs = o.esperaFinMs;
   m.topeMaquinaMs = o.topeMaquinaMs;
+  m.vestibuloMs = o.vestibuloMs;
+  m.abandonoMs = o.abandonoMs;
+  m.reanuda = reanuda;
   try {
     if (o.redisHost.empty())
-      m.diario = DiarioFichero(datos + "/" + mesa + ".diario", sincroniza);
+      m.diario = DiarioFichero(datos + "/" + mesa + ".diario", sincroniza, datos + "/archivo");
     else
-      m.diario = DiarioRedis(o.redisHost, o.redisPuerto, mesa, servidorId, arriendoMs);
+      m.diario = DiarioRedis(o.redisHost, o.redisPuerto, mesa, servidorId, epoca, arriendoMs,
+                             o.archivoDias);
     return EjecutaMesa(std::move(m));
   } catch (const std::exception& e) {
     std::cerr << "zelservidor: mesa " << mesa << ": " << e.what() << "\n";

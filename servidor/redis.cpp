@@ -61,7 +61,10 @@ RespuestaRedis Redis::Orden(const std::vector<std::string>& args) {
     case REDIS_REPLY_ARRAY:
       for (std::size_t i = 0; i < rep->elements; ++i) {
         const redisReply* e = rep->element[i];
-        r.lista.emplace_back(e->str ? std::string(e->str, e->len) : std::string());
+        if (e->type == REDIS_REPLY_INTEGER)
+          r.lista.push_back(std::to_string(e->integer));
+        else
+          r.lista.emplace_back(e->str ? std::string(e->str, e->len) : std::string());
       }
       break;
     default:

@@ -20,7 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -34,6 +36,7 @@
 
 #include "protocolo/mensajes.h"
 #include "servidor/azar_seguro.h"
+#include "servidor/compartido.h"
 #include "servidor/diario.h"
 #include "servidor/enlace.h"
 #include "servidor/redis.h"
@@ -66,8 +69,10 @@ constexpr std::size_t TopeConexiones = 20000;
 std::string Hola() {
   return Json{{"tipo", "hola"}, {"version", protocolo::Version}, {"servidor", "zelservidor"}}.dump();
 }
-std::string Error(const std::string& a, const std::string& motivo) {
-  return Json{{"tipo", "error"}, {"a", a}, {"motivo", motivo}}.dump();
+std::string Error(const std::string& a, const std::string& motivo, bool reintenta = false) {
+  Json j = {{"tipo", "error"}, {"a", a}, {"motivo", motivo}};
+  if (reintenta) j["reintenta"] = true;
+  return j.dump();
 }
 
 class Servidor;
@@ -101,7 +106,7 @@ struct MesaLocal {
   char cab[enlace::Cabecera];
   std::string cuerpo;
   std::set<std::uint64_t> conexiones;
-  bool acabada = false;  // mandó Fin: su salida no se reanuda
+  bool acabada = false;  // mandó Fin o Perdida: no se reanuda
   int reinicios = 0;
 };
 
@@ -110,8 +115,12 @@ struct MesaLocal {
 class HiloRedis {
  public:
   using Tarea = std::function<void(Redis&)>;
-  HiloRedis(const std::string& host, int puerto, std::function<void(Redis&)> periodica)
-      : r_(host, puerto), periodica_(std::move(periodica)), hilo_([this] { Bucle(); }) {}
+  HiloRedis(const std::string& host, int puerto, std::chrono::milliseconds periodo,
+            std::function<void(Redis&)> periodica)
+      : r_(host, puerto),
+        periodo_(periodo),
+        periodica_(std::move(periodica)),
+        hilo_([this] { Bucle(); }) {}
   ~HiloRedis() {
     {
       std::lock_guard<std::mutex> l(m_);
@@ -145,11 +154,12 @@ class HiloRedis {
       if (t) t(r_);
       if (std::chrono::steady_clock::now() >= siguiente) {
         periodica_(r_);
-        siguiente = std::chrono::steady_clock::now() + 1s;
+        siguiente = std::chrono::steady_clock::now() + periodo_;
       }
     }
   }
   Redis r_;
+  std::chrono::milliseconds periodo_;
   std::function<void(Redis&)> periodica_;
   std::mutex m_;
   std::condition_variable cv_;
@@ -158,11 +168,16 @@ class HiloRedis {
   std::thread hilo_;
 };
 
+
 class Servidor {
  public:
   explicit Servidor(const OpcionesServidor& o)
-      : o_(o), acepta_(io_), senales_(io_, SIGTERM, SIGINT), hijos_(io_, SIGCHLD) {
-    id_ = AzarSeguroHex(8);
+      : o_(o),
+        acepta_(io_),
+        senales_(io_, SIGTERM, SIGINT),
+        hijos_(io_, SIGCHLD),
+        poda_(io_) {
+    id_ = o.id.empty() ? AzarSeguroHex(8) : o.id;
   }
 
   int Ejecuta();
@@ -178,36 +193,53 @@ class Servidor {
   void Acepta();
   void EsperaSenales();
   void EsperaHijos();
-  void Rechaza(Sesion& s, const std::string& a, const std::string& motivo);
+  void Rechaza(Sesion& s, const std::string& a, const std::string& motivo, bool reintenta = false);
   bool Ritmo(Sesion& s);
   void Adjunta(Sesion& s, MesaLocal& m);
   void AMesa(MesaLocal& m, char tipo, std::uint64_t conexion, const std::string& texto);
   void EscribeMesa(const std::shared_ptr<MesaLocal>& m);
   void LeeMesa(const std::shared_ptr<MesaLocal>& m);
   void DeMesa(MesaLocal& m, const enlace::Cab& c, const std::string& texto);
-  std::shared_ptr<MesaLocal> Lanza(const std::string& codigo);
+  std::shared_ptr<MesaLocal> Lanza(const std::string& codigo, long long epoca, bool reanuda);
   void Quita(const std::string& codigo, const std::string& motivo);
+  void EntraEnMesa(Sesion& s, MesaLocal& m, const std::string& texto);
   std::string NuevoCodigo();
   void ReanudaDeCarpeta();
+  void PodaArchivo();
+  void CreaEnRedis(const std::shared_ptr<Sesion>& s, std::string texto);
   void PeriodicaRedis(Redis& r);
-  void TomaEnRedis(const std::string& codigo);
-  void PideMesaRemota(const std::shared_ptr<Sesion>& s, std::string texto, std::string codigo);
+  void BuscaMesa(std::weak_ptr<Sesion> s, std::string texto, std::string codigo, int intento);
+  void ReintentaBusca(std::weak_ptr<Sesion> s, std::string texto, std::string codigo, int intento);
+  void RelanzaEnRedis(const std::string& codigo, int reinicios);
   std::string Direccion() const;
+  void AnotaPropia(const std::string& codigo, long long epoca) {
+    std::lock_guard<std::mutex> l(mMesas_);
+    propias_[codigo] = epoca;
+  }
 
   const OpcionesServidor& o_;
   asio::io_context io_;
   tcp::acceptor acepta_;
   asio::signal_set senales_, hijos_;
+  asio::steady_timer poda_;
   std::unique_ptr<ssl::context> tls_;
   std::uint64_t ultimoId_ = 0;
   std::map<std::uint64_t, std::shared_ptr<Sesion>> sesiones_;
   std::map<std::string, std::shared_ptr<MesaLocal>> mesas_;
   std::map<pid_t, std::string> pids_;
   std::string id_;
+  std::string direccion_;
   std::unique_ptr<HiloRedis> redis_;
-  // Las mesas de este servidor, para el hilo de Redis.
+  // Las mesas que este servidor lleva en Redis, con su época: las que
+  // renueva. Las escribe el hilo de Redis al tomarlas y el principal al
+  // soltarlas.
   std::mutex mMesas_;
-  std::set<std::string> codigos_;
+  std::map<std::string, long long> propias_;
+  // Del hilo de Redis: las que la vuelta anterior vio sin dueño. Una mesa se
+  // toma si sigue sin dueño a la vuelta siguiente, para que su dueño, tras un
+  // Redis que vuelve con los arriendos vencidos, la renueve antes.
+  std::set<std::string> sinDuenoAntes_;
+  bool parando_ = false;
 };
 
 template <class Flujo>
@@ -321,13 +353,14 @@ void SesionWs<beast::ssl_stream<beast::tcp_stream>>::Acepta() {
 
 std::string Servidor::Direccion() const {
   if (!o_.anuncia.empty()) return o_.anuncia;
-  return std::string(tls_ ? "wss://" : "ws://") + o_.host + ":" +
-         std::to_string(acepta_.local_endpoint().port());
+  return direccion_;
 }
 
-void Servidor::Rechaza(Sesion& s, const std::string& a, const std::string& motivo) {
-  if (++s.rechazos > TopeRechazos) return s.Cierra("demasiados mensajes rechazados");
-  s.Envia(std::make_shared<const std::string>(Error(a, motivo)));
+void Servidor::Rechaza(Sesion& s, const std::string& a, const std::string& motivo, bool reintenta) {
+  // Lo que se rechaza porque la mesa cambia de servidor o Redis no responde
+  // no es culpa del cliente: no cuenta, y se le dice que vuelva a probar.
+  if (!reintenta && ++s.rechazos > TopeRechazos) return s.Cierra("demasiados mensajes rechazados");
+  s.Envia(std::make_shared<const std::string>(Error(a, motivo, reintenta)));
 }
 
 bool Servidor::Ritmo(Sesion& s) {
@@ -337,6 +370,11 @@ bool Servidor::Ritmo(Sesion& s) {
   if (s.fichas < 1) return false;
   s.fichas -= 1;
   return true;
+}
+
+void Servidor::EntraEnMesa(Sesion& s, MesaLocal& m, const std::string& texto) {
+  Adjunta(s, m);
+  AMesa(m, enlace::Mensaje, s.Id(), texto);
 }
 
 void Servidor::Recibe(const std::shared_ptr<Sesion>& sp, std::string texto, bool binario) {
@@ -355,56 +393,21 @@ void Servidor::Recibe(const std::shared_ptr<Sesion>& sp, std::string texto, bool
     s.saludada = true;
     return;
   }
+  if (parando_) return Rechaza(s, tipo, "el servidor se está parando", true);
   switch (m.tipo) {
     case protocolo::Tipo::Hola:
       return Rechaza(s, tipo, "el saludo ya está hecho");
     case protocolo::Tipo::Crear: {
-      if (!redis_) {
-        const std::string c = NuevoCodigo();
-        auto mesa = Lanza(c);
-        if (!mesa) return Rechaza(s, tipo, "no se ha podido abrir la mesa");
-        Adjunta(s, *mesa);
-        AMesa(*mesa, enlace::Mensaje, s.Id(), texto);
-        return;
-      }
-      // Con Redis, el código se reserva allí con el arriendo.
-      const std::string servidor = id_;
-      const int ms = o_.arriendoMs;
-      std::weak_ptr<Sesion> w = sp;
-      redis_->Encarga([this, servidor, ms, w, texto](Redis& r) {
-        std::string c;
-        for (int intento = 0; intento < 8 && c.empty(); ++intento) {
-          std::string p;
-          for (std::size_t i = 0; i < protocolo::LargoCodigo; ++i)
-            p += protocolo::LetrasCodigo[AzarSeguro64() % protocolo::LetrasCodigo.size()];
-          const RespuestaRedis x =
-              r.Orden({"SET", ClaveArriendo(p), servidor, "NX", "PX", std::to_string(ms)});
-          if (x.ok && !x.nula && !x.error) {
-            r.Orden({"SADD", ClaveMesas, p});
-            c = p;
-          }
-        }
-        asio::post(io_, [this, c, w, texto] {
-          auto s = w.lock();
-          if (!s) return;
-          if (c.empty()) return Rechaza(*s, "crear", "no se ha podido abrir la mesa (Redis)");
-          auto mesa = Lanza(c);
-          if (!mesa) return Rechaza(*s, "crear", "no se ha podido abrir la mesa");
-          Adjunta(*s, *mesa);
-          AMesa(*mesa, enlace::Mensaje, s->Id(), texto);
-        });
-      });
-      return;
+      if (redis_) return CreaEnRedis(sp, std::move(texto));
+      auto mesa = Lanza(NuevoCodigo(), 0, false);
+      if (!mesa) return Rechaza(s, tipo, "no se ha podido abrir la mesa");
+      return EntraEnMesa(s, *mesa, texto);
     }
     case protocolo::Tipo::Unirse:
     case protocolo::Tipo::Volver: {
       const auto it = mesas_.find(m.codigo);
-      if (it != mesas_.end()) {
-        Adjunta(s, *it->second);
-        AMesa(*it->second, enlace::Mensaje, s.Id(), texto);
-        return;
-      }
-      if (redis_) return PideMesaRemota(sp, texto, m.codigo);
+      if (it != mesas_.end()) return EntraEnMesa(s, *it->second, texto);
+      if (redis_) return BuscaMesa(sp, std::move(texto), m.codigo, 0);
       return Rechaza(s, tipo, "no hay ninguna mesa con ese código");
     }
     default: {
@@ -415,56 +418,89 @@ void Servidor::Recibe(const std::shared_ptr<Sesion>& sp, std::string texto, bool
   }
 }
 
-// Una mesa que este servidor no lleva: la lleva otro (se dice cuál) o nadie
-// (su servidor cayó y el arriendo venció): entonces se toma aquí.
-void Servidor::PideMesaRemota(const std::shared_ptr<Sesion>& sp, std::string texto,
-                              std::string codigo) {
+// Con Redis, el código se reserva allí, con el arriendo y la primera época.
+void Servidor::CreaEnRedis(const std::shared_ptr<Sesion>& sp, std::string texto) {
   std::weak_ptr<Sesion> w = sp;
-  const std::string yo = id_;
-  const int ms = o_.arriendoMs;
-  redis_->Encarga([this, w, texto, codigo, yo, ms](Redis& r) {
-    const RespuestaRedis miembro = r.Orden({"SISMEMBER", ClaveMesas, codigo});
-    std::string direccion, error;
-    bool tomada = false;
-    if (!miembro.ok || miembro.error) {
-      error = "el vestíbulo compartido (Redis) no responde";
-    } else if (miembro.entero == 0) {
-      error = "no hay ninguna mesa con ese código";
-    } else {
-      const RespuestaRedis t =
-          r.Orden({"SET", ClaveArriendo(codigo), yo, "NX", "PX", std::to_string(ms)});
-      if (t.ok && !t.error && !t.nula) {
-        tomada = true;
-      } else {
-        const RespuestaRedis d = r.Orden({"GET", ClaveArriendo(codigo)});
-        const RespuestaRedis a = d.ok && !d.nula ? r.Orden({"GET", "zel:servidor:" + d.texto})
-                                                 : RespuestaRedis{};
-        if (d.ok && !d.nula && d.texto == yo)
-          tomada = true;
-        else if (a.ok && !a.nula)
-          direccion = a.texto;
-        else
-          error = "la mesa está cambiando de servidor: vuelva a intentarlo en unos segundos";
+  redis_->Encarga([this, w, texto](Redis& r) {
+    std::string c;
+    bool sinRedis = false;
+    for (int intento = 0; intento < 8 && c.empty() && !sinRedis; ++intento) {
+      std::string p;
+      for (std::size_t i = 0; i < protocolo::LargoCodigo; ++i)
+        p += protocolo::LetrasCodigo[AzarSeguro64() % protocolo::LetrasCodigo.size()];
+      const long long x = CreaMesa(r, p, id_, o_.arriendoMs);
+      sinRedis = x == SinRespuesta;
+      if (x == 1) {
+        AnotaPropia(p, 1);
+        c = p;
       }
     }
-    asio::post(io_, [this, w, texto, codigo, direccion, error, tomada] {
+    asio::post(io_, [this, c, w, texto] {
+      auto s = w.lock();
+      if (c.empty()) {
+        if (s) Rechaza(*s, "crear", "el vestíbulo compartido (Redis) no responde", true);
+        return;
+      }
+      auto mesa = Lanza(c, 1, false);
+      if (!mesa) {
+        if (s) Rechaza(*s, "crear", "no se ha podido abrir la mesa");
+        return;
+      }
+      // Sin la sesión, la mesa nueva no recibe su «crear» y se abandona sola.
+      if (s) EntraEnMesa(*s, *mesa, texto);
+    });
+  });
+}
+
+// Una mesa que este servidor no tiene: la lleva otro (se le dice al cliente
+// dónde), nadie (su servidor cayó y el arriendo venció: se toma aquí) o un
+// servidor que ya no se anuncia y cuyo arriendo aún no ha vencido (se
+// vuelve a mirar en un rato, unos segundos como mucho).
+void Servidor::BuscaMesa(std::weak_ptr<Sesion> w, std::string texto, std::string codigo, int intento) {
+  redis_->Encarga([this, w, texto, codigo, intento](Redis& r) {
+    Dueno d;
+    const bool ok = DuenoDe(r, codigo, d);
+    long long epoca = 0;
+    if (ok && d.viva && d.servidor.empty()) {
+      epoca = TomaMesa(r, codigo, id_, o_.arriendoMs);
+      if (epoca > 0) AnotaPropia(codigo, epoca);
+    }
+    asio::post(io_, [this, w, texto, codigo, intento, ok, d, epoca] {
       auto s = w.lock();
       if (!s) return;
-      auto it = mesas_.find(codigo);
-      if (tomada && it == mesas_.end()) {
-        Lanza(codigo);
-        it = mesas_.find(codigo);
+      const auto it = mesas_.find(codigo);
+      if (it != mesas_.end()) return EntraEnMesa(*s, *it->second, texto);
+      if (ok && !d.viva) return Rechaza(*s, "", "no hay ninguna mesa con ese código");
+      if (epoca > 0) {
+        auto mesa = Lanza(codigo, epoca, true);
+        if (!mesa) return Rechaza(*s, "", "no se ha podido abrir la mesa");
+        std::cerr << "zelservidor: mesa " << codigo << " tomada al volver un jugador\n";
+        return EntraEnMesa(*s, *mesa, texto);
       }
-      if (it != mesas_.end()) {
-        Adjunta(*s, *it->second);
-        AMesa(*it->second, enlace::Mensaje, s->Id(), texto);
-      } else if (!direccion.empty()) {
+      if (ok && !d.servidor.empty() && d.servidor != id_ && !d.direccion.empty()) {
         s->Envia(std::make_shared<const std::string>(
-            Json{{"tipo", "redirige"}, {"codigo", codigo}, {"direccion", direccion}}.dump()));
-      } else {
-        Rechaza(*s, "", error.empty() ? "no se ha podido abrir la mesa" : error);
+            Json{{"tipo", "redirige"}, {"codigo", codigo}, {"direccion", d.direccion}}.dump()));
+        return;
       }
+      ReintentaBusca(w, texto, codigo, intento);
     });
+  });
+}
+
+void Servidor::ReintentaBusca(std::weak_ptr<Sesion> w, std::string texto, std::string codigo,
+                              int intento) {
+  // Lo que tarda en vencer el arriendo de un servidor caído, y algo más.
+  const int tope = (o_.arriendoMs + 3000) / 250;
+  if (intento >= tope) {
+    if (auto s = w.lock())
+      Rechaza(*s, "", "la mesa está cambiando de servidor: vuelva a intentarlo en unos segundos",
+              true);
+    return;
+  }
+  auto t = std::make_shared<asio::steady_timer>(io_, 250ms);
+  t->async_wait([this, t, w, texto, codigo, intento](beast::error_code ec) {
+    if (ec || parando_) return;
+    BuscaMesa(w, texto, codigo, intento + 1);
   });
 }
 
@@ -543,17 +579,8 @@ void Servidor::DeMesa(MesaLocal& m, const enlace::Cab& c, const std::string& tex
       }
       return;
     }
+    // La mesa acabó (y archivó su diario) o es ya de otro: no se reanuda.
     case enlace::Fin:
-      m.acabada = true;
-      if (redis_) {
-        const std::string codigo = m.codigo;
-        redis_->Encarga([codigo](Redis& r) {
-          r.Orden({"SREM", ClaveMesas, codigo});
-          r.Orden({"PEXPIRE", ClaveDiario(codigo), "86400000"});
-          r.Orden({"DEL", ClaveArriendo(codigo)});
-        });
-      }
-      return;
     case enlace::Perdida:
       m.acabada = true;
       return;
@@ -562,17 +589,22 @@ void Servidor::DeMesa(MesaLocal& m, const enlace::Cab& c, const std::string& tex
   }
 }
 
-std::shared_ptr<MesaLocal> Servidor::Lanza(const std::string& codigo) {
+std::shared_ptr<MesaLocal> Servidor::Lanza(const std::string& codigo, long long epoca, bool reanuda) {
   int par[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0) return nullptr;
   std::vector<std::string> args = {o_.ejecutable, "--mesa", codigo, "--enlace", "3",
                                    "--gracia-ms", std::to_string(o_.graciaMs),
                                    "--fin-ms", std::to_string(o_.esperaFinMs),
                                    "--tope-maquina", std::to_string(o_.topeMaquinaMs),
+                                   "--vestibulo-ms", std::to_string(o_.vestibuloMs),
+                                   "--abandono-ms", std::to_string(o_.abandonoMs),
+                                   "--archivo-dias", std::to_string(o_.archivoDias),
                                    "--padre", std::to_string(::getpid())};
+  if (reanuda) args.push_back("--reanuda");
   if (redis_) {
     args.insert(args.end(), {"--redis", o_.redisHost + ":" + std::to_string(o_.redisPuerto),
-                             "--servidor-id", id_, "--arriendo-ms", std::to_string(o_.arriendoMs)});
+                             "--servidor-id", id_, "--arriendo-ms", std::to_string(o_.arriendoMs),
+                             "--epoca", std::to_string(epoca)});
   } else {
     args.insert(args.end(), {"--datos", o_.datos});
     if (!o_.sincroniza) args.push_back("--sin-sincronizar");
@@ -600,10 +632,6 @@ std::shared_ptr<MesaLocal> Servidor::Lanza(const std::string& codigo) {
   m->enlace->assign(asio::local::stream_protocol(), par[0]);
   mesas_[codigo] = m;
   pids_[pid] = codigo;
-  {
-    std::lock_guard<std::mutex> l(mMesas_);
-    codigos_.insert(codigo);
-  }
   LeeMesa(m);
   return m;
 }
@@ -615,10 +643,6 @@ void Servidor::Quita(const std::string& codigo, const std::string& motivo) {
   if (it == mesas_.end()) return;
   auto m = it->second;
   mesas_.erase(it);
-  {
-    std::lock_guard<std::mutex> l(mMesas_);
-    codigos_.erase(codigo);
-  }
   for (const std::uint64_t c : m->conexiones) {
     const auto s = sesiones_.find(c);
     if (s == sesiones_.end()) continue;
@@ -636,9 +660,31 @@ std::string Servidor::NuevoCodigo() {
     std::string c;
     for (std::size_t i = 0; i < protocolo::LargoCodigo; ++i)
       c += protocolo::LetrasCodigo[AzarSeguro64() % protocolo::LetrasCodigo.size()];
+    // Ni el de una mesa viva ni el de una archivada.
     struct stat st;
-    if (!mesas_.count(c) && ::stat((o_.datos + "/" + c + ".diario").c_str(), &st) != 0) return c;
+    if (!mesas_.count(c) && ::stat((o_.datos + "/" + c + ".diario").c_str(), &st) != 0 &&
+        ::stat((o_.datos + "/archivo/" + c + ".diario").c_str(), &st) != 0)
+      return c;
   }
+}
+
+// Con Redis, la mesa caída se vuelve a lanzar con una época nueva: lo que
+// escribiera aún el proceso viejo no entra en el diario.
+void Servidor::RelanzaEnRedis(const std::string& codigo, int reinicios) {
+  redis_->Encarga([this, codigo, reinicios](Redis& r) {
+    const long long epoca = TomaMesa(r, codigo, id_, o_.arriendoMs);
+    if (epoca > 0) AnotaPropia(codigo, epoca);
+    asio::post(io_, [this, codigo, reinicios, epoca] {
+      if (epoca <= 0 || parando_ || mesas_.count(codigo)) {
+        if (epoca <= 0) {
+          std::lock_guard<std::mutex> l(mMesas_);
+          propias_.erase(codigo);
+        }
+        return;
+      }
+      if (auto n = Lanza(codigo, epoca, true)) n->reinicios = reinicios + 1;
+    });
+  });
 }
 
 void Servidor::EsperaHijos() {
@@ -654,13 +700,20 @@ void Servidor::EsperaHijos() {
       pids_.erase(it);
       const auto m = mesas_.find(codigo);
       if (m == mesas_.end() || m->second->pid != p) continue;
-      const bool acabada = m->second->acabada;
+      const bool acabada = m->second->acabada || parando_;
       const int reinicios = m->second->reinicios;
       Quita(codigo, acabada ? "la mesa se ha cerrado" : "la mesa se reinicia: vuelva a su asiento");
       // Una mesa que cae sin acabar se reanuda de su diario (unas pocas
       // veces: un diario que la tumba siempre no da vueltas sin fin).
-      if (!acabada && reinicios < 3) {
-        if (auto n = Lanza(codigo)) n->reinicios = reinicios + 1;
+      const bool relanza = !acabada && reinicios < 3;
+      if (!relanza && redis_) {
+        std::lock_guard<std::mutex> l(mMesas_);
+        propias_.erase(codigo);
+      }
+      if (relanza && redis_) {
+        RelanzaEnRedis(codigo, reinicios);
+      } else if (relanza) {
+        if (auto n = Lanza(codigo, 0, true)) n->reinicios = reinicios + 1;
       } else if (!acabada) {
         std::cerr << "zelservidor: la mesa " << codigo << " cae al reanudarse; se deja\n";
       }
@@ -669,6 +722,8 @@ void Servidor::EsperaHijos() {
   });
 }
 
+// Sin Redis, al arrancar: cada diario de la carpeta es una mesa que sigue
+// (las acabadas o abandonadas que no llegaron a archivarse se archivan solas).
 void Servidor::ReanudaDeCarpeta() {
   DIR* d = ::opendir(o_.datos.c_str());
   if (!d) return;
@@ -678,59 +733,84 @@ void Servidor::ReanudaDeCarpeta() {
     const std::size_t k = n.find(".diario");
     if (k == std::string::npos || k + 7 != n.size()) continue;
     const std::string c = n.substr(0, k);
-    if (!protocolo::CodigoValido(c)) continue;
-    std::ifstream f(o_.datos + "/" + n, std::ios::binary);
-    const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    const auto registros = LeeTextoDiario(texto);
-    if (registros.empty()) continue;
-    const Json ultimo = Json::parse(registros.back(), nullptr, false);
-    if (ultimo.is_discarded() || ultimo.value("r", "") != "fin") codigos.push_back(c);
+    if (protocolo::CodigoValido(c)) codigos.push_back(c);
   }
   ::closedir(d);
-  for (const std::string& c : codigos) Lanza(c);
+  for (const std::string& c : codigos) Lanza(c, 0, true);
   if (!codigos.empty()) std::cerr << "zelservidor: " << codigos.size() << " mesas reanudadas\n";
 }
 
-// Cada segundo: renueva los arriendos de las mesas propias (la que ya es de
-// otro se deja), anuncia este servidor y toma las mesas cuyo arriendo venció.
+// Sin Redis, los diarios archivados se borran pasados sus días; se mira al
+// arrancar y luego cada hora.
+void Servidor::PodaArchivo() {
+  const std::string dir = o_.datos + "/archivo";
+  if (DIR* d = ::opendir(dir.c_str())) {
+    const std::time_t limite = std::time(nullptr) - static_cast<std::time_t>(o_.archivoDias) * 86400;
+    while (dirent* e = ::readdir(d)) {
+      const std::string n = e->d_name;
+      if (n.size() < 8 || n.compare(n.size() - 7, 7, ".diario") != 0) continue;
+      struct stat st;
+      const std::string ruta = dir + "/" + n;
+      if (::stat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < limite)
+        ::unlink(ruta.c_str());
+    }
+    ::closedir(d);
+  }
+  poda_.expires_after(std::chrono::hours(1));
+  poda_.async_wait([this](beast::error_code ec) {
+    if (!ec) PodaArchivo();
+  });
+}
+
+// Cada poco (un tercio del arriendo, un segundo como mucho): anuncia este
+// servidor, renueva los arriendos de sus mesas (la que ya es de otro se deja)
+// y toma las que no son de nadie: las suyas de antes (el mismo --id que
+// vuelve) en el acto, las de otros a la segunda vuelta sin dueño.
 void Servidor::PeriodicaRedis(Redis& r) {
-  std::set<std::string> propias;
+  if (parando_) return;
+  std::vector<MesaPropia> propias;
   {
     std::lock_guard<std::mutex> l(mMesas_);
-    propias = codigos_;
+    for (const auto& [c, e] : propias_) propias.push_back({c, e});
   }
   const std::string ms = std::to_string(o_.arriendoMs);
-  if (!r.Orden({"SET", "zel:servidor:" + id_, Direccion(), "PX", ms}).ok) return;
-  for (const std::string& c : propias) {
-    const RespuestaRedis x = r.Orden({"EVAL", GuionArriendo, "1", ClaveArriendo(c), id_, ms});
-    if (x.ok && !x.error && x.entero == 0)
-      asio::post(io_, [this, c] {
-        const auto it = mesas_.find(c);
-        if (it == mesas_.end()) return;
-        ::kill(it->second->pid, SIGKILL);
-        it->second->acabada = true;
-        Quita(c, "la mesa ha pasado a otro servidor: vuelva a su asiento");
-      });
-  }
-  static const char* const Vencidas =
-      "local r = {} for _, c in ipairs(redis.call('SMEMBERS', KEYS[1])) do "
-      "if redis.call('EXISTS', 'zel:mesa:' .. c .. ':arriendo') == 0 then "
-      "table.insert(r, c) end end return r";
-  const RespuestaRedis v = r.Orden({"EVAL", Vencidas, "1", ClaveMesas});
-  for (const std::string& c : v.lista) {
-    if (propias.count(c)) continue;
-    const RespuestaRedis t = r.Orden({"SET", ClaveArriendo(c), id_, "NX", "PX", ms});
-    if (t.ok && !t.error && !t.nula) {
+  if (!r.Orden({"SET", ClaveServidor(id_), Direccion(), "PX", ms}).ok) return;
+  std::vector<std::string> perdidas;
+  if (!RenuevaMesas(r, propias, id_, o_.arriendoMs, perdidas)) return;
+  for (const std::string& c : perdidas) {
+    {
       std::lock_guard<std::mutex> l(mMesas_);
-      codigos_.insert(c);
-      asio::post(io_, [this, c] {
-        if (!mesas_.count(c)) {
-          Lanza(c);
-          std::cerr << "zelservidor: mesa " << c << " tomada de un servidor caído\n";
-        }
-      });
+      propias_.erase(c);
     }
+    asio::post(io_, [this, c] {
+      const auto it = mesas_.find(c);
+      if (it == mesas_.end()) return;
+      ::kill(it->second->pid, SIGKILL);
+      it->second->acabada = true;
+      std::cerr << "zelservidor: la mesa " << c << " la lleva ya otro servidor\n";
+      Quita(c, "la mesa ha pasado a otro servidor: vuelva a su asiento");
+    });
   }
+  std::vector<std::pair<std::string, bool>> libres;
+  if (!MesasSinDueno(r, libres, id_)) return;
+  std::set<std::string> ahora;
+  for (const auto& [c, propia] : libres) {
+    {
+      std::lock_guard<std::mutex> l(mMesas_);
+      if (propias_.count(c)) continue;
+    }
+    ahora.insert(c);
+    if (!propia && !sinDuenoAntes_.count(c)) continue;
+    const long long epoca = TomaMesa(r, c, id_, o_.arriendoMs);
+    if (epoca <= 0) continue;
+    AnotaPropia(c, epoca);
+    asio::post(io_, [this, c, epoca] {
+      if (mesas_.count(c) || parando_) return;
+      Lanza(c, epoca, true);
+      std::cerr << "zelservidor: mesa " << c << " tomada de un servidor caído\n";
+    });
+  }
+  sinDuenoAntes_ = std::move(ahora);
 }
 
 void Servidor::Acepta() {
@@ -760,12 +840,26 @@ void Servidor::Acepta() {
 
 void Servidor::EsperaSenales() {
   senales_.async_wait([this](beast::error_code, int) {
+    parando_ = true;
     beast::error_code ec;
     acepta_.close(ec);
+    poda_.cancel();
     // Las mesas acaban solas al cerrarse su enlace; lo suyo está en el diario.
     for (auto& [c, m] : mesas_)
       if (m->enlace) m->enlace->close(ec);
-    io_.stop();
+    if (!redis_) return io_.stop();
+    // Con Redis, se sueltan sus arriendos: otro servidor las toma en cuanto
+    // vuelva un jugador, sin esperar a que venzan.
+    redis_->Encarga([this](Redis& r) {
+      std::vector<MesaPropia> propias;
+      {
+        std::lock_guard<std::mutex> l(mMesas_);
+        for (const auto& [c, e] : propias_) propias.push_back({c, e});
+      }
+      for (const MesaPropia& m : propias) SueltaMesa(r, m, id_);
+      r.Orden({"DEL", ClaveServidor(id_)});
+      asio::post(io_, [this] { io_.stop(); });
+    });
   });
 }
 
@@ -797,18 +891,23 @@ int Servidor::Ejecuta() {
               << ec.message() << "\n";
     return 2;
   }
+  const int puerto = acepta_.local_endpoint().port();
+  const bool seis = punto.address().is_v6();
+  direccion_ = std::string(tls_ ? "wss://" : "ws://") + (seis ? "[" : "") + o_.host + (seis ? "]" : "") +
+               ":" + std::to_string(puerto);
   ::signal(SIGPIPE, SIG_IGN);
   if (o_.redisHost.empty()) {
     ::mkdir(o_.datos.c_str(), 0700);
     ReanudaDeCarpeta();
+    PodaArchivo();
   } else {
-    redis_ = std::make_unique<HiloRedis>(o_.redisHost, o_.redisPuerto,
+    const auto periodo = std::chrono::milliseconds(std::clamp(o_.arriendoMs / 3, 100, 1000));
+    redis_ = std::make_unique<HiloRedis>(o_.redisHost, o_.redisPuerto, periodo,
                                          [this](Redis& r) { PeriodicaRedis(r); });
   }
   EsperaSenales();
   EsperaHijos();
   Acepta();
-  const int puerto = acepta_.local_endpoint().port();
   std::cerr << "zelservidor: escuchando en " << Direccion() << (redis_ ? " con Redis" : "") << "\n";
   if (!o_.listo.empty()) {
     std::ofstream f(o_.listo + ".tmp");

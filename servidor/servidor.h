@@ -18,6 +18,10 @@ struct OpcionesServidor {
   int graciaMs = 60000;
   int esperaFinMs = 30000;
   int topeMaquinaMs = 1000;     // tope de reloj de una decisión del ordenador
+  long long vestibuloMs = 30LL * 60 * 1000;  // una mesa que no empieza se abandona
+  long long abandonoMs = 10LL * 60 * 1000;   // una mesa sin nadie se abandona
+  int archivoDias = 7;          // lo que se guarda el diario de una mesa acabada
+  std::string id;               // nombre de este servidor en Redis (vacío: uno al azar)
   int arriendoMs = 5000;
   bool sincroniza = true;       // fdatasync de cada registro del diario
   std::string ejecutable;       // el de las mesas (este mismo)

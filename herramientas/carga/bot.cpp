@@ -60,7 +60,10 @@ struct Bot::Conexion {
 
 Bot::Bot(asio::io_context& io, asio::ssl::context* tls, Destino d, Papel p,
          std::shared_ptr<Mesa> mesa)
-    : io_(io), tls_(tls), destino_(std::move(d)), papel_(std::move(p)), mesa_(std::move(mesa)) {}
+    : io_(io), tls_(tls), destino_(std::move(d)), papel_(std::move(p)), mesa_(std::move(mesa)) {
+  servidores_.push_back(destino_);
+  servidores_.insert(servidores_.end(), papel_.otros.begin(), papel_.otros.end());
+}
 
 Bot::~Bot() = default;
 
@@ -121,10 +124,11 @@ void Bot::Perdida() {
   sentado_ = false;
   if (parado_ || mesa_->acabada || !papel_.vuelve) return;
   ++reconexiones_;
-  if (!papel_.otros.empty()) {
-    std::swap(destino_, papel_.otros[otro_]);
-    otro_ = (otro_ + 1) % papel_.otros.size();
-  }
+  // Tras perder un servidor al que se le mandó, vuelve al de su turno; si
+  // no, prueba el siguiente.
+  if (!redirigido_) actual_ = (actual_ + 1) % servidores_.size();
+  redirigido_ = false;
+  destino_ = servidores_[actual_];
   auto yo = shared_from_this();
   auto t = std::make_shared<asio::steady_timer>(io_, 200ms);
   t->async_wait([yo, t](beast::error_code) { yo->Conecta(); });
@@ -211,6 +215,37 @@ void Bot::Juega(const Json& turno) {
   Envia(m);
 }
 
+// Una jugada que llega ha de ser la siguiente de las vistas.
+void Bot::SigueJugada(const Json& j) {
+  const std::size_t n = j.at("jugada").get<std::size_t>();
+  const Json vista = {j.at("jugador"), j.at("ficha"), j.at("lado")};
+  if (n == vistas_.size() + 1) {
+    vistas_.push_back(vista);
+  } else if (n >= 1 && n <= vistas_.size()) {
+    Falla("la jugada " + std::to_string(n) + " llega dos veces" +
+          (vistas_[n - 1] == vista ? "" : ", y distinta"));
+  } else {
+    Falla("falta la jugada " + std::to_string(vistas_.size() + 1) + " (llega la " +
+          std::to_string(n) + ")");
+  }
+}
+
+// La foto de quien vuelve trae las jugadas hechas de la mano: las que ya se
+// vieron han de estar todas, iguales y en su sitio.
+void Bot::SigueFoto(const Json& estado) {
+  std::vector<Json> foto;
+  for (const Json& x : estado.at("jugadas")) foto.push_back({x.at("jugador"), x.at("ficha"), x.at("lado")});
+  // La misma mano es el mismo reparto (una mano repetida lleva el mismo número).
+  if (estado.at("compromiso") == compromiso_) {
+    if (foto.size() < vistas_.size())
+      Falla("la mesa vuelve sin " + std::to_string(vistas_.size() - foto.size()) +
+            " jugadas que ya se vieron");
+    for (std::size_t k = 0; k < std::min(foto.size(), vistas_.size()); ++k)
+      if (foto[k] != vistas_[k]) Falla("la mesa vuelve con la jugada " + std::to_string(k + 1) + " cambiada");
+  }
+  vistas_ = std::move(foto);
+}
+
 void Bot::Recibe(const std::string& t) {
   if (papel_.guardaMarcos) marcos_.push_back(t);
   const Json j = Json::parse(t, nullptr, false);
@@ -271,6 +306,7 @@ void Bot::Recibe(const std::string& t) {
         }
       }
       if (tipo == "estado" && j.contains("fichas")) {
+        SigueFoto(j);
         mano_.clear();
         for (const Json& f : j.at("fichas")) mano_.push_back({f[0].get<int>(), f[1].get<int>()});
         extremos_ = {j.at("extremos")[0].get<int>(), j.at("extremos")[1].get<int>()};
@@ -295,12 +331,14 @@ void Bot::Recibe(const std::string& t) {
       }
       if (k != 7) Falla("una mano sin siete fichas");
       extremos_ = {9, 9};
+      vistas_.clear();
     } else if (tipo == "turno") {
       if (j.at("jugador") == papel_.asiento) {
         if (!j.contains("jugables")) Falla("un turno propio sin fichas jugables");
         Juega(j);
       }
     } else if (tipo == "jugada") {
+      SigueJugada(j);
       extremos_ = {j.at("extremos")[0].get<int>(), j.at("extremos")[1].get<int>()};
       if (j.at("ficha").is_array() && j.at("jugador") == papel_.asiento) {
         const int a = j["ficha"][0], b = j["ficha"][1];
@@ -342,13 +380,19 @@ void Bot::Recibe(const std::string& t) {
       parado_ = true;
     } else if (tipo == "redirige") {
       Destino d;
-      if (!LeeDireccion(j.at("direccion"), d)) return Falla("dirección de otro servidor no válida");
+      if (!LeeDireccion(j.at("direccion"), d) || (d.tls && !tls_))
+        return Falla("dirección de otro servidor no válida");
       destino_ = d;
+      redirigido_ = true;
+      ++redirecciones_;
       // Se vuelve a conectar allí (la conexión de aquí se deja).
       c_.reset();
       Conecta();
     } else if (tipo == "error") {
       errores_.push_back(j);
+      // La mesa cambia de servidor o Redis no responde: se vuelve a probar
+      // desde el principio, como tras un corte.
+      if (j.value("reintenta", false) && !sentado_) Corta();
     }
   } catch (const Json::exception& e) {
     Falla(std::string("mensaje con forma inesperada: ") + e.what() + ": " + t);

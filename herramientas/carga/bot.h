@@ -73,7 +73,7 @@ struct Papel {
   bool mide = false;          // mide latencias
   // Con un token dado, el jugador vuelve a ese asiento en lugar de unirse.
   std::string codigo, token;
-  // Otros servidores a los que volver, por turno, si este no responde.
+  // Otros servidores a los que volver, por turno, si se pierde la conexión.
   std::vector<Destino> otros;
   int version = protocolo::Version;  // la del saludo
 };
@@ -97,6 +97,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
   // Los errores que le devolvió el servidor.
   const std::vector<Json>& Errores() const { return errores_; }
   int Reconexiones() const { return reconexiones_; }
+  int Redirecciones() const { return redirecciones_; }
   bool Sentado() const { return sentado_; }
   // Avisos de cada mensaje recibido (después de atenderlo).
   std::function<void(Bot&, const Json&)> alRecibir;
@@ -113,10 +114,18 @@ class Bot : public std::enable_shared_from_this<Bot> {
   void Juega(const Json& turno);
   void Perdida();
   void Falla(const std::string& f);
+  void SigueJugada(const Json& j);
+  void SigueFoto(const Json& estado);
 
   boost::asio::io_context& io_;
   boost::asio::ssl::context* tls_;
-  Destino destino_;
+  Destino destino_;                 // al que se conecta ahora
+  std::vector<Destino> servidores_; // el suyo y los otros, por turno
+  std::size_t actual_ = 0;
+  bool redirigido_ = false;         // destino_ es el que dijo un «redirige»
+  // Las jugadas vistas de la mano en curso (la foto al volver las trae
+  // todas): ninguna puede faltar, repetirse ni cambiar.
+  std::vector<Json> vistas_;
   Papel papel_;
   std::shared_ptr<Mesa> mesa_;
   std::unique_ptr<Conexion> c_;
@@ -126,11 +135,10 @@ class Bot : public std::enable_shared_from_this<Bot> {
   std::array<std::array<int, 2>, 7> inicial_{};  // la mano recibida al empezar
   std::string compromiso_;
   std::array<int, 2> extremos_{9, 9};
-  int reconexiones_ = 0;
+  int reconexiones_ = 0, redirecciones_ = 0;
   bool sentado_ = false, empezada_ = false, parado_ = false, maquinasPedidas_ = false;
   int turnoPendiente_ = 0;
   int mano_n_ = 0;
-  std::size_t otro_ = 0;
 };
 
 }  // namespace carga

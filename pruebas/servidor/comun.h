@@ -4,7 +4,10 @@
 // bucle del juego con las mismas semillas y las mismas jugadas.
 #pragma once
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +36,9 @@
 #include "herramientas/zelsim/simulador.h"
 #include "reglas/jugadas.h"
 #include "protocolo/compromiso.h"
+#include "servidor/compartido.h"
 #include "servidor/diario.h"
+#include "servidor/redis.h"
 
 extern char** environ;
 
@@ -101,8 +106,7 @@ struct ProcesoServidor {
     f >> puerto;
     ASSERT_GT(puerto, 0) << "el servidor no ha empezado a escuchar";
     // Al volver a arrancar, en el mismo puerto.
-    for (std::string& a : args)
-      if (a.rfind("127.0.0.1:", 0) == 0) a = "127.0.0.1:" + std::to_string(puerto);
+    args[2] = "127.0.0.1:" + std::to_string(puerto);
   }
   void Senal(int s) {
     if (pid <= 0) return;
@@ -112,8 +116,88 @@ struct ProcesoServidor {
     pid = -1;
   }
   ~ProcesoServidor() { Senal(SIGKILL); }
-  carga::Destino Destino() const { return carga::Destino{"127.0.0.1", puerto, false}; }
+  carga::Destino Destino() const { return carga::Destino{"127.0.0.1", puerto, tls}; }
+  bool tls = false;
+  // Los procesos de mesa que tiene ahora.
+  std::vector<pid_t> Hijos() const {
+    std::vector<pid_t> v;
+    std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    for (pid_t p; f >> p;) v.push_back(p);
+    return v;
+  }
 };
+
+// Un puerto de loopback libre ahora (quien lo use puede perderlo: se
+// reintenta).
+inline int PuertoLibre() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  int p = 0;
+  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+    p = ntohs(a.sin_port);
+  ::close(s);
+  return p;
+}
+
+inline std::string Programa(const std::string& nombre) {
+  const char* path = std::getenv("PATH");
+  std::string todo = path ? path : "/usr/bin:/bin";
+  for (std::size_t i = 0; i <= todo.size();) {
+    const std::size_t k = std::min(todo.find(':', i), todo.size());
+    const fs::path p = fs::path(todo.substr(i, k - i)) / nombre;
+    if (::access(p.c_str(), X_OK) == 0) return p.string();
+    i = k + 1;
+  }
+  return "";
+}
+
+// Un redis-server de las pruebas, en loopback y en su carpeta, con el
+// diario de Redis sincronizado en cada orden: se mata con kill -9 o se para
+// y vuelve en el mismo puerto con lo que tenía.
+struct ProcesoRedis {
+  std::string programa = Programa("redis-server");
+  fs::path dir;
+  int puerto = 0;
+  pid_t pid = -1;
+
+  explicit ProcesoRedis(const fs::path& d) : dir(d / "redis") {
+    if (programa.empty()) return;
+    fs::create_directories(dir);
+    for (int intento = 0; intento < 5 && pid < 0; ++intento) {
+      puerto = PuertoLibre();
+      Arranca();
+    }
+  }
+  bool Hay() const { return !programa.empty(); }
+  void Arranca() {
+    pid = Lanza({programa, "--port", std::to_string(puerto), "--bind", "127.0.0.1", "--dir",
+                 dir.string(), "--appendonly", "yes", "--appendfsync", "always", "--save", "",
+                 "--logfile", (dir / "redis.log").string(), "--daemonize", "no"});
+    for (int i = 0; i < 200; ++i) {
+      Redis r("127.0.0.1", puerto);
+      if (r.Orden({"PING"}).texto == "PONG") return;
+      int st;
+      if (::waitpid(pid, &st, WNOHANG) == pid) break;
+      std::this_thread::sleep_for(25ms);
+    }
+    Senal(SIGKILL);
+  }
+  void Senal(int s) {
+    if (pid <= 0) return;
+    ::kill(pid, s);
+    int st;
+    ::waitpid(pid, &st, 0);
+    pid = -1;
+  }
+  ~ProcesoRedis() { Senal(SIGKILL); }
+  std::string Direccion() const { return "127.0.0.1:" + std::to_string(puerto); }
+};
+
+
 
 struct MesaEnJuego {
   std::shared_ptr<carga::Mesa> mesa;
@@ -195,6 +279,20 @@ inline std::vector<Json> LeeDiario(const std::string& texto) {
 inline std::string Fichero(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+// El diario de una mesa en Redis.
+inline std::vector<Json> DiarioEnRedis(const ProcesoRedis& r, const std::string& codigo) {
+  Redis c("127.0.0.1", r.puerto);
+  std::string texto;
+  for (const std::string& l : c.Orden({"LRANGE", ClaveDiario(codigo), "0", "-1"}).lista) texto += l;
+  return LeeDiario(texto);
+}
+// El diario de una mesa en la carpeta de datos, o en su archivo si la mesa
+// ya se cerró (pasa de una a otra de una vez).
+inline std::vector<Json> DiarioDe(const fs::path& datos, const std::string& codigo) {
+  const fs::path archivado = datos / "archivo" / (codigo + ".diario");
+  const std::string vivo = Fichero(datos / (codigo + ".diario"));
+  return LeeDiario(fs::exists(archivado) ? Fichero(archivado) : vivo);
 }
 
 // La partida local con las semillas del diario: en cada turno, la política

@@ -57,7 +57,7 @@ TEST(Servidor, MatarProcesosYVolver) {
   EXPECT_TRUE(servidorMuerto);
   EXPECT_TRUE(clienteVuelto);
   EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "el jugador vuelto no acabó la partida";
-  const auto diario = LeeDiario(Fichero(dir.dir / "d" / (m.mesa->codigo + ".diario")));
+  const auto diario = DiarioDe(dir.dir / "d", m.mesa->codigo);
   ComparaConLocal(m, diario, false);
 }
 
@@ -68,14 +68,14 @@ TEST(Servidor, DiarioCortadoAMediaLinea) {
   Carpeta dir;
   const std::string ruta = (dir.dir / "X.diario").string();
   {
-    auto d = DiarioFichero(ruta, true);
+    auto d = DiarioFichero(ruta, true, (dir.dir / "archivo").string());
     d->Anade(R"({"r":"uno"})");
     d->Anade(R"({"r":"dos"})");
   }
   std::string texto = Fichero(ruta);
   texto += LineaDiario(R"({"r":"tres"})").substr(0, 10);
   std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
-  auto d = DiarioFichero(ruta, true);
+  auto d = DiarioFichero(ruta, true, (dir.dir / "archivo").string());
   EXPECT_EQ(d->Lee(), (std::vector<std::string>{R"({"r":"uno"})", R"({"r":"dos"})"}));
   d->Anade(R"({"r":"cuatro"})");
   EXPECT_EQ(d->Lee().size(), 3u);

@@ -102,7 +102,7 @@ TEST(Servidor, PartidasEnterasComoLasLocalesYSinVerFichasAjenas) {
   for (std::size_t k = 0; k < mesas.size(); ++k) {
     SCOPED_TRACE(juegos[k].first);
     const MesaEnJuego& m = mesas[k];
-    const auto diario = LeeDiario(Fichero(dir.dir / "d" / (m.mesa->codigo + ".diario")));
+    const auto diario = DiarioDe(dir.dir / "d", m.mesa->codigo);
     ComparaConLocal(m, diario, true);
     for (const auto& b : m.Todos()) {
       CompruebaOculto(*b);
@@ -162,7 +162,7 @@ TEST(Servidor, ClientesHostilesRechazadosYLaPartidaSigue) {
     }
   };
   ASSERT_TRUE(JuegaHastaElFinal(io, mesas, 60s));
-  const auto diario = LeeDiario(Fichero(dir.dir / "d" / (mesa->codigo + ".diario")));
+  const auto diario = DiarioDe(dir.dir / "d", mesa->codigo);
   ComparaConLocal(m, diario, true);
   std::multiset<std::string> motivos;
   for (const auto& b : m.Todos())
@@ -231,7 +231,7 @@ TEST(Servidor, ConexionesAbusivasCerradasSinParaLasMesas) {
   }
   ASSERT_TRUE(JuegaHastaElFinal(io, mesas, 60s));
   io.run_for(500ms);
-  const auto diario = LeeDiario(Fichero(dir.dir / "d" / (mesas[0].mesa->codigo + ".diario")));
+  const auto diario = DiarioDe(dir.dir / "d", mesas[0].mesa->codigo);
   ComparaConLocal(mesas[0], diario, true);
   for (std::size_t k = 0; k < abusos.size(); ++k) {
     SCOPED_TRACE(abusos[k].nombre);
