@@ -84,3 +84,89 @@ TEST(Servidor, DiarioCortadoAMediaLinea) {
   cambiada[cambiada.find("dos")] = 'D';
   EXPECT_EQ(LeeTextoDiario(cambiada).size(), 1u);
 }
+
+// Mesas abandonadas: un vestíbulo que no empieza a tiempo, uno del que se va
+// quien lo creó y una partida de la que se van todos. Cada una deja su
+// diario archivado con el porqué, su proceso acaba y su código ya no vale.
+// Sin nadie en la mesa el ordenador no juega por los que se fueron (aunque
+// su gracia venza): la partida espera hasta abandonarse.
+TEST(Servidor, MesasAbandonadasSeArchivanYSuProcesoAcaba) {
+  struct Caso {
+    std::string nombre;
+    bool empieza;   // cuatro jugadores empiezan la partida
+    bool se_van;    // y se van todos (o quien creó el vestíbulo)
+    std::string motivo;
+  };
+  const Caso casos[] = {
+      {"vestíbulo que no empieza", false, false, "vestibulo"},
+      {"vestíbulo sin nadie", false, true, "vacia"},
+      {"partida sin nadie", true, true, "vacia"},
+  };
+  Carpeta dir;
+  const fs::path datos = dir.dir / "d";
+  ProcesoServidor srv(dir.dir, {"--datos", datos.string(), "--sin-sincronizar", "--vestibulo-ms",
+                                "1500", "--abandono-ms", "800", "--gracia-ms", "100"});
+  boost::asio::io_context io;
+  auto corre = [&](const std::function<bool()>& hecho, std::chrono::seconds plazo) {
+    const auto fin = std::chrono::steady_clock::now() + plazo;
+    while (!hecho() && std::chrono::steady_clock::now() < fin) {
+      io.run_for(20ms);
+      if (io.stopped()) io.restart();
+    }
+    return hecho();
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    protocolo::Reglas reglas;
+    MesaEnJuego m;
+    if (c.empieza) {
+      m = NuevaMesa(io, reglas, srv.Destino(), srv.Destino());
+    } else {
+      m.mesa = std::make_shared<carga::Mesa>();
+      carga::Papel p;
+      p.creador = true;
+      m.creador = std::make_shared<carga::Bot>(io, nullptr, srv.Destino(), p, m.mesa);
+      m.creador->Arranca();
+    }
+    ASSERT_TRUE(corre([&] { return c.empieza ? m.mesa->jugadas.size() >= 6 : m.creador->Sentado(); }, 20s));
+    if (c.se_van)
+      for (const auto& b : m.Todos()) b->Para();
+    const fs::path archivado = datos / "archivo" / (m.mesa->codigo + ".diario");
+    ASSERT_TRUE(corre([&] { return fs::exists(archivado); }, 20s)) << "la mesa no se abandona";
+    EXPECT_FALSE(fs::exists(datos / (m.mesa->codigo + ".diario")));
+    const auto diario = LeeDiario(Fichero(archivado));
+    ASSERT_FALSE(diario.empty());
+    EXPECT_EQ(diario.back().at("r"), "abandona");
+    EXPECT_EQ(diario.back().value("motivo", ""), c.motivo);
+    for (const Json& d : diario) EXPECT_NE(d.value("o", ""), "m") << "el ordenador jugó por quien se fue";
+    EXPECT_TRUE(corre([&] { return srv.Hijos().empty(); }, 5s)) << "el proceso de la mesa sigue";
+    // Quien se quedó pierde la conexión con la mesa; su código ya no vale.
+    for (const auto& b : m.Todos()) b->Para();
+    carga::Papel p;
+    p.vuelve = false;
+    p.codigo = m.mesa->codigo;
+    p.asiento = 1;
+    p.token = m.mesa->tokens[1];
+    auto vuelve = std::make_shared<carga::Bot>(io, nullptr, srv.Destino(), p, std::make_shared<carga::Mesa>());
+    vuelve->Arranca();
+    ASSERT_TRUE(corre([&] { return !vuelve->Errores().empty(); }, 5s));
+    EXPECT_EQ(vuelve->Errores()[0].at("motivo"), "no hay ninguna mesa con ese código");
+    vuelve->Para();
+  }
+}
+
+// Los diarios archivados se borran pasados sus días (--archivo-dias); los
+// más nuevos y lo que no es un diario se quedan.
+TEST(Servidor, ArchivoViejoSeBorraAlArrancar) {
+  Carpeta dir;
+  const fs::path archivo = dir.dir / "d" / "archivo";
+  fs::create_directories(archivo);
+  for (const char* n : {"VIEJO2.diario", "NUEVO2.diario", "nota.txt"}) std::ofstream(archivo / n) << "x\n";
+  const auto hace = fs::file_time_type::clock::now() - std::chrono::hours(24 * 3);
+  fs::last_write_time(archivo / "VIEJO2.diario", hace);
+  fs::last_write_time(archivo / "nota.txt", hace);
+  ProcesoServidor srv(dir.dir, {"--datos", (dir.dir / "d").string(), "--archivo-dias", "2"});
+  EXPECT_FALSE(fs::exists(archivo / "VIEJO2.diario"));
+  EXPECT_TRUE(fs::exists(archivo / "NUEVO2.diario"));
+  EXPECT_TRUE(fs::exists(archivo / "nota.txt"));
+}
