@@ -38,6 +38,7 @@ bool LeeDireccion(const std::string& url, Destino& d) {
   const auto k = resto.rfind(':');
   if (k == std::string::npos) return false;
   d.host = resto.substr(0, k);
+  if (d.host.size() > 2 && d.host.front() == '[' && d.host.back() == ']') d.host = d.host.substr(1, d.host.size() - 2);
   try {
     d.puerto = std::stoi(resto.substr(k + 1));
   } catch (...) {
@@ -75,27 +76,30 @@ void Bot::Arranca() { Conecta(); }
 
 void Bot::Conecta() {
   if (parado_) return;
-  c_ = std::make_unique<Conexion>();
+  c_ = std::make_shared<Conexion>();
   if (destino_.tls)
     c_->ws = std::make_unique<Seguro>(io_, *tls_);
   else
     c_->ws = std::make_unique<Plano>(io_);
   auto yo = shared_from_this();
-  Conexion* c = c_.get();
+  std::shared_ptr<Conexion> c = c_;
   auto r = std::make_shared<tcp::resolver>(io_);
   r->async_resolve(destino_.host, std::to_string(destino_.puerto),
                    [yo, c, r](beast::error_code ec, tcp::resolver::results_type res) {
-    if (ec || yo->c_.get() != c) return yo->Perdida();
+    if (yo->c_ != c) return;
+    if (ec) return yo->Perdida();
     c->Con([&](auto& ws) {
       beast::get_lowest_layer(ws).expires_after(5s);
       beast::get_lowest_layer(ws).async_connect(res, [yo, c](beast::error_code ec2, const tcp::endpoint&) {
-        if (ec2 || yo->c_.get() != c) return yo->Perdida();
+        if (yo->c_ != c) return;
+        if (ec2) return yo->Perdida();
         c->Con([](auto& w) {
           beast::error_code e;
           beast::get_lowest_layer(w).socket().set_option(tcp::no_delay(true), e);
         });
         auto alAbrir = [yo, c](beast::error_code ec3) {
-          if (ec3 || yo->c_.get() != c) return yo->Perdida();
+          if (yo->c_ != c) return;
+          if (ec3) return yo->Perdida();
           c->abierta = true;
           // El saludo del cliente; el del servidor llega a la vez.
           yo->Envia({{"tipo", "hola"}, {"version", yo->papel_.version}});
@@ -108,7 +112,8 @@ void Bot::Conecta() {
           auto& s = *std::get<std::unique_ptr<Seguro>>(c->ws);
           s.next_layer().async_handshake(asio::ssl::stream_base::client,
                                          [yo, c, alAbrir, &s](beast::error_code e) {
-                                           if (e || yo->c_.get() != c) return yo->Perdida();
+                                           if (yo->c_ != c) return;
+                                           if (e) return yo->Perdida();
                                            beast::get_lowest_layer(s).expires_never();
                                            s.async_handshake(yo->destino_.host, "/", alAbrir);
                                          });
@@ -151,7 +156,7 @@ void Bot::EnviaCrudo(const std::string& t) {
   if (!c_ || !c_->abierta) return;
   c_->cola.push_back({false, t});
   if (c_->cola.size() > 1) return;
-  Escribe(c_.get());
+  Escribe(c_);
 }
 
 void Bot::Envia(const Json& j) { EnviaCrudo(j.dump()); }
@@ -159,28 +164,29 @@ void Bot::Envia(const Json& j) { EnviaCrudo(j.dump()); }
 void Bot::EnviaBinario(const std::string& t) {
   if (!c_ || !c_->abierta) return;
   c_->cola.push_back({true, t});
-  if (c_->cola.size() == 1) Escribe(c_.get());
+  if (c_->cola.size() == 1) Escribe(c_);
 }
 
-void Bot::Lee(Conexion* c) {
+void Bot::Lee(const std::shared_ptr<Conexion>& c) {
   auto yo = shared_from_this();
   c->Con([&](auto& ws) {
     ws.async_read(c->buf, [yo, c](beast::error_code ec, std::size_t) {
-      if (ec || yo->c_.get() != c) return yo->Perdida();
+      if (yo->c_ != c) return;
+      if (ec) return yo->Perdida();
       std::string t = beast::buffers_to_string(c->buf.data());
       c->buf.consume(c->buf.size());
       yo->Recibe(t);
-      if (yo->c_.get() == c) yo->Lee(c);
+      if (yo->c_ == c) yo->Lee(c);
     });
   });
 }
 
-void Bot::Escribe(Conexion* c) {
+void Bot::Escribe(const std::shared_ptr<Conexion>& c) {
   auto yo = shared_from_this();
   c->Con([&](auto& ws) {
     ws.binary(c->cola.front().first);
     ws.async_write(asio::buffer(c->cola.front().second), [yo, c](beast::error_code ec, std::size_t) {
-      if (ec || yo->c_.get() != c) return;
+      if (ec || yo->c_ != c) return;
       c->cola.pop_front();
       if (!c->cola.empty()) yo->Escribe(c);
     });
@@ -345,6 +351,11 @@ void Bot::Recibe(const std::string& t) {
         std::erase_if(mano_, [&](const auto& f) { return (f[0] == a && f[1] == b) || (f[0] == b && f[1] == a); });
       }
       if (papel_.asiento == mesa_->registra) {
+        const auto ahora = Reloj::now();
+        if (mesa_->ultimaJugada != Reloj::time_point{})
+          mesa_->huecoMax = std::max(
+              mesa_->huecoMax, std::chrono::duration<double, std::milli>(ahora - mesa_->ultimaJugada).count());
+        mesa_->ultimaJugada = ahora;
         Json r = j;
         r["_mano"] = mano_n_;
         mesa_->jugadas.push_back(r);
@@ -380,12 +391,16 @@ void Bot::Recibe(const std::string& t) {
       parado_ = true;
     } else if (tipo == "redirige") {
       Destino d;
-      if (!LeeDireccion(j.at("direccion"), d) || (d.tls && !tls_))
+      // Los jugadores de prueba solo van a loopback, los mande quien los mande.
+      const bool leida = LeeDireccion(j.at("direccion"), d);
+      const bool loopback = d.host == "localhost" || d.host == "::1" || d.host.rfind("127.", 0) == 0;
+      if (!leida || (d.tls && !tls_) || !loopback)
         return Falla("dirección de otro servidor no válida");
       destino_ = d;
       redirigido_ = true;
       ++redirecciones_;
-      // Se vuelve a conectar allí (la conexión de aquí se deja).
+      // Se vuelve a conectar allí; la conexión de aquí se cierra.
+      Corta();
       c_.reset();
       Conecta();
     } else if (tipo == "error") {

@@ -55,6 +55,9 @@ struct Mesa {
   };
   std::map<long, EnVuelo> enVuelo;  // clave: mano * 1000 + jugada
   std::string fallo;       // el primer fallo que vio un jugador
+  // El mayor hueco entre dos jugadas que recibe el que las apunta, en ms.
+  Reloj::time_point ultimaJugada{};
+  double huecoMax = 0;
 };
 
 struct Papel {
@@ -108,8 +111,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
   struct Conexion;
   void Conecta();
   void Recibe(const std::string& t);
-  void Lee(Conexion* c);
-  void Escribe(Conexion* c);
+  void Lee(const std::shared_ptr<Conexion>& c);
+  void Escribe(const std::shared_ptr<Conexion>& c);
   void Envia(const Json& j);
   void Juega(const Json& turno);
   void Perdida();
@@ -128,7 +131,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
   std::vector<Json> vistas_;
   Papel papel_;
   std::shared_ptr<Mesa> mesa_;
-  std::unique_ptr<Conexion> c_;
+  std::shared_ptr<Conexion> c_;
   std::vector<std::string> marcos_;
   std::vector<Json> errores_;
   std::vector<std::array<int, 2>> mano_;       // fichas sin poner

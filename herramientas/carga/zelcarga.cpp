@@ -1,8 +1,17 @@
 // zelcarga: jugadores de prueba contra servidores de mesas, solo en loopback.
 //   zelcarga carga --servidor URL[,URL...] --mesas N --segundos S [--corta-cada MS]
+//                  [--cruzado] [--maquinas M --nivel L] [--mide-pid PID[,PID...]]
 //     N mesas de cuatro jugadores que juegan sin pausa, una partida tras otra,
 //     durante S segundos; al acabar, una línea JSON con jugadas, latencias
-//     (de una jugada mandada a tenerla los cuatro asientos) y fallos.
+//     (de una jugada mandada a tenerla todos los asientos de personas), el
+//     mayor hueco entre dos jugadas de una mesa (lo que tarda en seguir una
+//     mesa que cambia de servidor) y fallos (jugadas perdidas, repetidas o
+//     cambiadas, compromisos que no cuadran). La mesa k se crea en el
+//     servidor k; con --cruzado sus otros jugadores se unen por el siguiente
+//     (que con Redis les dice dónde está), y con varios servidores cada
+//     jugador vuelve por los demás si pierde el suyo. Con --maquinas, el
+//     ordenador juega M asientos a ese nivel. Con --mide-pid, la memoria
+//     (PSS) de esos servidores y de sus procesos de mesa al acabar.
 //   zelcarga unirse --servidor URL --codigo C --asiento S
 //   zelcarga volver --servidor URL --codigo C --asiento S --token T
 //     un solo jugador (las pruebas lo matan con kill -9 y lo vuelven a lanzar);
@@ -11,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <iostream>
 #include <random>
 
@@ -41,6 +52,24 @@ std::vector<Destino> LeeServidores(const std::string& lista) {
   return v;
 }
 
+// PSS y RSS de un proceso, en KiB (de /proc; 0 si ya no está).
+std::pair<long, long> Memoria(int pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  long pss = 0, rss = 0;
+  for (std::string linea; std::getline(f, linea);) {
+    if (linea.rfind("Pss:", 0) == 0) pss = std::stol(linea.substr(4));
+    if (linea.rfind("Rss:", 0) == 0) rss = std::stol(linea.substr(4));
+  }
+  return {pss, rss};
+}
+
+std::vector<int> Hijos(int pid) {
+  std::vector<int> v;
+  std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (int p; f >> p;) v.push_back(p);
+  return v;
+}
+
 double Percentil(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -57,9 +86,21 @@ int main(int argc, char** argv) {
   }
   const std::string modo = argv[1];
   std::string servidores, codigo, token;
-  int mesas = 4, segundos = 10, asiento = 4, cortaCada = 0;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string a = argv[i], v = argv[i + 1];
+  int mesas = 4, segundos = 10, asiento = 4, cortaCada = 0, maquinas = 0, nivel = 50;
+  bool cruzado = false;
+  std::vector<int> pids;
+  for (int i = 2; i < argc; i += 2) {
+    const std::string a = argv[i];
+    if (a == "--cruzado") {
+      cruzado = true;
+      --i;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::cerr << "zelcarga: falta el valor de " << a << "\n";
+      return 2;
+    }
+    const std::string v = argv[i + 1];
     if (a == "--servidor") servidores = v;
     else if (a == "--mesas") mesas = std::stoi(v);
     else if (a == "--segundos") segundos = std::stoi(v);
@@ -67,6 +108,16 @@ int main(int argc, char** argv) {
     else if (a == "--asiento") asiento = std::stoi(v);
     else if (a == "--token") token = v;
     else if (a == "--corta-cada") cortaCada = std::stoi(v);
+    else if (a == "--maquinas") maquinas = std::clamp(std::stoi(v), 0, 3);
+    else if (a == "--nivel") nivel = std::clamp(std::stoi(v), 0, 100);
+    else if (a == "--mide-pid") {
+      std::size_t k = 0;
+      while (k < v.size()) {
+        const std::size_t f = std::min(v.find(',', k), v.size());
+        pids.push_back(std::stoi(v.substr(k, f - k)));
+        k = f + 1;
+      }
+    }
     else {
       std::cerr << "zelcarga: opción desconocida " << a << "\n";
       return 2;
@@ -112,37 +163,54 @@ int main(int argc, char** argv) {
     std::vector<std::shared_ptr<Bot>> bots;
   };
   std::vector<Una> todas(static_cast<std::size_t>(mesas));
-  long partidas = 0, jugadas = 0, reconexiones = 0, fallos = 0;
+  long partidas = 0, jugadas = 0, reconexiones = 0, redirecciones = 0, fallos = 0;
+  double hueco = 0;
   std::vector<double> latencias;
   std::mt19937 azar(12345);
+  // Cada jugador vuelve por los demás servidores si pierde el suyo.
+  auto otros = [&](std::size_t primero) {
+    std::vector<Destino> v;
+    for (std::size_t i = 1; i < destinos.size(); ++i) v.push_back(destinos[(primero + i) % destinos.size()]);
+    return v;
+  };
+  auto cuenta = [&](Una& u) {
+    jugadas += static_cast<long>(u.mesa->jugadas.size());
+    latencias.insert(latencias.end(), u.mesa->latencias.begin(), u.mesa->latencias.end());
+    hueco = std::max(hueco, u.mesa->huecoMax);
+    for (auto& b : u.bots) {
+      reconexiones += b->Reconexiones();
+      redirecciones += b->Redirecciones();
+    }
+    if (!u.mesa->fallo.empty() && fallos++ < 5) std::cerr << "fallo: " << u.mesa->fallo << "\n";
+  };
   std::function<void(std::size_t)> nueva = [&](std::size_t k) {
     Una& u = todas[k];
-    if (u.mesa) {
-      jugadas += static_cast<long>(u.mesa->jugadas.size());
-      latencias.insert(latencias.end(), u.mesa->latencias.begin(), u.mesa->latencias.end());
-      for (auto& b : u.bots) reconexiones += b->Reconexiones();
-      if (!u.mesa->fallo.empty() && fallos++ < 5) std::cerr << "fallo: " << u.mesa->fallo << "\n";
-    }
+    if (u.mesa) cuenta(u);
     u.mesa = std::make_shared<Mesa>();
-    u.mesa->personas = 4;
+    u.mesa->personas = 4 - maquinas;
     u.bots.clear();
     const Destino& d = destinos[k % destinos.size()];
     Papel c;
     c.asiento = 1;
     c.creador = true;
     c.mide = true;
+    c.otros = otros(k % destinos.size());
+    for (int q = 0; q < maquinas; ++q) c.maquinas.push_back({4 - q, nivel, 0});
     auto creador = std::make_shared<Bot>(io, &tls, d, c, u.mesa);
     u.bots.push_back(creador);
     creador->alRecibir = [&, k](Bot&, const Json& j) {
       Una& w = todas[k];
       const std::string t = j.value("tipo", "");
       if (t == "sentado" && w.bots.size() == 1) {
-        for (int s = 2; s <= 4; ++s) {
+        for (int s = 2; s <= 4 - maquinas; ++s) {
           Papel p;
           p.asiento = s;
           p.mide = true;
-          // Los cuatro, al servidor de la mesa (sin Redis, los demás no la conocen).
-          auto b = std::make_shared<Bot>(io, &tls, destinos[k % destinos.size()], p, w.mesa);
+          // Al servidor de la mesa (sin Redis, los demás no la conocen) o,
+          // cruzados, al siguiente.
+          const std::size_t e = (k + (cruzado ? 1 : 0)) % destinos.size();
+          p.otros = otros(e);
+          auto b = std::make_shared<Bot>(io, &tls, destinos[e], p, w.mesa);
           w.bots.push_back(b);
           b->Arranca();
         }
@@ -171,21 +239,41 @@ int main(int argc, char** argv) {
   const auto t0 = Reloj::now();
   io.run_for(std::chrono::seconds(segundos));
   const double s = std::chrono::duration<double>(Reloj::now() - t0).count();
+  // La memoria, con las mesas aún en juego.
+  long pssPrincipal = 0, pssMesas = 0, rssMesas = 0, procesosMesa = 0;
+  for (const int pid : pids) {
+    pssPrincipal += Memoria(pid).first;
+    for (const int h : Hijos(pid)) {
+      const auto [pss, rss] = Memoria(h);
+      pssMesas += pss;
+      rssMesas += rss;
+      ++procesosMesa;
+    }
+  }
   long rechazos = 0;
   for (Una& u : todas) {
     for (auto& b : u.bots)
       for (const Json& e : b->Errores())
         if (rechazos++ < 5) std::cerr << "rechazo: " << e.dump() << "\n";
-    jugadas += static_cast<long>(u.mesa->jugadas.size());
-    latencias.insert(latencias.end(), u.mesa->latencias.begin(), u.mesa->latencias.end());
-    for (auto& b : u.bots) reconexiones += b->Reconexiones();
+    cuenta(u);
   }
   std::printf(
-      "{\"mesas\":%d,\"segundos\":%.1f,\"partidas\":%ld,\"jugadas\":%ld,\"jugadas_por_segundo\":%.0f,"
-      "\"latencia_ms\":{\"p50\":%.2f,\"p99\":%.2f,\"max\":%.2f},\"reconexiones\":%ld,\"rechazos\":%ld,"
-      "\"fallos\":%ld}\n",
-      mesas, s, partidas, jugadas, static_cast<double>(jugadas) / s, Percentil(latencias, 0.5) / 1000,
-      Percentil(latencias, 0.99) / 1000, Percentil(latencias, 1.0) / 1000, reconexiones, rechazos,
-      fallos);
+      "{\"mesas\":%d,\"servidores\":%zu,\"maquinas\":%d,\"segundos\":%.1f,\"partidas\":%ld,"
+      "\"jugadas\":%ld,\"jugadas_por_segundo\":%.0f,"
+      "\"latencia_ms\":{\"p50\":%.2f,\"p99\":%.2f,\"max\":%.2f},\"hueco_max_ms\":%.0f,"
+      "\"reconexiones\":%ld,\"redirecciones\":%ld,\"rechazos\":%ld,\"fallos\":%ld",
+      mesas, destinos.size(), maquinas, s, partidas, jugadas, static_cast<double>(jugadas) / s,
+      Percentil(latencias, 0.5) / 1000, Percentil(latencias, 0.99) / 1000,
+      Percentil(latencias, 1.0) / 1000, hueco, reconexiones, redirecciones, rechazos, fallos);
+  if (!pids.empty())
+    std::printf(
+        ",\"memoria_kib\":{\"principales_pss\":%ld,\"procesos_mesa\":%ld,\"mesas_pss\":%ld,"
+        "\"mesa_pss_media\":%.0f,\"mesa_rss_media\":%.0f,\"por_mesa_todo\":%.0f}",
+        pssPrincipal, procesosMesa, pssMesas,
+        procesosMesa ? static_cast<double>(pssMesas) / static_cast<double>(procesosMesa) : 0.0,
+        procesosMesa ? static_cast<double>(rssMesas) / static_cast<double>(procesosMesa) : 0.0,
+        procesosMesa ? static_cast<double>(pssMesas + pssPrincipal) / static_cast<double>(procesosMesa)
+                     : 0.0);
+  std::printf("}\n");
   return fallos ? 1 : 0;
 }
