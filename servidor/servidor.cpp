@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <condition_variable>
@@ -239,7 +240,7 @@ class Servidor {
   // toma si sigue sin dueño a la vuelta siguiente, para que su dueño, tras un
   // Redis que vuelve con los arriendos vencidos, la renueve antes.
   std::set<std::string> sinDuenoAntes_;
-  bool parando_ = false;
+  std::atomic<bool> parando_{false};
 };
 
 template <class Flujo>

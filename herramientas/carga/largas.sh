@@ -14,6 +14,8 @@ CARGA=$B/herramientas/carga/zelcarga
 SEGUNDOS=${SEGUNDOS:-30}
 MESAS=${MESAS:-"25 50 100 200"}
 MESAS_FALLO=${MESAS_FALLO:-50}
+# Cómo guarda Redis: always (cada orden, lo que dice el README) o everysec.
+FSYNC=${FSYNC:-always}
 for p in "$SRV" "$CARGA"; do
   [ -x "$p" ] || { echo "falta $p: cmake --build $B --target zelservidor zelcarga" >&2; exit 2; }
 done
@@ -49,10 +51,16 @@ libre() {
   done
 }
 
+# Cada corrida con su Redis vacío (RDIR) en un puerto libre (RPUERTO).
+redis_nuevo() {
+  RPUERTO=$(libre)
+  RDIR=$(mktemp -d "$tmp/redis.XXXXXX")
+  redis_arranca
+}
+
 redis_arranca() {
-  mkdir -p "$tmp/redis"
-  redis-server --port "$RPUERTO" --bind 127.0.0.1 --dir "$tmp/redis" --appendonly yes \
-    --appendfsync everysec --save '' --logfile "$tmp/redis/log" --daemonize no &
+  redis-server --port "$RPUERTO" --bind 127.0.0.1 --dir "$RDIR" --appendonly yes \
+    --appendfsync "$FSYNC" --save '' --logfile "$RDIR/log" --daemonize no &
   RPID=$!
   vivos+=("$RPID")
   for _ in $(seq 100); do
@@ -88,24 +96,27 @@ corre() {  # nombre resto de zelcarga
   echo "== $n" >&2
   "$CARGA" carga --segundos "$SEGUNDOS" "$@" >"$salida/$n.json" 2>"$salida/$n.err" || true
   echo "$n $(cat "$salida/$n.json")" | tee -a "$salida/resumen.txt"
+  # Lo que dijeron los servidores en esta corrida, con su nombre.
+  local s
+  for s in a b; do [ -f "$salida/$s.log" ] && mv "$salida/$s.log" "$salida/${n}_$s.log"; done
+  return 0
 }
 
 escenarios=("$@")
 [ ${#escenarios[@]} -gt 0 ] || escenarios=(solo redis1 redis2 muere redis_cae)
-echo "# $(date -Is) $(nproc) núcleos, carga $(cut -d' ' -f1-3 /proc/loadavg)" >>"$salida/resumen.txt"
+echo "# $(date -Is) $(nproc) núcleos, carga $(cut -d' ' -f1-3 /proc/loadavg), Redis appendfsync $FSYNC" >>"$salida/resumen.txt"
 for e in "${escenarios[@]}"; do
   case $e in
     solo)
       for n in $MESAS; do
-        servidor a --datos "$tmp/mesas" --fin-ms 1000
+        servidor a --datos "$(mktemp -d "$tmp/mesas.XXXXXX")" --fin-ms 1000
         corre "solo_$n" --servidor "$URL_a" --mesas "$n" --mide-pid "$PID_a"
         para "$PID_a"
       done
       ;;
     redis1 | redis2)
       for n in $MESAS; do
-        RPUERTO=$(libre)
-        redis_arranca
+        redis_nuevo
         servidor a --redis "127.0.0.1:$RPUERTO" --fin-ms 1000
         if [ "$e" = redis1 ]; then
           corre "redis1_$n" --servidor "$URL_a" --mesas "$n" --mide-pid "$PID_a"
@@ -119,8 +130,7 @@ for e in "${escenarios[@]}"; do
       done
       ;;
     muere | redis_cae)
-      RPUERTO=$(libre)
-      redis_arranca
+      redis_nuevo
       servidor a --redis "127.0.0.1:$RPUERTO" --fin-ms 1000
       servidor b --redis "127.0.0.1:$RPUERTO" --fin-ms 1000
       (
@@ -137,15 +147,14 @@ for e in "${escenarios[@]}"; do
       if [ "$e" = redis_cae ]; then
         # Vuelve a los dos segundos, en su puerto y con lo que tenía.
         ( sleep $((SEGUNDOS / 3 + 2)); exec redis-server --port "$RPUERTO" --bind 127.0.0.1 \
-            --dir "$tmp/redis" --appendonly yes --appendfsync everysec --save '' \
-            --logfile "$tmp/redis/log" --daemonize no ) &
+            --dir "$RDIR" --appendonly yes --appendfsync "$FSYNC" --save '' \
+            --logfile "$RDIR/log" --daemonize no ) &
         vivos+=($!)
       fi
       corre "$e" --servidor "$URL_a,$URL_b" --cruzado --mesas "$MESAS_FALLO" --mide-pid "$PID_b"
       wait "$corte" 2>/dev/null || true
-      echo "$e: mesas tomadas por b: $(grep -c tomada "$salida/b.log" || true)" | tee -a "$salida/resumen.txt"
+      echo "$e: mesas tomadas por b: $(grep -c tomada "$salida/${e}_b.log" || true)" | tee -a "$salida/resumen.txt"
       para "$PID_a" "$PID_b" "${vivos[@]}"
-      : >"$salida/b.log"
       ;;
     *)
       echo "escenario desconocido: $e" >&2
