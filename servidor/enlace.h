@@ -10,12 +10,15 @@
 
 namespace enlace {
 
-// Tipo de trama. De la mesa al principal: Envia, Cierra, Fin.
+// Tipo de trama. De la mesa al principal: Envia, Varios, Cierra, Fin, Perdida.
 // Del principal a la mesa: Mensaje, Cerrada.
 enum : char {
   Mensaje = 'M',  // conexión -> mesa: texto de un mensaje de cliente
   Cerrada = 'C',  // la conexión se cerró (o pasó a otra mesa)
   Envia = 'E',    // mesa -> conexión: texto que se manda
+  // mesa -> varias conexiones, el mismo texto: en la cabecera, cuántas; en
+  // el texto, sus números (8 bytes cada uno) y luego lo que se manda.
+  Varios = 'V',
   Cierra = 'X',   // mesa -> conexión: se cierra, con el motivo en el texto
   Fin = 'F',      // la mesa acabó y su proceso termina
   Perdida = 'P',  // la mesa perdió su arriendo: otro servidor la lleva
@@ -35,6 +38,14 @@ inline std::string Trama(char tipo, std::uint64_t conexion, const std::string& t
   t[12] = tipo;
   std::memcpy(&t[Cabecera], texto.data(), texto.size());
   return t;
+}
+
+inline std::string TramaVarios(const std::uint64_t* conexiones, std::size_t n,
+                               const std::string& texto) {
+  std::string cuerpo(n * 8, '\0');
+  std::memcpy(cuerpo.data(), conexiones, n * 8);
+  cuerpo += texto;
+  return Trama(Varios, n, cuerpo);
 }
 
 struct Cab {

@@ -128,11 +128,16 @@ void Envia(std::uint64_t conexion, const Json& j) {
 
 void EnviaAsiento(int s, const Json& j) { Envia(E.asientos[s].conexion, j); }
 
-void Difunde(const Json& j) {
+// El mismo texto a los asientos con conexión (menos `salvo`), en una sola
+// trama: el principal lo reparte.
+void Difunde(const Json& j, int salvo = 0) {
   if (Reproduce()) return;
-  const std::string t = j.dump();
+  std::uint64_t c[4];
+  std::size_t n = 0;
   for (int s = 1; s <= 4; ++s)
-    if (E.asientos[s].conexion) EscribeTrama(enlace::Envia, E.asientos[s].conexion, t);
+    if (s != salvo && E.asientos[s].conexion) c[n++] = E.asientos[s].conexion;
+  if (n == 0) return;
+  if (EscribeTodo(E.o->fd, enlace::TramaVarios(c, n, j.dump())) != 0) throw FinMesa{0};
 }
 
 void Rechaza(std::uint64_t conexion, Tipo tipo, const std::string& motivo) {
@@ -646,15 +651,9 @@ void ResuelveTurno() {
     E.turnoPlazo = E.plazo ? Ahora() + E.plazo * 1000LL : Nunca;
     // A quien juega, además, las fichas que puede poner.
     Json t = {{"tipo", "turno"}, {"jugador", j}, {"jugada", n}, {"plazo", E.plazo}};
-    for (int s = 1; s <= 4; ++s) {
-      if (s != j) {
-        EnviaAsiento(s, t);
-        continue;
-      }
-      Json propio = t;
-      propio["jugables"] = Jugables(j);
-      EnviaAsiento(j, propio);
-    }
+    Difunde(t, j);
+    t["jugables"] = Jugables(j);
+    EnviaAsiento(j, t);
     for (;;) {
       if (E.respuesta.hay) break;
       // Tras esperar a que vuelva alguien, el plazo de la jugada empieza de nuevo.

@@ -23,8 +23,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <condition_variable>
+#include <array>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -104,8 +106,9 @@ struct MesaLocal {
   pid_t pid = -1;
   std::unique_ptr<asio::local::stream_protocol::socket> enlace;
   std::deque<std::string> salida;
-  char cab[enlace::Cabecera];
-  std::string cuerpo;
+  // Lo leído del enlace que aún no forma una trama entera.
+  std::string entrada;
+  std::array<char, 65536> bloque;
   std::set<std::uint64_t> conexiones;
   bool acabada = false;  // mandó Fin o Perdida: no se reanuda
   int reinicios = 0;
@@ -547,20 +550,24 @@ void Servidor::EscribeMesa(const std::shared_ptr<MesaLocal>& m) {
                     });
 }
 
+// Del enlace se lee lo que haya de una vez y se atienden las tramas enteras:
+// con muchas jugadas por segundo, pocas lecturas.
 void Servidor::LeeMesa(const std::shared_ptr<MesaLocal>& m) {
-  asio::async_read(*m->enlace, asio::buffer(m->cab, enlace::Cabecera),
-                   [this, m](beast::error_code ec, std::size_t) {
-                     if (ec) return;  // el hijo acabó: lo dice SIGCHLD
-                     const enlace::Cab c = enlace::LeeCabecera(m->cab);
-                     if (c.largo > enlace::TopeTrama) return;
-                     m->cuerpo.assign(c.largo, '\0');
-                     asio::async_read(*m->enlace, asio::buffer(m->cuerpo),
-                                      [this, m, c](beast::error_code ec2, std::size_t) {
-                                        if (ec2) return;
-                                        DeMesa(*m, c, m->cuerpo);
-                                        if (m->enlace) LeeMesa(m);
-                                      });
-                   });
+  m->enlace->async_read_some(asio::buffer(m->bloque), [this, m](beast::error_code ec, std::size_t n) {
+    if (ec) return;  // el hijo acabó: lo dice SIGCHLD
+    m->entrada.append(m->bloque.data(), n);
+    std::size_t pos = 0;
+    while (m->entrada.size() - pos >= enlace::Cabecera) {
+      const enlace::Cab c = enlace::LeeCabecera(m->entrada.data() + pos);
+      if (c.largo > enlace::TopeTrama) return;  // una mesa rota: no se lee más
+      if (m->entrada.size() - pos < enlace::Cabecera + c.largo) break;
+      DeMesa(*m, c, m->entrada.substr(pos + enlace::Cabecera, c.largo));
+      pos += enlace::Cabecera + c.largo;
+      if (!m->enlace) return;
+    }
+    m->entrada.erase(0, pos);
+    LeeMesa(m);
+  });
 }
 
 void Servidor::DeMesa(MesaLocal& m, const enlace::Cab& c, const std::string& texto) {
@@ -569,6 +576,18 @@ void Servidor::DeMesa(MesaLocal& m, const enlace::Cab& c, const std::string& tex
       const auto it = sesiones_.find(c.conexion);
       if (it != sesiones_.end() && it->second->mesa == m.codigo)
         it->second->Envia(std::make_shared<const std::string>(texto));
+      return;
+    }
+    case enlace::Varios: {
+      const std::size_t n = static_cast<std::size_t>(c.conexion);
+      if (n > 4 || texto.size() < n * 8) return;
+      auto t = std::make_shared<const std::string>(texto.substr(n * 8));
+      for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t id;
+        std::memcpy(&id, texto.data() + i * 8, 8);
+        const auto it = sesiones_.find(id);
+        if (it != sesiones_.end() && it->second->mesa == m.codigo) it->second->Envia(t);
+      }
       return;
     }
     case enlace::Cierra: {

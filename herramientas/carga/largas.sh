@@ -4,7 +4,8 @@
 # comparten Redis; kill -9 de un servidor bajo carga (el otro sigue sus
 # mesas) y de Redis bajo carga (vuelve a los dos segundos). Cada corrida deja
 # la línea JSON de zelcarga en $B/carga/ y un resumen en $B/carga/resumen.txt.
-#   B=build-rel MESAS="25 50 100" SEGUNDOS=30 bash herramientas/carga/largas.sh [escenario...]
+#   B=build-rel MESAS="25 50 100" SEGUNDOS=30 HILOS=2 FSYNC=always \
+#     bash herramientas/carga/largas.sh [escenario...]
 # Escenarios: solo redis1 redis2 muere redis_cae (todos, sin nombrar ninguno).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,6 +15,8 @@ CARGA=$B/herramientas/carga/zelcarga
 SEGUNDOS=${SEGUNDOS:-30}
 MESAS=${MESAS:-"25 50 100 200"}
 MESAS_FALLO=${MESAS_FALLO:-50}
+# Hilos de zelcarga: que la herramienta no sea el cuello de botella.
+HILOS=${HILOS:-2}
 # Cómo guarda Redis: always (cada orden, lo que dice el README) o everysec.
 FSYNC=${FSYNC:-always}
 for p in "$SRV" "$CARGA"; do
@@ -94,7 +97,7 @@ corre() {  # nombre resto de zelcarga
   local n=$1
   shift
   echo "== $n" >&2
-  "$CARGA" carga --segundos "$SEGUNDOS" "$@" >"$salida/$n.json" 2>"$salida/$n.err" || true
+  "$CARGA" carga --segundos "$SEGUNDOS" --hilos "$HILOS" "$@" >"$salida/$n.json" 2>"$salida/$n.err" || true
   echo "$n $(cat "$salida/$n.json")" | tee -a "$salida/resumen.txt"
   # Lo que dijeron los servidores en esta corrida, con su nombre.
   local s

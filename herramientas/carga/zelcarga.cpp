@@ -1,6 +1,6 @@
 // zelcarga: jugadores de prueba contra servidores de mesas, solo en loopback.
 //   zelcarga carga --servidor URL[,URL...] --mesas N --segundos S [--corta-cada MS]
-//                  [--cruzado] [--maquinas M --nivel L] [--mide-pid PID[,PID...]]
+//                  [--cruzado] [--maquinas M --nivel L] [--hilos H] [--mide-pid PID[,PID...]]
 //     N mesas de cuatro jugadores que juegan sin pausa, una partida tras otra,
 //     durante S segundos; al acabar, una línea JSON con jugadas, latencias
 //     (de una jugada mandada a tenerla todos los asientos de personas), el
@@ -11,7 +11,8 @@
 //     (que con Redis les dice dónde está), y con varios servidores cada
 //     jugador vuelve por los demás si pierde el suyo. Con --maquinas, el
 //     ordenador juega M asientos a ese nivel. Con --mide-pid, la memoria
-//     (PSS) de esos servidores y de sus procesos de mesa al acabar.
+//     (PSS) de esos servidores y de sus procesos de mesa al acabar. Con
+//     --hilos, las mesas se reparten entre H hilos.
 //   zelcarga unirse --servidor URL --codigo C --asiento S
 //   zelcarga volver --servidor URL --codigo C --asiento S --token T
 //     un solo jugador (las pruebas lo matan con kill -9 y lo vuelven a lanzar);
@@ -24,6 +25,7 @@
 #include <string>
 #include <iostream>
 #include <random>
+#include <thread>
 
 #include "herramientas/carga/bot.h"
 
@@ -77,6 +79,118 @@ double Percentil(std::vector<double> v, double p) {
   return v[k];
 }
 
+// Las mesas de un hilo: cada una juega partida tras otra con sus cuatro
+// jugadores (o los que no son del ordenador).
+struct Tanda {
+  std::vector<Destino> destinos;
+  boost::asio::ssl::context* tls = nullptr;
+  int maquinas = 0, nivel = 50, cortaCada = 0;
+  bool cruzado = false;
+  std::vector<std::size_t> indices;  // números de sus mesas entre todas
+
+  long partidas = 0, jugadas = 0, reconexiones = 0, redirecciones = 0, fallos = 0, rechazos = 0;
+  double hueco = 0;
+  std::vector<double> latencias;
+
+  struct Una {
+    std::size_t k = 0;
+    std::shared_ptr<Mesa> mesa;
+    std::vector<std::shared_ptr<Bot>> bots;
+  };
+  boost::asio::io_context io;
+  std::vector<Una> todas;
+  std::mt19937 azar{12345};
+  std::unique_ptr<boost::asio::steady_timer> corte;
+
+  // Cada jugador vuelve por los demás servidores si pierde el suyo.
+  std::vector<Destino> Otros(std::size_t primero) const {
+    std::vector<Destino> v;
+    for (std::size_t i = 1; i < destinos.size(); ++i) v.push_back(destinos[(primero + i) % destinos.size()]);
+    return v;
+  }
+
+  void Cuenta(Una& u) {
+    jugadas += static_cast<long>(u.mesa->jugadas.size());
+    latencias.insert(latencias.end(), u.mesa->latencias.begin(), u.mesa->latencias.end());
+    hueco = std::max(hueco, u.mesa->huecoMax);
+    for (auto& b : u.bots) {
+      reconexiones += b->Reconexiones();
+      redirecciones += b->Redirecciones();
+    }
+    if (!u.mesa->fallo.empty() && fallos++ < 5) std::cerr << "fallo: " << u.mesa->fallo << "\n";
+  }
+
+  void Nueva(std::size_t i) {
+    Una& u = todas[i];
+    if (u.mesa) Cuenta(u);
+    u.mesa = std::make_shared<Mesa>();
+    u.mesa->personas = 4 - maquinas;
+    u.bots.clear();
+    const std::size_t k = u.k;
+    Papel c;
+    c.asiento = 1;
+    c.creador = true;
+    c.mide = true;
+    c.otros = Otros(k % destinos.size());
+    for (int q = 0; q < maquinas; ++q) c.maquinas.push_back({4 - q, nivel, 0});
+    auto creador = std::make_shared<Bot>(io, tls, destinos[k % destinos.size()], c, u.mesa);
+    u.bots.push_back(creador);
+    creador->alRecibir = [this, i](Bot&, const Json& j) {
+      Una& w = todas[i];
+      const std::string t = j.value("tipo", "");
+      if (t == "sentado" && w.bots.size() == 1) {
+        for (int s = 2; s <= 4 - maquinas; ++s) {
+          Papel p;
+          p.asiento = s;
+          p.mide = true;
+          // Al servidor de la mesa (sin Redis, los demás no la conocen) o,
+          // cruzados, al siguiente.
+          const std::size_t e = (w.k + (cruzado ? 1 : 0)) % destinos.size();
+          p.otros = Otros(e);
+          auto b = std::make_shared<Bot>(io, tls, destinos[e], p, w.mesa);
+          w.bots.push_back(b);
+          b->Arranca();
+        }
+      }
+      if (t == "fin_partida") {
+        ++partidas;
+        boost::asio::post(io, [this, i] { Nueva(i); });
+      }
+    };
+    creador->Arranca();
+  }
+
+  // Fallos a propósito: una conexión cortada de golpe cada tanto.
+  void Corta() {
+    if (cortaCada <= 0 || todas.empty()) return;
+    corte->expires_after(std::chrono::milliseconds(cortaCada));
+    corte->async_wait([this](boost::system::error_code ec) {
+      if (ec) return;
+      Una& u = todas[azar() % todas.size()];
+      if (!u.bots.empty()) u.bots[azar() % u.bots.size()]->Corta();
+      Corta();
+    });
+  }
+
+  void Corre(int segundos) {
+    corte = std::make_unique<boost::asio::steady_timer>(io);
+    for (const std::size_t k : indices) todas.push_back(Una{k, nullptr, {}});
+    for (std::size_t i = 0; i < todas.size(); ++i) Nueva(i);
+    Corta();
+    io.run_for(std::chrono::seconds(segundos));
+  }
+
+  // Lo que queda de las mesas en juego, al acabar.
+  void Cierra() {
+    for (Una& u : todas) {
+      for (auto& b : u.bots)
+        for (const Json& e : b->Errores())
+          if (rechazos++ < 5) std::cerr << "rechazo: " << e.dump() << "\n";
+      if (u.mesa) Cuenta(u);
+    }
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,7 +200,7 @@ int main(int argc, char** argv) {
   }
   const std::string modo = argv[1];
   std::string servidores, codigo, token;
-  int mesas = 4, segundos = 10, asiento = 4, cortaCada = 0, maquinas = 0, nivel = 50;
+  int mesas = 4, segundos = 10, asiento = 4, cortaCada = 0, maquinas = 0, nivel = 50, hilos = 1;
   bool cruzado = false;
   std::vector<int> pids;
   for (int i = 2; i < argc; i += 2) {
@@ -110,6 +224,7 @@ int main(int argc, char** argv) {
     else if (a == "--corta-cada") cortaCada = std::stoi(v);
     else if (a == "--maquinas") maquinas = std::clamp(std::stoi(v), 0, 3);
     else if (a == "--nivel") nivel = std::clamp(std::stoi(v), 0, 100);
+    else if (a == "--hilos") hilos = std::clamp(std::stoi(v), 1, 16);
     else if (a == "--mide-pid") {
       std::size_t k = 0;
       while (k < v.size()) {
@@ -158,86 +273,26 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  struct Una {
-    std::shared_ptr<Mesa> mesa;
-    std::vector<std::shared_ptr<Bot>> bots;
-  };
-  std::vector<Una> todas(static_cast<std::size_t>(mesas));
-  long partidas = 0, jugadas = 0, reconexiones = 0, redirecciones = 0, fallos = 0;
-  double hueco = 0;
-  std::vector<double> latencias;
-  std::mt19937 azar(12345);
-  // Cada jugador vuelve por los demás servidores si pierde el suyo.
-  auto otros = [&](std::size_t primero) {
-    std::vector<Destino> v;
-    for (std::size_t i = 1; i < destinos.size(); ++i) v.push_back(destinos[(primero + i) % destinos.size()]);
-    return v;
-  };
-  auto cuenta = [&](Una& u) {
-    jugadas += static_cast<long>(u.mesa->jugadas.size());
-    latencias.insert(latencias.end(), u.mesa->latencias.begin(), u.mesa->latencias.end());
-    hueco = std::max(hueco, u.mesa->huecoMax);
-    for (auto& b : u.bots) {
-      reconexiones += b->Reconexiones();
-      redirecciones += b->Redirecciones();
-    }
-    if (!u.mesa->fallo.empty() && fallos++ < 5) std::cerr << "fallo: " << u.mesa->fallo << "\n";
-  };
-  std::function<void(std::size_t)> nueva = [&](std::size_t k) {
-    Una& u = todas[k];
-    if (u.mesa) cuenta(u);
-    u.mesa = std::make_shared<Mesa>();
-    u.mesa->personas = 4 - maquinas;
-    u.bots.clear();
-    const Destino& d = destinos[k % destinos.size()];
-    Papel c;
-    c.asiento = 1;
-    c.creador = true;
-    c.mide = true;
-    c.otros = otros(k % destinos.size());
-    for (int q = 0; q < maquinas; ++q) c.maquinas.push_back({4 - q, nivel, 0});
-    auto creador = std::make_shared<Bot>(io, &tls, d, c, u.mesa);
-    u.bots.push_back(creador);
-    creador->alRecibir = [&, k](Bot&, const Json& j) {
-      Una& w = todas[k];
-      const std::string t = j.value("tipo", "");
-      if (t == "sentado" && w.bots.size() == 1) {
-        for (int s = 2; s <= 4 - maquinas; ++s) {
-          Papel p;
-          p.asiento = s;
-          p.mide = true;
-          // Al servidor de la mesa (sin Redis, los demás no la conocen) o,
-          // cruzados, al siguiente.
-          const std::size_t e = (k + (cruzado ? 1 : 0)) % destinos.size();
-          p.otros = otros(e);
-          auto b = std::make_shared<Bot>(io, &tls, destinos[e], p, w.mesa);
-          w.bots.push_back(b);
-          b->Arranca();
-        }
-      }
-      if (t == "fin_partida") {
-        ++partidas;
-        boost::asio::post(io, [&, k] { nueva(k); });
-      }
-    };
-    creador->Arranca();
-  };
-  for (std::size_t k = 0; k < todas.size(); ++k) nueva(k);
-  // Fallos a propósito: una conexión cortada de golpe cada tanto.
-  boost::asio::steady_timer corte(io);
-  std::function<void()> corta = [&] {
-    if (cortaCada <= 0) return;
-    corte.expires_after(std::chrono::milliseconds(cortaCada));
-    corte.async_wait([&](boost::system::error_code ec) {
-      if (ec) return;
-      Una& u = todas[azar() % todas.size()];
-      if (!u.bots.empty()) u.bots[azar() % u.bots.size()]->Corta();
-      corta();
-    });
-  };
-  corta();
+  // Las mesas se reparten entre varios hilos, cada uno con su io_context y
+  // sus mesas, para que la herramienta no sea el cuello de botella.
+  std::vector<std::unique_ptr<Tanda>> tandas;
+  for (int h = 0; h < hilos; ++h) {
+    auto t = std::make_unique<Tanda>();
+    t->destinos = destinos;
+    t->tls = &tls;
+    t->maquinas = maquinas;
+    t->nivel = nivel;
+    t->cruzado = cruzado;
+    t->cortaCada = cortaCada;
+    for (int k = h; k < mesas; k += hilos) t->indices.push_back(static_cast<std::size_t>(k));
+    tandas.push_back(std::move(t));
+  }
   const auto t0 = Reloj::now();
-  io.run_for(std::chrono::seconds(segundos));
+  {
+    std::vector<std::thread> v;
+    for (auto& t : tandas) v.emplace_back([&t, segundos] { t->Corre(segundos); });
+    for (auto& h : v) h.join();
+  }
   const double s = std::chrono::duration<double>(Reloj::now() - t0).count();
   // La memoria, con las mesas aún en juego.
   long pssPrincipal = 0, pssMesas = 0, rssMesas = 0, procesosMesa = 0;
@@ -250,19 +305,26 @@ int main(int argc, char** argv) {
       ++procesosMesa;
     }
   }
-  long rechazos = 0;
-  for (Una& u : todas) {
-    for (auto& b : u.bots)
-      for (const Json& e : b->Errores())
-        if (rechazos++ < 5) std::cerr << "rechazo: " << e.dump() << "\n";
-    cuenta(u);
+  long partidas = 0, jugadas = 0, reconexiones = 0, redirecciones = 0, fallos = 0, rechazos = 0;
+  double hueco = 0;
+  std::vector<double> latencias;
+  for (auto& t : tandas) {
+    t->Cierra();
+    partidas += t->partidas;
+    jugadas += t->jugadas;
+    reconexiones += t->reconexiones;
+    redirecciones += t->redirecciones;
+    fallos += t->fallos;
+    rechazos += t->rechazos;
+    hueco = std::max(hueco, t->hueco);
+    latencias.insert(latencias.end(), t->latencias.begin(), t->latencias.end());
   }
   std::printf(
-      "{\"mesas\":%d,\"servidores\":%zu,\"maquinas\":%d,\"segundos\":%.1f,\"partidas\":%ld,"
+      "{\"mesas\":%d,\"hilos\":%d,\"servidores\":%zu,\"maquinas\":%d,\"segundos\":%.1f,\"partidas\":%ld,"
       "\"jugadas\":%ld,\"jugadas_por_segundo\":%.0f,"
       "\"latencia_ms\":{\"p50\":%.2f,\"p99\":%.2f,\"max\":%.2f},\"hueco_max_ms\":%.0f,"
       "\"reconexiones\":%ld,\"redirecciones\":%ld,\"rechazos\":%ld,\"fallos\":%ld",
-      mesas, destinos.size(), maquinas, s, partidas, jugadas, static_cast<double>(jugadas) / s,
+      mesas, hilos, destinos.size(), maquinas, s, partidas, jugadas, static_cast<double>(jugadas) / s,
       Percentil(latencias, 0.5) / 1000, Percentil(latencias, 0.99) / 1000,
       Percentil(latencias, 1.0) / 1000, hueco, reconexiones, redirecciones, rechazos, fallos);
   if (!pids.empty())
