@@ -6,7 +6,9 @@
 # la línea JSON de zelcarga en $B/carga/ y un resumen en $B/carga/resumen.txt.
 #   B=build-rel MESAS="25 50 100" SEGUNDOS=30 HILOS=2 FSYNC=always \
 #     bash herramientas/carga/largas.sh [escenario...]
-# Escenarios: solo redis1 redis2 muere redis_cae (todos, sin nombrar ninguno).
+# Escenarios: solo redis1 redis2 muere redis_cae maquinas (todos, sin nombrar
+# ninguno); maquinas: un servidor solo con el ordenador en dos asientos de
+# cada mesa, a nivel 50 (NIVEL).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 B=${B:-$raiz/build-rel}
@@ -106,7 +108,7 @@ corre() {  # nombre resto de zelcarga
 }
 
 escenarios=("$@")
-[ ${#escenarios[@]} -gt 0 ] || escenarios=(solo redis1 redis2 muere redis_cae)
+[ ${#escenarios[@]} -gt 0 ] || escenarios=(solo redis1 redis2 muere redis_cae maquinas)
 echo "# $(date -Is) $(nproc) núcleos, carga $(cut -d' ' -f1-3 /proc/loadavg), Redis appendfsync $FSYNC" >>"$salida/resumen.txt"
 for e in "${escenarios[@]}"; do
   case $e in
@@ -114,6 +116,14 @@ for e in "${escenarios[@]}"; do
       for n in $MESAS; do
         servidor a --datos "$(mktemp -d "$tmp/mesas.XXXXXX")" --fin-ms 1000
         corre "solo_$n" --servidor "$URL_a" --mesas "$n" --mide-pid "$PID_a"
+        para "$PID_a"
+      done
+      ;;
+    maquinas)
+      for n in $MESAS; do
+        servidor a --datos "$(mktemp -d "$tmp/mesas.XXXXXX")" --fin-ms 1000
+        corre "maquinas_$n" --servidor "$URL_a" --mesas "$n" --maquinas 2 --nivel "${NIVEL:-50}" \
+          --mide-pid "$PID_a"
         para "$PID_a"
       done
       ;;

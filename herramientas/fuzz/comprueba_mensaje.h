@@ -20,6 +20,7 @@ inline std::string CompruebaMensaje(const std::string& entrada) {
   if (m.a < 0 || m.a > 6 || m.b < 0 || m.b > 6) return "pinta fuera de rango";
   if (m.lado < 0 || m.lado > 2 || m.nivel < 0 || m.nivel > 100) return "lado o nivel fuera de rango";
   if (m.plazo < 0 || m.plazo > protocolo::TopePlazo) return "plazo fuera de rango";
+  if (m.muestras < 0 || m.muestras > protocolo::TopeMuestras) return "muestras fuera de rango";
   if (!m.token.empty() && !protocolo::TokenValido(m.token)) return "token mal formado aceptado";
   if (!m.codigo.empty() && !protocolo::CodigoValido(m.codigo)) return "código mal formado aceptado";
   const protocolo::Lectura otra = protocolo::LeeMensaje(entrada);
