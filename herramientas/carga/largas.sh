@@ -47,20 +47,27 @@ limpia() {
 }
 trap limpia EXIT
 
-# Un puerto de loopback en el que no escucha nadie.
+# Un puerto de loopback en el que no escucha nadie, por debajo de los que el
+# sistema da a las conexiones salientes (los de los jugadores).
 libre() {
   local p
   while :; do
-    p=$((20000 + RANDOM % 20000))
+    p=$((20000 + RANDOM % 10000))
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return; fi
   done
 }
 
 # Cada corrida con su Redis vacío (RDIR) en un puerto libre (RPUERTO).
 redis_nuevo() {
-  RPUERTO=$(libre)
+  local intento
   RDIR=$(mktemp -d "$tmp/redis.XXXXXX")
-  redis_arranca
+  for intento in 1 2 3 4 5; do
+    RPUERTO=$(libre)
+    redis_arranca && return
+  done
+  echo "redis-server no arranca:" >&2
+  tail -5 "$RDIR/log" >&2
+  exit 1
 }
 
 redis_arranca() {
@@ -69,11 +76,11 @@ redis_arranca() {
   RPID=$!
   vivos+=("$RPID")
   for _ in $(seq 100); do
-    redis-cli -p "$RPUERTO" ping 2>/dev/null | grep -q PONG && return
+    redis-cli -p "$RPUERTO" ping 2>/dev/null | grep -q PONG && return 0
+    kill -0 "$RPID" 2>/dev/null || return 1
     sleep 0.05
   done
-  echo "redis-server no arranca" >&2
-  exit 1
+  return 1
 }
 
 # servidor NOMBRE OPCIONES...: deja su pid en PID_NOMBRE y su url en URL_NOMBRE.

@@ -127,20 +127,24 @@ struct ProcesoServidor {
   }
 };
 
-// Un puerto de loopback libre ahora (quien lo use puede perderlo: se
-// reintenta).
+// Un puerto de loopback libre ahora, por debajo de los que el sistema da a
+// las conexiones salientes: un Redis que vuelve a él no lo encuentra tomado
+// por una de ellas. Quien lo use puede perderlo: se reintenta.
 inline int PuertoLibre() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  int p = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-    p = ntohs(a.sin_port);
-  ::close(s);
-  return p;
+  static std::uint32_t x = static_cast<std::uint32_t>(::getpid()) * 2654435761u;
+  for (int intento = 0; intento < 100; ++intento) {
+    x = x * 1664525u + 1013904223u;
+    const int p = 20000 + static_cast<int>((x >> 8) % 12000);
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(p));
+    const bool libre = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    if (libre) return p;
+  }
+  return 0;
 }
 
 inline std::string Programa(const std::string& nombre) {
