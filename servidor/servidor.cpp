@@ -239,6 +239,9 @@ class Servidor {
   // soltarlas.
   std::mutex mMesas_;
   std::map<std::string, long long> propias_;
+  // Las que cayeron al reanudarse una y otra vez: este servidor no las
+  // vuelve a tomar (un diario que tumba su mesa no da vueltas sin fin).
+  std::set<std::string> dejadas_;
   // Del hilo de Redis: las que la vuelta anterior vio sin dueño. Una mesa se
   // toma si sigue sin dueño a la vuelta siguiente, para que su dueño, tras un
   // Redis que vuelve con los arriendos vencidos, la renueve antes.
@@ -465,16 +468,23 @@ void Servidor::BuscaMesa(std::weak_ptr<Sesion> w, std::string texto, std::string
     Dueno d;
     const bool ok = DuenoDe(r, codigo, d);
     long long epoca = 0;
-    if (ok && d.viva && d.servidor.empty()) {
+    bool dejada;
+    {
+      std::lock_guard<std::mutex> l(mMesas_);
+      dejada = dejadas_.count(codigo) > 0;
+    }
+    if (ok && d.viva && d.servidor.empty() && !dejada) {
       epoca = TomaMesa(r, codigo, id_, o_.arriendoMs);
       if (epoca > 0) AnotaPropia(codigo, epoca);
     }
-    asio::post(io_, [this, w, texto, codigo, intento, ok, d, epoca] {
+    asio::post(io_, [this, w, texto, codigo, intento, ok, d, epoca, dejada] {
       auto s = w.lock();
       if (!s) return;
       const auto it = mesas_.find(codigo);
       if (it != mesas_.end()) return EntraEnMesa(*s, *it->second, texto);
       if (ok && !d.viva) return Rechaza(*s, "", "no hay ninguna mesa con ese código");
+      if (ok && dejada && (d.servidor.empty() || d.servidor == id_))
+        return Rechaza(*s, "", "la mesa no se puede reanudar: su diario la hace caer");
       if (epoca > 0) {
         auto mesa = Lanza(codigo, epoca, true);
         if (!mesa) return Rechaza(*s, "", "no se ha podido abrir la mesa");
@@ -729,6 +739,7 @@ void Servidor::EsperaHijos() {
       if (!relanza && redis_) {
         std::lock_guard<std::mutex> l(mMesas_);
         propias_.erase(codigo);
+        if (!acabada) dejadas_.insert(codigo);
       }
       if (relanza && redis_) {
         RelanzaEnRedis(codigo, reinicios);
@@ -817,7 +828,7 @@ void Servidor::PeriodicaRedis(Redis& r) {
   for (const auto& [c, propia] : libres) {
     {
       std::lock_guard<std::mutex> l(mMesas_);
-      if (propias_.count(c)) continue;
+      if (propias_.count(c) || dejadas_.count(c)) continue;
     }
     ahora.insert(c);
     if (!propia && !sinDuenoAntes_.count(c)) continue;
