@@ -169,6 +169,9 @@ struct RegistroJuego {
   std::string Nombres[5];
   Entero Velocidad = 0;
   Entero PuntosPartida = 0;
+  // Lectura en voz alta (dialogos/voz.h): 1 activada, 2 desactivada.
+  // PENDIENTE: no se guarda todavía; irá al segundo fichero de ajustes.
+  Entero LecturaVoz = 2;
 
   // --- Banderas entre el bucle de juego y la mesa
   bool EsperaContinuar = false;
@@ -205,6 +208,15 @@ struct RegistroJuego {
   Entero MoverX = 0;
   Entero MoverY = 0;
   Entero BotonRaton = 0;
+
+  // --- El teclado sobre la mesa (teclas que no escriben): la ficha elegida
+  // en la mano del jugador actual, la celda del triángulo del reparto a mano
+  // y la mano que recibe, o la que se señala para salir.
+  Entero FichaTeclado = 0;    // hueco 1..7; 0 ninguno
+  Entero FilaTeclado = 0;     // pinta mayor de la celda (0..6)
+  Entero ColumnaTeclado = 0;  // pinta menor (0..6)
+  Entero ManoTeclado = 0;     // jugador 1..4; 0 ninguno
+  bool MarcaTeclado = false;  // la marca se ve desde la primera tecla (o el tutor)
 
   // --- Grabadora y rótulo de pistas
   bool ListaGrabadoraVisible = false;  // la grabadora está encendida

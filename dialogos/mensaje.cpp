@@ -7,6 +7,8 @@
 #include "dialogos/cursor.h"
 #include "dialogos/marco.h"
 #include "dialogos/sonido.h"
+#include "dialogos/voz.h"
+#include "mesa/logica/locucion.h"
 #include "plataforma/plataforma.h"
 
 namespace {
@@ -137,6 +139,7 @@ void Mensaje(const std::string& titulo, const std::string& texto, int lineas,
   if (abierta) abierta->Cierra();
   auto caja = std::make_unique<CajaMensajes>(titulo, texto, lineas, tipo);
   abierta = caja.get();
+  Di(FraseMensaje(titulo, texto, tipo));
   caja->MuestraModal();
   if (abierta == caja.get()) abierta = nullptr;
   Pres->PunteroTrasDialogo();

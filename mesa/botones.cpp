@@ -10,8 +10,10 @@
 #include "core/presentacion.h"
 #include "dialogos/marcador.h"
 #include "dialogos/sonido.h"
+#include "dialogos/voz.h"
 #include "ia/eleccion.h"
 #include "mesa/interaccion.h"
+#include "mesa/logica/locucion.h"
 #include "mesa/logica/pistas.h"
 #include "mesa/logica/raton.h"
 #include "mesa/mesa.h"
@@ -71,6 +73,7 @@ void Tutor() {
   if (!TurnoDeLaPersona()) return;  // la jugada se hizo dentro del sonido
   J.PeticionTutor = true;
   EligeJugada();
+  Di(FraseConsejo());
   const int p = J.JugadorActual;
   if (J.NumOpciones == 0 || p < 1 || p > 4) {
     AvisaPaso();
@@ -107,6 +110,14 @@ void Tutor() {
       if (lado) lado->Oculta();
       RefrescaMesa();
       Pausa(250);
+    }
+    // El parpadeo pasa; el consejo queda a la vista: la ficha aconsejada
+    // queda elegida, con su marca, hasta que la persona juegue.
+    if (TurnoDeLaPersona() && J.JugadorActual == p) {
+      J.FichaTeclado = static_cast<Entero>(s);
+      J.MarcaTeclado = true;
+      ColocaMarcaTeclado();
+      RefrescaMesa();
     }
   }
   J.PeticionTutor = false;

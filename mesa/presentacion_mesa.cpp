@@ -5,7 +5,10 @@
 #include "dialogos/cursor.h"
 #include "dialogos/mensaje.h"
 #include "dialogos/sonido.h"
+#include "dialogos/voz.h"
 #include "mesa/interaccion.h"
+#include "mesa/logica/locucion.h"
+#include "mesa/logica/teclado.h"
 #include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 
@@ -51,6 +54,7 @@ void PresentacionMesa::LimpiaMesa() {
   m.Ima_Ganoyo.Oculta();
   m.Ima_IndiTuto.Oculta();
   m.Pic_Grabadora.Oculta();
+  ColocaMarcaTeclado();
   ::Refresca();
 }
 void PresentacionMesa::Refresca() { ::Refresca(); }
@@ -122,10 +126,11 @@ void PresentacionMesa::MuestraFlechas(bool visibles) {
   if (visibles) {
     m.Ima_FlechaDer.TraeAlFrente();
     m.Ima_FlechaIzq.TraeAlFrente();
-    if (Juego.JugadaManual) MarcaFichaElegida(Juego.JugadorActual, Juego.FichaRaton);
+    if (Juego.JugadaManual) MarcaFichaElegida(Juego.JugadorActual, Juego.FichaPulsada);
   } else {
     QuitaMarcaFicha();
   }
+  ColocaMarcaTeclado();
   ::Refresca();
 }
 
@@ -146,6 +151,29 @@ void PresentacionMesa::OcultaGrabadora() {
 void PresentacionMesa::MuestraCajaSalidor() { ::MuestraCajaSalidor(); }
 void PresentacionMesa::BorraCajaSalidor() { ::BorraCajaSalidor(); }
 void PresentacionMesa::EnciendeGrabadora() { EnciendeGrabadoraMesa(); }
+
+void PresentacionMesa::JugadaHecha() {
+  Di(FraseJugada(Juego.NumJugada));
+  ColocaMarcaTeclado();
+  ::Refresca();
+}
+
+void PresentacionMesa::ManoDecidida() {
+  const int p = Juego.JugadorActual;
+  Di(FraseFinMano(p >= 1 && p <= 4 && Juego.NumFichas[p] == 0));
+}
+
+// Se dice a quién le toca cuando la mesa espera en su turno (el de una
+// persona, o el de todos con pausa entre jugadas), detrás de la jugada
+// anterior.
+void PresentacionMesa::TurnoEnEspera() {
+  if (!Juego.RevisionFinal) Di(FraseTurno(Juego.JugadorActual), false);
+  AjustaFichaTeclado();
+  ColocaMarcaTeclado();
+  ::Refresca();
+}
+
+void PresentacionMesa::ManoAnotada() { Di(FraseTanteo(), false); }
 void PresentacionMesa::RetrocedeJugada() { RetrocedeJugadaMesa(); }
 
 PresentacionMesa& LaPresentacionMesa() {

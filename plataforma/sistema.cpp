@@ -13,6 +13,7 @@
 #include "plataforma/eventos.h"
 #include "plataforma/sin_pantalla.h"
 #include "plataforma/sonido.h"
+#include "plataforma/voz.h"
 
 using namespace plataforma_interno;
 
@@ -127,10 +128,12 @@ void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLi
   e.inicio = std::chrono::steady_clock::now();
   e.costeLienzo = std::move(costeLienzo);
   e.motor = CreaMotorEscritorio(modo, ancho, alto);
+  PonVoz(CreaVozSpeechd());
 }
 
 void TerminaPlataforma() {
   CierraSonido();
+  PonVoz(nullptr);
   Estado& e = E();
   e.motor.reset();
   e.iniciada = false;
