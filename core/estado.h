@@ -152,8 +152,11 @@ struct RegistroJuego {
   // automático juega cada silla y aconseja el tutor (VeTodas, JuegaLimpio).
   Entero ClaseJugador[5] = {0, VeTodas, VeTodas, VeTodas, VeTodas};
   Entero ClaseTutor = VeTodas;
-  // Lectura en voz alta (dialogos/voz.h): 1 activada, 2 desactivada.
+  // También en el segundo fichero: la lectura en voz alta (dialogos/voz.h),
+  // 1 activada y 2 desactivada, y la escala de la mesa en la pantalla, en
+  // décimas (0: la que se elige sola), que vale desde el arranque siguiente.
   Entero LecturaVoz = 2;
+  Entero EscalaMesa = 0;
 
   // --- Banderas entre el bucle de juego y la mesa
   bool EsperaContinuar = false;

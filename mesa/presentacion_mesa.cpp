@@ -40,6 +40,8 @@ void PresentacionMesa::PreparaMesa() { ::PreparaMesa(); }
 void PresentacionMesa::MuestraMesa() {
   LaMesa().Muestra();
   ::Refresca();
+  // Con la lectura en voz alta guardada y sin servicio de voz, se dice ya.
+  CompruebaVoz();
 }
 bool PresentacionMesa::LetraGrande() { return PuntosPorPulgada() > 96; }
 
@@ -129,7 +131,10 @@ void PresentacionMesa::MuestraFlechas(bool visibles) {
   if (visibles) {
     m.Ima_FlechaDer.TraeAlFrente();
     m.Ima_FlechaIzq.TraeAlFrente();
-    if (Juego.JugadaManual) MarcaFichaElegida(Juego.JugadorActual, Juego.FichaPulsada);
+    if (Juego.JugadaManual) {
+      MarcaFichaElegida(Juego.JugadorActual, Juego.FichaPulsada);
+      Di("Cabe por los dos lados: flecha derecha o izquierda", false);
+    }
   } else {
     QuitaMarcaFicha();
   }

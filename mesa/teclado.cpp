@@ -86,7 +86,8 @@ bool MarcaEnLaMano(int& p, int& s) {
   if (!J.MarcaTeclado || p < 1 || p > 4 || J.TipoJuego[p] != 2 || !J.ManoEnCurso ||
       J.RepartoManual || J.ListaGrabadoraVisible)
     return false;
-  if (J.EsperaLado && J.JugadaManual) {
+  // Las flechas se ven antes de que el bucle empiece a esperarlas.
+  if (J.JugadaManual && (J.EsperaLado || LaMesa().Ima_FlechaDer.Visible)) {
     s = J.FichaPulsada;
     return s >= 1 && s <= 7;
   }
@@ -138,7 +139,8 @@ void TeclaFichas(int codigo) {
 void TeclaReparto(int codigo) {
   J.MarcaTeclado = true;
   AjustaCeldaTeclado();
-  AjustaManoReparto();
+  // La mano señalada se queda aunque se llene: RePág las recorre todas.
+  if (J.ManoTeclado < 1 || J.ManoTeclado > 4) AjustaManoReparto();
   switch (codigo) {
     case TeclaIzquierda: MueveCeldaTeclado(0, -1); break;
     case TeclaDerecha: MueveCeldaTeclado(0, 1); break;
@@ -146,7 +148,7 @@ void TeclaReparto(int codigo) {
     case TeclaAbajo: MueveCeldaTeclado(1, 0); break;
     case TeclaRePag:
       CambiaManoReparto();
-      Di("Recibe " + std::string(J.Nombres[J.ManoTeclado]));
+      Di("Recibe " + NombreJugador(J.ManoTeclado));
       break;
     case TeclaAvPag: {
       const int f = J.FilaTeclado, c = J.ColumnaTeclado;
@@ -159,7 +161,7 @@ void TeclaReparto(int codigo) {
       BorraMesa(J.RejillaX + 39 * c, J.RejillaY + 50 * f, 21, 42);
       DibujaMano(p);
       TocaSonido(2);
-      Di(NombreFicha(f, c) + " para " + J.Nombres[p]);
+      Di(Mayuscula(NombreFicha(f, c)) + " para " + NombreJugador(p));
       break;
     }
     case TeclaSuprimir: {
@@ -174,7 +176,7 @@ void TeclaReparto(int codigo) {
   Refresca();
   if (codigo != TeclaRePag && codigo != TeclaAvPag && J.RepartoManual &&
       J.Rejilla[J.ColumnaTeclado][J.FilaTeclado])
-    Di(NombreFicha(J.FilaTeclado, J.ColumnaTeclado));
+    Di(Mayuscula(NombreFicha(J.FilaTeclado, J.ColumnaTeclado).substr(3)));
 }
 
 void TeclaSalidor(int codigo) {
@@ -190,7 +192,7 @@ void TeclaSalidor(int codigo) {
     default: return;
   }
   Refresca();
-  Di("Sale " + std::string(J.Nombres[J.ManoTeclado]));
+  Di("Sale " + NombreJugador(J.ManoTeclado));
 }
 
 void AlTeclaEspecial(int codigo) {
@@ -220,10 +222,10 @@ void ColocaMarcaTeclado() {
   if (MarcaEnLaMano(p, s)) {
     f.visible = true;
     RectanguloFicha(p, s, f.x, f.y, f.w, f.h);
-    f.senal = FichaJugable(p, s) || (J.EsperaLado && J.JugadaManual) ? 1 : 2;
+    f.senal = FichaJugable(p, s) || J.JugadaManual ? 1 : 2;
   } else if (J.MarcaTeclado && J.RepartoManual) {
     AjustaCeldaTeclado();
-    AjustaManoReparto();
+    if (J.ManoTeclado < 1 || J.ManoTeclado > 4) AjustaManoReparto();
     if (J.Rejilla[J.ColumnaTeclado][J.FilaTeclado] && !J.ArrastreReparto) {
       f.visible = true;
       f.x = J.RejillaX + 39 * J.ColumnaTeclado, f.y = J.RejillaY + 50 * J.FilaTeclado;

@@ -16,7 +16,6 @@ std::string Recorta(const std::string& s) {
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-std::string Nombre(int p) { return p >= 1 && p <= 4 ? Recorta(J.Nombres[p]) : std::string(); }
 
 std::string Pinta(int v) { return EsPinta(v) ? Pintas[v] : "?"; }
 
@@ -28,11 +27,6 @@ std::string Enumera(const std::vector<std::string>& v) {
   return t;
 }
 
-// El primer carácter en mayúscula (las frases empiezan por una pinta).
-std::string Mayuscula(std::string s) {
-  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
-  return s;
-}
 
 // El extremo 1 es el de la flecha derecha; el 2, el de la izquierda.
 const char* Lado(int lado) { return lado == 1 ? "a la derecha" : "a la izquierda"; }
@@ -46,6 +40,14 @@ std::string Extremos() {
 
 }  // namespace
 
+std::string NombreJugador(int p) { return p >= 1 && p <= 4 ? Recorta(J.Nombres[p]) : std::string(); }
+
+// Las frases empiezan por una pinta o un nombre: basta el primer byte.
+std::string Mayuscula(std::string s) {
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
+}
+
 std::string NombreFicha(int a, int b) {
   const int mayor = a > b ? a : b, menor = a > b ? b : a;
   return "el " + Pinta(mayor) + " " + (mayor == menor ? std::string("doble") : Pinta(menor));
@@ -54,13 +56,13 @@ std::string NombreFicha(int a, int b) {
 std::string FraseJugada(int n) {
   if (n < 1 || static_cast<std::size_t>(n) >= J.Jugadas.size()) return {};
   const Jugada& j = J.Jugadas[static_cast<std::size_t>(n)];
-  const std::string quien = Nombre(j.Jugador);
+  const std::string quien = NombreJugador(j.Jugador);
   if (j.Lado == SinPinta) return quien + " pasa";
   if (n == 1) return quien + " sale con " + NombreFicha(j.FichaA, j.FichaB);
   return quien + " pone " + NombreFicha(j.FichaA, j.FichaB) + " " + Lado(j.Lado);
 }
 
-std::string FraseTurno(int jugador) { return "Le toca a " + Nombre(jugador); }
+std::string FraseTurno(int jugador) { return "Le toca a " + NombreJugador(jugador); }
 
 std::string FraseMano(int p) {
   std::vector<std::string> fichas, caben;
@@ -100,12 +102,12 @@ std::string FraseConsejo() {
 }
 
 std::string FraseFinMano(bool domino) {
-  return domino ? "Dominó de " + Nombre(J.JugadorActual) : "Mano cerrada";
+  return domino ? "Dominó de " + NombreJugador(J.JugadorActual) : "Mano cerrada";
 }
 
 std::string FraseTanteo() {
-  return "Tanteo: " + Nombre(2) + " y " + Nombre(4) + " " + std::to_string(J.TotalPareja1) + ", " +
-         Nombre(1) + " y " + Nombre(3) + " " + std::to_string(J.TotalPareja2);
+  return "Tanteo: " + NombreJugador(2) + " y " + NombreJugador(4) + " " + std::to_string(J.TotalPareja1) + ", " +
+         NombreJugador(1) + " y " + NombreJugador(3) + " " + std::to_string(J.TotalPareja2);
 }
 
 std::string FraseMensaje(const std::string& titulo, const std::string& texto, int tipo) {
@@ -123,6 +125,9 @@ std::string FraseMensaje(const std::string& titulo, const std::string& texto, in
   // Cada renglón del texto, como frase: los huecos anchos separan datos, los
   // blancos seguidos cuentan uno y «->» se lee como dos puntos.
   std::size_t i = 0;
+  // Un renglón que acaba en blanco sigue en el siguiente («Han ganado la
+  // partida », y los nombres debajo).
+  bool sigue = false;
   while (i <= texto.size()) {
     std::size_t fin = texto.find('\n', i);
     if (fin == std::string::npos) fin = texto.size();
@@ -147,8 +152,11 @@ std::string FraseMensaje(const std::string& titulo, const std::string& texto, in
     }
     if (limpia.empty()) continue;
     const char ultimo = frase.empty() ? '.' : frase.back();
-    frase += (ultimo == '.' || ultimo == ':' || ultimo == '?' || ultimo == '!') ? " " : ". ";
+    const bool cierra = ultimo == '.' || ultimo == ':' || ultimo == '?' || ultimo == '!';
+    frase += cierra || sigue ? " " : ". ";
     frase += limpia;
+    std::size_t u = linea.find_last_not_of('\r');
+    sigue = u != std::string::npos && linea[u] == ' ';
   }
   const char ultimo = frase.empty() ? '.' : frase.back();
   if (ultimo != '.' && ultimo != '?' && ultimo != '!') frase += ".";

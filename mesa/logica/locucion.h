@@ -9,6 +9,10 @@
 
 // «el seis cuatro», «el blanco doble»: la pinta mayor primero.
 std::string NombreFicha(int a, int b);
+// El nombre del jugador sin los blancos de relleno.
+std::string NombreJugador(int p);
+// La frase con su primera letra en mayúscula.
+std::string Mayuscula(std::string frase);
 // «Ana pone el seis cuatro a la derecha», «Ana sale con el seis doble»,
 // «Ana pasa»: la jugada n de Jugadas.
 std::string FraseJugada(int n);

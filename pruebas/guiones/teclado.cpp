@@ -1,0 +1,322 @@
+// La mesa sin ratón: una partida entera con el teclado (reparto a mano,
+// fichas, extremos, pases y mensajes), las marcas que se ven y lo que se
+// dice en voz alta, frase a frase.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "plataforma/plataforma.h"
+// Tras la plataforma: sus órdenes llaman Control a un trozo del volcado.
+#include "mesa_guion.h"
+
+namespace {
+
+// Persona abajo, reparto a mano, partida a 1 punto (acaba con la mano).
+const std::string RepartoAMano =
+    "\"Ana\",\"Bartolome\",\"Maximiliano\",\"Dolores\",50,50,50,50,2,1,1,2,1,1,1,2,1,1,1,2,2,1,"
+    "1,1,1,1,1,1,1\r\n1,100,#FALSE#,-1,0,0\r\n";
+
+std::string Tecla(const std::string& t, int ms = 100) {
+  return "tecla " + t + "\nespera " + std::to_string(ms) + "\n";
+}
+
+// Las 28 fichas en el orden del triángulo (0-0, 1-0, 1-1, 2-0...), cada una a
+// su mano: RePág lleva la marca a la siguiente mano (la llena también) y
+// AvPág da la ficha elegida, que pasa a la primera que quede. Una mano llena
+// cede la marca a la siguiente con sitio. 'tras' va después de las 'pausa'
+// primeras.
+std::string Reparte(const std::vector<int>& manos, std::size_t pausa = 0,
+                    const std::string& tras = {}) {
+  int n[5] = {}, m = 1;
+  std::string g;
+  auto conSitio = [&](int desde) {
+    for (int k = 0; k < 4; ++k)
+      if (const int p = (desde - 1 + k) % 4 + 1; n[p] < 7) return p;
+    return desde;
+  };
+  for (std::size_t i = 0; i < manos.size(); ++i) {
+    const int p = manos[i];
+    if (i == pausa && i > 0) g += tras;
+    while (m != p) {
+      g += Tecla("RePag");
+      m = m % 4 + 1;
+    }
+    g += Tecla("AvPag");
+    if (++n[p] == 7) m = conSitio(m);
+  }
+  return g;
+}
+
+// Una jugada de la persona: la ficha k-ésima de las que le quedan (Inicio y
+// k veces Derecha) y Arriba para ponerla.
+std::string Pone(int k, const std::string& trasInicio = {}, const std::string& antes = {}) {
+  std::string g = Tecla("Inicio") + trasInicio;
+  for (int i = 0; i < k; ++i) g += Tecla("Derecha");
+  return g + antes + Tecla("Arriba", 1500);
+}
+const std::string Intro = Tecla("13", 1500), Pasa = Tecla("Abajo", 1500);
+
+// En marcha con la voz (LecturaVoz) y, si se pide, sin servicio de voz.
+Ejecucion Juega(const std::string& nombre, const std::string& guion, bool sinVoz = false) {
+  const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / nombre;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "ZELOR31.OPC") << "LecturaVoz=1\n";
+  if (sinVoz) setenv("ZELORINA_VOZ", "ninguna", 1);
+  Ejecucion r = EjecutaGuionEn(dir, guion, "800x600", RepartoAMano);
+  unsetenv("ZELORINA_VOZ");
+  return r;
+}
+
+std::vector<std::string> Frases(const Ejecucion& r, const std::string& fichero) {
+  std::vector<std::string> v;
+  std::istringstream s(r.Lee(fichero));
+  for (std::string l; std::getline(s, l);) v.push_back(l);
+  return v;
+}
+
+// Desde la primera frase que empieza por 'desde'.
+std::vector<std::string> Desde(const std::vector<std::string>& v, const std::string& desde) {
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (v[i].rfind(desde, 0) == 0) return {v.begin() + static_cast<long>(i), v.end()};
+  return {};
+}
+
+// Píxeles amarillos de la marca (255, 214, 0) en un rectángulo de la captura.
+int Amarillos(const Superficie& s, int x, int y, int w, int h) {
+  int n = 0;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) n += s.Pixel(i, j) == ColorRGB(255, 214, 0);
+  return n;
+}
+
+Superficie Captura(const Ejecucion& r, const std::string& f) {
+  Superficie s;
+  EXPECT_TRUE(s.CargaPngFichero((r.dir / f).string())) << f;
+  return s;
+}
+
+// El reparto de la partida del dominó y sus jugadas.
+const std::vector<int> RepartoDomino = {1, 3, 2, 3, 1, 1, 2, 4, 3, 3, 4, 4, 1, 1,
+                                        4, 1, 2, 3, 2, 4, 3, 3, 2, 1, 2, 4, 2, 4};
+
+// 'alEmpezar' va antes de la partida sin mover la hora de lo demás: el
+// azar de la partida sale del reloj.
+std::string PartidaDomino(const std::string& alEmpezar = {}) {
+  // Antes del reparto de verdad, las flechas por el triángulo y una ficha que
+  // va y vuelve (Supr), con la marca a la vista.
+  std::string g = "espera 243\n" + alEmpezar + "espera 1800\n" + Tecla("32", 900) +
+                  Tecla("Derecha") + Tecla("Abajo") + Tecla("Derecha") + Tecla("AvPag") +
+                  "captura reparto_dada.png\n" + Tecla("Supr") + Tecla("Arriba");
+  g += Reparte(RepartoDomino, 9, "captura reparto.png\nvuelca reparto.json\n") + "espera 1500\n";
+  // Sale con el seis doble (la séptima); antes, una que no cabe a la vista.
+  g += Intro + Pone(6, "captura no_cabe.png\n", "captura sale.png\n") + Pone(4);
+  // El cuatro blanco casa con los dos extremos: las flechas esperan, y la
+  // izquierda del teclado elige la de la mesa.
+  g += Pone(1) + "captura flechas.png\nvuelca flechas.json\n" + Tecla("Izquierda", 1500);
+  g += Pone(0) + Pone(0) + "vuelca pase.json\ncaptura pase.png\n" + Pasa + Pasa;
+  // Final de la mano, Continuar, final de la partida y el histórico.
+  g += Intro + Intro + Intro + Intro + "vuelca final.json\ndichos dichos.txt\n";
+  return g;
+}
+
+bool SinRaton(const std::string& guion) {
+  for (const char* o : {"mueve", "pulsa", "suelta", "clic", "dobleclic", "rueda"})
+    if (guion.find(std::string("\n") + o + " ") != std::string::npos || guion.rfind(o, 0) == 0)
+      return false;
+  return true;
+}
+
+TEST(Teclado, PartidaEnteraSinRaton) {
+  const std::string g = PartidaDomino();
+  ASSERT_TRUE(SinRaton(g));
+  const Ejecucion r = Juega("teclado_partida", g);
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+
+  // El reparto: la 1-1 dada y devuelta, y las nueve primeras en sus manos.
+  const std::string rep = r.Lee("reparto.json");
+  EXPECT_EQ(Valor(rep, "NumFichas"), "[3,2,3,1]");
+  EXPECT_EQ(Valor(rep, "Rejilla"), "[\"0\",\"00\",\"000\",\"0001\",\"11111\",\"111111\",\"1111111\"]");
+  EXPECT_EQ(Num(rep, "ManoTeclado"), 3);
+  // Las flechas esperan con la ficha tomada (4-0, el hueco 2) fuera de su fila.
+  const std::string f = r.Lee("flechas.json");
+  EXPECT_EQ(Valor(f, "EsperaLado"), "true");
+  EXPECT_EQ(Num(f, "FichaPulsada"), 2) << f;
+  // Pasa dos veces sin ficha, y la partida termina con el dominó de Ana.
+  const std::string fin = r.Lee("final.json");
+  EXPECT_EQ(Valor(fin, "PartidaPendiente"), "false");
+  const std::string jugadas = Valor(r.Lee("pase.json"), "Jugadas");
+  EXPECT_NE(jugadas.find("[4,0,4,2,"), std::string::npos) << "el cuatro blanco, por la izquierda: " << jugadas;
+  EXPECT_EQ(Valor(fin, "TotalPareja2"), "6");
+
+  // La marca se ve donde debe: en la celda elegida y en la mano que recibe,
+  // sobre la ficha elegida (que cabe o no) y sobre la que espera a las
+  // flechas, levantada de su fila.
+  const Superficie dada = Captura(r, "reparto_dada.png"), sale = Captura(r, "sale.png"),
+                   noCabe = Captura(r, "no_cabe.png"), flechas = Captura(r, "flechas.png");
+  const int x7 = 246 + 44 * 6 + 4, x1 = 246 + 4, x2 = 246 + 44 + 4;
+  EXPECT_GT(Amarillos(dada, 0, 150, 50, 300), 300) << "la mano de Ana recibe";
+  EXPECT_GT(Amarillos(sale, x7 - 4, 519, 48, 81), 300);
+  EXPECT_EQ(Amarillos(sale, x1 - 4, 519, 48, 81), 0);
+  EXPECT_GT(Amarillos(noCabe, x1 - 4, 519, 48, 81), 300);
+  EXPECT_GT(Amarillos(flechas, x2 - 4, 509, 48, 30), 100) << "la marca sube con la ficha";
+  // La señal de encima: un círculo verde si cabe, un cuadro rojo si no.
+  EXPECT_EQ(sale.Pixel(x7 + 20, 503), ColorRGB(30, 150, 50)) << std::hex << sale.Pixel(x7 + 20, 503);
+  EXPECT_EQ(noCabe.Pixel(x1 + 20, 503), ColorRGB(200, 24, 24)) << std::hex << noCabe.Pixel(x1 + 20, 503);
+
+  // Lo que se dijo: las flechas del triángulo, la ficha que va y vuelve y,
+  // de la partida, cada turno, jugada, pase, caja y el tanteo.
+  const std::vector<std::string> dichos = Frases(r, "dichos.txt");
+  ASSERT_GE(dichos.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(dichos.begin(), dichos.begin() + 6),
+            (std::vector<std::string>{"Blanco doble", "Uno blanco", "Uno doble", "El uno doble para Ana",
+                                      "Uno doble", "Blanco doble"}));
+  const std::vector<std::string> partida = {
+      "Comienza la Partida. Sale el jugador que tiene el seis doble. Sale Dolores. Botón Salir",
+      "Le toca a Dolores",
+      "Tres uno, no cabe",
+      "Cuatro blanco, no cabe",
+      "Cuatro uno, no cabe",
+      "Cuatro doble, no cabe",
+      "Cinco cuatro, no cabe",
+      "Seis cuatro, no cabe",
+      "Seis doble, cabe",
+      "Dolores sale con el seis doble",
+      "Ana pone el seis dos a la izquierda",
+      "Bartolome pone el seis cinco a la derecha",
+      "Maximilia pone el cinco doble a la derecha",
+      "Le toca a Dolores",
+      "Tres uno, no cabe",
+      "Cuatro blanco, no cabe",
+      "Cuatro uno, no cabe",
+      "Cuatro doble, no cabe",
+      "Cinco cuatro, cabe",
+      "Dolores pone el cinco cuatro a la derecha",
+      "Ana pone el dos doble a la izquierda",
+      "Bartolome pasa",
+      "Maximilia pone el dos blanco a la izquierda",
+      "Le toca a Dolores",
+      "Tres uno, no cabe",
+      "Cuatro blanco, cabe",
+      "Cabe por los dos lados: flecha derecha o izquierda",
+      "Dolores pone el cuatro blanco a la izquierda",
+      "Ana pone el cuatro dos a la izquierda",
+      "Bartolome pasa",
+      "Maximilia pone el tres dos a la izquierda",
+      "Le toca a Dolores",
+      "Tres uno, cabe",
+      "Dolores pone el tres uno a la izquierda",
+      "Ana pone el dos uno a la izquierda",
+      "Bartolome pasa",
+      "Maximilia pone el cinco dos a la izquierda",
+      "Le toca a Dolores",
+      "Cuatro uno, cabe",
+      "Dolores pone el cuatro uno a la derecha",
+      "Ana pone el cinco blanco a la izquierda",
+      "Bartolome pone el uno doble a la derecha",
+      "Maximilia pone el uno blanco a la derecha",
+      "Le toca a Dolores",
+      "Dolores pasa",
+      "Ana pone el blanco doble a la derecha",
+      "Bartolome pone el tres blanco a la derecha",
+      "Maximilia pone el tres doble a la derecha",
+      "Le toca a Dolores",
+      "Dolores pasa",
+      "Ana pone el cuatro tres a la derecha",
+      "Dominó de Ana",
+      "Final de la Mano. Puntos: 54, Decenas: 6. Han ganado la mano Ana y Maximilia. (Pulse el botón Cancelar si desea retroceder). Botones Aceptar y Cancelar",
+      "Tanteo: Bartolome y Dolores 0, Ana y Maximilia 6",
+      "Final de Partida. Han ganado la partida Ana y Maximilia. Botón Salir",
+      "Histórico de partidas jugadas. ¿Se actualiza el Histórico de partidas? Botones Aceptar y Cancelar"};
+  EXPECT_EQ(Desde(dichos, "Comienza la Partida"), partida);
+}
+
+// Una mano que se cierra, con pases de todos: lo que se dice de principio a
+// fin.
+TEST(Teclado, ManoCerradaDicha) {
+  const std::vector<int> reparto = {4, 2, 2, 2, 2, 2, 4, 4, 3, 1, 2, 1, 1, 1,
+                                    2, 1, 3, 3, 4, 1, 1, 3, 3, 4, 4, 4, 3, 3};
+  const std::string g = "espera 2043\n" + Tecla("32", 1500) + Reparte(reparto) + "espera 1500\n" +
+                        Intro + Pone(4) + Pone(3) + Pasa + Pasa + Pone(3) + Pone(1) + Pasa + Intro +
+                        Intro + Intro + Intro + Intro + "vuelca final.json\ndichos dichos.txt\n";
+  ASSERT_TRUE(SinRaton(g));
+  const Ejecucion r = Juega("teclado_cierre", g);
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  EXPECT_EQ(Valor(r.Lee("final.json"), "PartidaPendiente"), "false");
+  const std::vector<std::string> partida = {
+      "Comienza la Partida. Sale el jugador que tiene el seis doble. Sale Maximilia. Botón Salir",
+      "Maximilia sale con el seis doble",
+      "Le toca a Dolores",
+      "Blanco doble, no cabe",
+      "Tres blanco, no cabe",
+      "Tres uno, no cabe",
+      "Cinco tres, no cabe",
+      "Seis dos, cabe",
+      "Dolores pone el seis dos a la izquierda",
+      "Ana pone el cuatro dos a la izquierda",
+      "Bartolome pone el cuatro doble a la izquierda",
+      "Maximilia pone el seis cinco a la derecha",
+      "Le toca a Dolores",
+      "Blanco doble, no cabe",
+      "Tres blanco, no cabe",
+      "Tres uno, no cabe",
+      "Cinco tres, cabe",
+      "Dolores pone el cinco tres a la derecha",
+      "Ana pone el cinco cuatro a la izquierda",
+      "Bartolome pasa",
+      "Maximilia pone el tres dos a la derecha",
+      "Le toca a Dolores",
+      "Dolores pasa",
+      "Ana pone el cinco doble a la izquierda",
+      "Bartolome pone el dos uno a la derecha",
+      "Maximilia pone el cinco uno a la derecha",
+      "Le toca a Dolores",
+      "Dolores pasa",
+      "Ana pone el cinco blanco a la izquierda",
+      "Bartolome pone el uno blanco a la izquierda",
+      "Maximilia pone el seis uno a la izquierda",
+      "Le toca a Dolores",
+      "Blanco doble, no cabe",
+      "Tres blanco, no cabe",
+      "Tres uno, no cabe",
+      "Seis tres, cabe",
+      "Dolores pone el seis tres a la izquierda",
+      "Ana pone el tres doble a la izquierda",
+      "Bartolome pasa",
+      "Maximilia pone el cinco dos a la derecha",
+      "Le toca a Dolores",
+      "Blanco doble, no cabe",
+      "Tres blanco, cabe",
+      "Dolores pone el tres blanco a la izquierda",
+      "Ana pasa",
+      "Bartolome pone el dos blanco a la izquierda",
+      "Maximilia pasa",
+      "Le toca a Dolores",
+      "Dolores pasa",
+      "Ana pasa",
+      "Bartolome pone el dos doble a la derecha",
+      "Mano cerrada",
+      "Cierre. Bartolome y Dolores: 20. Ana y Maximilia: 18. (Pulse el botón Cancelar si desea retroceder). Botones Aceptar y Cancelar",
+      "Final de la Mano. Puntos: 38, Decenas: 4. Han ganado la mano Ana y Maximilia. (Pulse el botón Cancelar si desea retroceder). Botones Aceptar y Cancelar",
+      "Tanteo: Bartolome y Dolores 0, Ana y Maximilia 4",
+      "Final de Partida. Han ganado la partida Ana y Maximilia. Botón Salir",
+      "Histórico de partidas jugadas. ¿Se actualiza el Histórico de partidas? Botones Aceptar y Cancelar"};
+  EXPECT_EQ(Desde(Frases(r, "dichos.txt"), "Comienza la Partida"), partida);
+}
+
+// Sin servicio de voz, la opción lo dice una vez al empezar y la partida es
+// la misma, jugada a jugada.
+TEST(Teclado, SinVozLoDiceUnaVezYNadaMasCambia) {
+  const std::string g = PartidaDomino("vuelca aviso.json\ntecla 13\n");
+  const Ejecucion sin = Juega("teclado_sin_voz", g, true);
+  ASSERT_EQ(sin.estado, 0) << sin.Lee("salida.txt");
+  const std::string aviso = sin.Lee("aviso.json");
+  EXPECT_NE(aviso.find("\"Tex_Titulo\":\"Lectura en voz alta\""), std::string::npos) << aviso;
+  EXPECT_TRUE(Frases(sin, "dichos.txt").empty());
+  const Ejecucion con = Juega("teclado_con_voz", PartidaDomino());
+  ASSERT_EQ(con.estado, 0) << con.Lee("salida.txt");
+  EXPECT_EQ(Partida(sin.Lee("final.json")), Partida(con.Lee("final.json")));
+  EXPECT_EQ(Valor(sin.Lee("pase.json"), "Jugadas"), Valor(con.Lee("pase.json"), "Jugadas"));
+}
+
+}  // namespace
