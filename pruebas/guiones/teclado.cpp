@@ -320,3 +320,55 @@ TEST(Teclado, SinVozLoDiceUnaVezYNadaMasCambia) {
 }
 
 }  // namespace
+
+namespace {
+
+// En grises, como lo ve quien no distingue colores: la mano sobre una ficha
+// que cabe y sobre una que no, y la marca de la ficha elegida que cabe y la
+// que no. La hoja queda en capturas/teclado_gris.png para mirarla.
+TEST(Teclado, EnGrisSeDistingueLoQueCabe) {
+  // Segundo turno: extremos 4 y 5; el hueco 3 (4-2) casa, el 1 (2-1) no.
+  const std::string g = Inicio(2148) + Ficha(7) + "mueve 356 561\nespera 200\ncaptura verde.png\n" +
+                        "mueve 268 561\nespera 200\ncaptura roja.png\nmueve 400 300\nespera 200\n" +
+                        Tecla("Inicio") + "captura no_cabe.png\n" + Tecla("Derecha") +
+                        Tecla("Derecha") + "captura cabe.png\n";
+  Sesion s("teclado_gris", g, Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  auto gris = [](Color c) {
+    const int v = (299 * ((c >> 16) & 255) + 587 * ((c >> 8) & 255) + 114 * (c & 255)) / 1000;
+    return ColorRGB(v, v, v);
+  };
+  // Cada recorte de 100 × 110, de la fila de arriba de la mano hacia abajo.
+  struct Recorte {
+    const char* captura;
+    int x;
+  };
+  const Recorte recortes[] = {{"verde.png", 306}, {"roja.png", 218}, {"no_cabe.png", 218}, {"cabe.png", 306}};
+  Superficie hoja(4 * 104, 110, ColorRGB(255, 255, 255));
+  Superficie grises[4];
+  for (int i = 0; i < 4; ++i) {
+    const Superficie c = Captura(s.r(), recortes[i].captura);
+    grises[i] = Superficie(100, 110);
+    for (int y = 0; y < 110; ++y)
+      for (int x = 0; x < 100; ++x) grises[i].PonPixel(x, y, gris(c.Pixel(recortes[i].x + x, 490 + y)));
+    hoja.Copia(i * 104, 0, 100, 110, grises[i], 0, 0);
+  }
+  fs::create_directories(fs::path(ZEL_BINARIOS) / "capturas");
+  ASSERT_TRUE(hoja.GuardaPng((fs::path(ZEL_BINARIOS) / "capturas" / "teclado_gris.png").string()));
+  // Cada par difiere en grises mucho más que lo que separa a la ficha de
+  // debajo (las dos manos sobre la misma zona relativa de su ficha).
+  auto distintos = [&](int a, int b, int x0, int y0, int w, int h) {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x)
+        n += std::abs(static_cast<int>(grises[a].Pixel(x, y) & 255) -
+                      static_cast<int>(grises[b].Pixel(x, y) & 255)) > 60;
+    return n;
+  };
+  // La señal de prohibido, abajo a la derecha del puntero (su punta en 50, 71).
+  EXPECT_GT(distintos(0, 1, 50 + 12, 71 + 12, 20, 20), 40) << "las manos";
+  // Sobre la ficha elegida: el círculo con la marca o el cuadro con el aspa.
+  EXPECT_GT(distintos(2, 3, 32, 10, 36, 18), 60) << "las señales";
+}
+
+}  // namespace
