@@ -265,6 +265,20 @@ void CargaOpciones() {
   }
 }
 
+int EscalaGuardada(const std::string& carpeta) {
+  const RegistroJuego antes = Juego;
+  Juego.DirPrograma = carpeta;
+  std::string contenido;
+  int escala = 0;
+  if (!carpeta.empty() && LeeFichero(contenido) == 0) {
+    InterpretaOpciones(contenido);
+    escala = Juego.EscalaMesa;
+  }
+  Juego = antes;
+  Desconocidas.clear();
+  return escala >= 10 ? escala : 0;
+}
+
 void GuardaOpciones() {
   const std::string texto = TextoOpciones();
   if (texto == Grabado || !CarpetaPropia(Carpeta())) return;

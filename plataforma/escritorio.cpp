@@ -34,7 +34,10 @@ void PonIcono(SDL_Window* w) {
   SDL_FreeSurface(s);
 }
 
-double EscalaForzada() { return std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA"))); }
+double EscalaForzada() {
+  const double variable = std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA")));
+  return variable > 0 ? variable : EscalaPreferida();
+}
 
 MotorEscritorio::MotorEscritorio() {
   ToleraDespertarPerdido();

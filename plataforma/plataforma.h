@@ -501,6 +501,11 @@ enum class ModoPantalla { Lienzo, VentanasPropias };
 // un mensaje que nombra la línea y estado 2. 'costeLienzo' dice cuánto
 // estorba a quien dibuja un lienzo de ancho × alto (0 nada): la escala que
 // se elige sola lo evita si puede.
+// La escala del lienzo en la pantalla que se ha elegido en el juego (de 1 a
+// 8; 0 o fuera de ahí, la que se elige sola). ZELORINA_ESCALA manda sobre
+// ella. Vale para el lienzo que se elija después: antes de IniciaPlataforma.
+void PonEscalaPreferida(double escala);
+double EscalaPreferida();
 void IniciaPlataforma(ModoPantalla modo = ModoPantalla::Lienzo,
                       std::function<double(int ancho, int alto)> costeLienzo = {});
 void TerminaPlataforma();

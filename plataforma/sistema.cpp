@@ -98,6 +98,13 @@ void CompruebaEscala() {
 
 }  // namespace
 
+namespace {
+double escalaPreferida = 0;
+}  // namespace
+
+void PonEscalaPreferida(double escala) { escalaPreferida = escala >= 1 && escala <= 8 ? escala : 0; }
+double EscalaPreferida() { return escalaPreferida; }
+
 void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLienzo) {
   Estado& e = E();
   if (e.iniciada) return;

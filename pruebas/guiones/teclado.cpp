@@ -372,3 +372,52 @@ TEST(Teclado, EnGrisSeDistingueLoQueCabe) {
 }
 
 }  // namespace
+
+namespace {
+
+// La ventana de personalización con el teclado (F4, tabulador y espacio):
+// dice el control con el foco y su valor, y cada valor que cambia; la escala
+// de la mesa va al segundo fichero de ajustes.
+TEST(Teclado, PersonalizarDiceElFocoYGuardaLaEscala) {
+  std::string g = "espera 500\n" + Tecla("F4", 500) + Tecla("9") + Tecla("9") + Tecla("9") +
+                  Tecla("MayTab") + Tecla("32", 500);
+  for (int i = 0; i < 8; ++i) g += Tecla("MayTab");
+  g += Tecla("13", 500) + Tecla("9") + Tecla("9") + Tecla("32", 500) + "captura acceso.png\n" +
+       Tecla("9") + Tecla("13", 500);
+  for (int i = 0; i < 5; ++i) g += Tecla("9");
+  g += Tecla("13", 500) + "dichos dichos.txt\n";
+  const Ejecucion r = Juega("teclado_personal", g);
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  EXPECT_EQ(Frases(r, "dichos.txt"),
+            (std::vector<std::string>{
+                "Personalizar la aplicación. Nombre del jugador 1: Ana",
+                "Nivel de juego de Ana: 5",
+                "Fichas del jugador de Ana: Ocultas",
+                "Tipo de juego de Ana: Automático",
+                "Fichas del jugador de Ana: Ocultas",
+                "Fichas del jugador de Ana: Visibles",
+                "Nivel de juego de Ana: 5",
+                "Nombre del jugador 1: Ana",
+                "Salir, botón",
+                "Ayuda de los controles, botón",
+                "Normas de juego, botón",
+                "Juego limpio, botón",
+                "Velocidad de juego: 10",
+                "Accesibilidad, botón",
+                "Accesibilidad",
+                "Lectura en voz alta: Activada",
+                "Escala de la mesa: Automática",
+                "Escala de la mesa: 1",
+                "Salir de la accesibilidad, botón",
+                "Accesibilidad, botón",
+                "Velocidad de juego: 10",
+                "Juego limpio, botón",
+                "Normas de juego, botón",
+                "Ayuda de los controles, botón",
+                "Salir, botón",
+            }));
+  EXPECT_NE(r.Lee("ZELOR31.OPC").find("EscalaMesa=10\n"), std::string::npos) << r.Lee("ZELOR31.OPC");
+  EXPECT_NE(r.Lee("ZELOR31.OPC").find("LecturaVoz=1\n"), std::string::npos);
+}
+
+}  // namespace
