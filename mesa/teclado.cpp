@@ -28,6 +28,7 @@ const Color Amarillo = ColorRGB(255, 214, 0);
 struct Pintada {
   bool visible = false;
   int x = 0, y = 0, w = 0, h = 0, senal = 0;
+  int sx = 0, sy = 0;  // la esquina de la señal
   bool operator==(const Pintada&) const = default;
 };
 Pintada foco, focoMano;
@@ -36,8 +37,14 @@ Pintada foco, focoMano;
 constexpr int Margen = 4;
 constexpr int LadoSenal = 18;
 
-// Dónde va la señal de la ficha: del lado de la mesa, pegada a la marca.
-void SitioSenal(int p, int x, int y, int w, int h, int& sx, int& sy) {
+// Dónde va la señal de la ficha: del lado de la mesa, pegada a la marca, o
+// encima del rótulo del tutor que juega limpio si lo tiene.
+void SitioSenal(int p, int s, int x, int y, int w, int h, int& sx, int& sy) {
+  const CajaDibujo& rotulo = LaMesa().Pic_Consejo[s];
+  if (p == 4 && rotulo.Visible) {
+    sx = x + (w - LadoSenal) / 2, sy = rotulo.Y - 1 - LadoSenal;
+    return;
+  }
   switch (p) {
     case 1: sx = x + w + Margen + 1, sy = y + (h - LadoSenal) / 2; break;
     case 2: sx = x + (w - LadoSenal) / 2, sy = y + h + Margen + 1; break;
@@ -48,7 +55,7 @@ void SitioSenal(int p, int x, int y, int w, int h, int& sx, int& sy) {
 
 // La marca: un marco negro, amarillo y negro alrededor de (x, y, w, h) y,
 // con 'senal' (1 cabe, 2 no cabe), su señal junto a él.
-void Pinta(CajaImagen& c, Pintada& antes, const Pintada& nueva, int p) {
+void Pinta(CajaImagen& c, Pintada& antes, const Pintada& nueva) {
   if (nueva == antes) return;
   antes = nueva;
   if (!nueva.visible) {
@@ -57,9 +64,8 @@ void Pinta(CajaImagen& c, Pintada& antes, const Pintada& nueva, int p) {
   }
   int x0 = nueva.x - Margen, y0 = nueva.y - Margen;
   int x1 = nueva.x + nueva.w + Margen, y1 = nueva.y + nueva.h + Margen;
-  int sx = 0, sy = 0;
+  const int sx = nueva.sx, sy = nueva.sy;
   if (nueva.senal) {
-    SitioSenal(p, nueva.x, nueva.y, nueva.w, nueva.h, sx, sy);
     x0 = std::min(x0, sx), y0 = std::min(y0, sy);
     x1 = std::max(x1, sx + LadoSenal), y1 = std::max(y1, sy + LadoSenal);
   }
@@ -74,9 +80,10 @@ void Pinta(CajaImagen& c, Pintada& antes, const Pintada& nueva, int p) {
     const Mesa& m = LaMesa();
     s.Copia(sx - x0, sy - y0, LadoSenal, LadoSenal, nueva.senal == 1 ? m.Pic_Cabe : m.Pic_NoCabe, 0, 0);
   }
+  // En su sitio entre los controles: debajo de los avisos, los rótulos del
+  // tutor y la ficha que viaja.
   c.Mueve(x0, y0, s.Ancho(), s.Alto());
   c.Muestra();
-  c.TraeAlFrente();
 }
 
 // La ficha elegida se ve marcada mientras la mano espera a la persona, y
@@ -223,6 +230,7 @@ void ColocaMarcaTeclado() {
     f.visible = true;
     RectanguloFicha(p, s, f.x, f.y, f.w, f.h);
     f.senal = FichaJugable(p, s) || J.JugadaManual ? 1 : 2;
+    SitioSenal(p, s, f.x, f.y, f.w, f.h, f.sx, f.sy);
   } else if (J.MarcaTeclado && J.RepartoManual) {
     AjustaCeldaTeclado();
     if (J.ManoTeclado < 1 || J.ManoTeclado > 4) AjustaManoReparto();
@@ -240,8 +248,8 @@ void ColocaMarcaTeclado() {
     fm.visible = true;
     fm.x = J.PosX, fm.y = J.PosY, fm.w = J.ZonaAncho, fm.h = J.ZonaAlto;
   }
-  Pinta(m.Ima_Foco, foco, f, p);
-  Pinta(m.Ima_FocoMano, focoMano, fm, p);
+  Pinta(m.Ima_Foco, foco, f);
+  Pinta(m.Ima_FocoMano, focoMano, fm);
 }
 
 void ConectaTeclado(Mesa& m) { m.AlTeclaEspecial = AlTeclaEspecial; }
