@@ -47,8 +47,7 @@ std::vector<Opcion> Tabla() {
 const char* const Cabecera =
     "# Ajustes de ZELORINA que no van en ZELOR31.INI, una línea por ajuste: Clave=valor.\n"
     "# ClaseJugador1 a ClaseJugador4 y ClaseTutor: 1 ve todas las fichas, 2 juega limpio.\n"
-    "# LecturaVoz: 1 lee la partida en voz alta, 2 no.\n"
-    "# EscalaMesa: la escala de la mesa en la pantalla, en décimas (10 a 80); 0 la elige sola.\n";
+    "# LecturaVoz: 1 en voz alta, 2 no. EscalaMesa: en décimas, 0 sola.\n";
 
 // Lo que se leyó o grabó por última vez: si no cambia, no se graba.
 std::string Grabado;

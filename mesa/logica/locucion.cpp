@@ -127,7 +127,7 @@ std::string FraseMensaje(const std::string& titulo, const std::string& texto, in
   std::size_t i = 0;
   // Un renglón que acaba en blanco sigue en el siguiente («Han ganado la
   // partida », y los nombres debajo).
-  bool sigue = false;
+  int sigue = 0;
   while (i <= texto.size()) {
     std::size_t fin = texto.find('\n', i);
     if (fin == std::string::npos) fin = texto.size();
@@ -153,10 +153,14 @@ std::string FraseMensaje(const std::string& titulo, const std::string& texto, in
     if (limpia.empty()) continue;
     const char ultimo = frase.empty() ? '.' : frase.back();
     const bool cierra = ultimo == '.' || ultimo == ':' || ultimo == '?' || ultimo == '!';
-    frase += cierra || sigue ? " " : ". ";
+    frase += sigue == 2 ? ", " : cierra || sigue == 1 ? " " : ". ";
     frase += limpia;
+    // Acabado en un blanco, el renglón sigue en el siguiente; en un hueco
+    // ancho, el siguiente es otro dato de la misma lista.
     std::size_t u = linea.find_last_not_of('\r');
-    sigue = u != std::string::npos && linea[u] == ' ';
+    std::size_t finales = 0;
+    while (u != std::string::npos && finales <= u && linea[u - finales] == ' ') ++finales;
+    sigue = finales >= 3 ? 2 : finales > 0 ? 1 : 0;
   }
   const char ultimo = frase.empty() ? '.' : frase.back();
   if (ultimo != '.' && ultimo != '?' && ultimo != '!') frase += ".";

@@ -113,6 +113,9 @@ std::string PartidaDomino(const std::string& alEmpezar = {}) {
   g += Intro + Pone(6, "captura no_cabe.png\n", "captura sale.png\n") + Pone(4);
   // El cuatro blanco casa con los dos extremos: las flechas esperan, y la
   // izquierda del teclado elige la de la mesa.
+  // La marca sigue bajo una caja de mensajes (la del «+») y tras cerrarla.
+  g += Tecla("Fin") + Tecla("43", 500) + "captura caja.png\n" + Tecla("13", 500) +
+       "captura tras_caja.png\n";
   g += Pone(1) + "captura flechas.png\nvuelca flechas.json\n" + Tecla("Izquierda", 1500);
   g += Pone(0) + Pone(0) + "vuelca pase.json\ncaptura pase.png\n" + Pasa + Pasa;
   // Final de la mano, Continuar, final de la partida y el histórico.
@@ -160,6 +163,10 @@ TEST(Teclado, PartidaEnteraSinRaton) {
   EXPECT_EQ(Amarillos(sale, x1 - 4, 519, 48, 81), 0);
   EXPECT_GT(Amarillos(noCabe, x1 - 4, 519, 48, 81), 300);
   EXPECT_GT(Amarillos(flechas, x2 - 4, 509, 48, 30), 100) << "la marca sube con la ficha";
+  // Con la caja encima y después, en la última ficha (la del hueco 6).
+  const int x5 = 246 + 44 * 5 + 4;
+  for (const char* c : {"caja.png", "tras_caja.png"})
+    EXPECT_GT(Amarillos(Captura(r, c), x5 - 4, 519, 48, 81), 300) << c;
   // La señal de encima: un círculo verde si cabe, un cuadro rojo si no.
   EXPECT_EQ(sale.Pixel(x7 + 20, 503), ColorRGB(30, 150, 50)) << std::hex << sale.Pixel(x7 + 20, 503);
   EXPECT_EQ(noCabe.Pixel(x1 + 20, 503), ColorRGB(200, 24, 24)) << std::hex << noCabe.Pixel(x1 + 20, 503);
@@ -196,6 +203,8 @@ TEST(Teclado, PartidaEnteraSinRaton) {
       "Bartolome pasa",
       "Maximilia pone el dos blanco a la izquierda",
       "Le toca a Dolores",
+      "Seis cuatro, cabe",
+      "Totalizador de tantos y fichas no puestas. Suma de tantos puestos en la mesa: 56. Suma de tantos que quedan por poner: 112. Fichas pendientes de colocar: 0/ 0, 1/ 0, 1/ 1, 2/ 1, 3/ 0, 3/ 1, 3/ 2, 3/ 3, 4/ 0, 4/ 1, 4/ 2, 4/ 3, 4/ 4, 5/ 0, 5/ 1, 5/ 2, 5/ 3, 6/ 0, 6/ 1, 6/ 3, 6/ 4. Botón Salir",
       "Tres uno, no cabe",
       "Cuatro blanco, cabe",
       "Cabe por los dos lados: flecha derecha o izquierda",

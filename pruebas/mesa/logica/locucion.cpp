@@ -79,6 +79,10 @@ TEST(Locucion, CajasDeMensajes) {
        "\r\nSuma de tantos puestos en la mesa :  12\r\n\r\n       6/ 0    6/ 1   \r\n", 1,
        "Totalizador de tantos y fichas no puestas. Suma de tantos puestos en la mesa: 12. 6/ 0, "
        "6/ 1. Botón Salir"},
+      {"Totalizador de tantos y fichas no puestas",
+       "Fichas pendientes de colocar:\r\n       0/ 0   \r\n       1/ 0    1/ 1   \r\n", 1,
+       "Totalizador de tantos y fichas no puestas. Fichas pendientes de colocar: 0/ 0, 1/ 0, 1/ 1. "
+       "Botón Salir"},
   };
   for (const Caso& c : casos) EXPECT_EQ(FraseMensaje(c.titulo, c.texto, c.tipo), c.frase) << c.titulo;
 }
