@@ -117,7 +117,11 @@ std::string PartidaDomino(const std::string& alEmpezar = {}) {
   g += Tecla("Fin") + Tecla("43", 500) + "captura caja.png\n" + Tecla("13", 500) +
        "captura tras_caja.png\n";
   g += Pone(1) + "captura flechas.png\nvuelca flechas.json\n" + Tecla("Izquierda", 1500);
-  g += Pone(0) + Pone(0) + "vuelca pase.json\ncaptura pase.png\n" + Pasa + Pasa;
+  // Sin ficha que poner: F5 dice la mano, F2 pide consejo (el pase), F3 abre
+  // el marcador, AvPág su histórico y F3 cierra uno y otro; luego pasa.
+  g += Pone(0) + Pone(0) + "vuelca pase.json\ncaptura pase.png\n" + Tecla("F5") + Tecla("F2", 1500) +
+       Tecla("F3", 500) + "vuelca marcador.json\n" + Tecla("AvPag", 500) + "vuelca historico.json\n" +
+       Tecla("F3", 500) + Tecla("F3", 500) + "vuelca cerrados.json\n" + Pasa + Pasa;
   // Final de la mano, Continuar, final de la partida y el histórico.
   g += Intro + Intro + Intro + Intro + "vuelca final.json\ndichos dichos.txt\n";
   return g;
@@ -151,6 +155,9 @@ TEST(Teclado, PartidaEnteraSinRaton) {
   const std::string jugadas = Valor(r.Lee("pase.json"), "Jugadas");
   EXPECT_NE(jugadas.find("[4,0,4,2,"), std::string::npos) << "el cuatro blanco, por la izquierda: " << jugadas;
   EXPECT_EQ(Valor(fin, "TotalPareja2"), "6");
+  EXPECT_EQ(Valor(r.Lee("marcador.json"), "Modal"), "\"MARCADOR\"");
+  EXPECT_EQ(Valor(r.Lee("historico.json"), "Modal"), "\"Historic\"");
+  EXPECT_EQ(Valor(r.Lee("cerrados.json"), "Modal"), "\"\"");
 
   // La marca se ve donde debe: en la celda elegida y en la mano que recibe,
   // sobre la ficha elegida (que cabe o no) y sobre la que espera a las
@@ -225,6 +232,8 @@ TEST(Teclado, PartidaEnteraSinRaton) {
       "Bartolome pone el uno doble a la derecha",
       "Maximilia pone el uno blanco a la derecha",
       "Le toca a Dolores",
+      "Sus fichas: cuatro doble y seis cuatro. En la mesa, el blanco por los dos lados. No cabe ninguna",
+      "El tutor pasaría",
       "Dolores pasa",
       "Ana pone el blanco doble a la derecha",
       "Bartolome pone el tres blanco a la derecha",
