@@ -159,7 +159,10 @@ void PresentacionMesa::OcultaGrabadora() {
   ::Refresca();
 }
 
-void PresentacionMesa::MuestraCajaSalidor() { ::MuestraCajaSalidor(); }
+void PresentacionMesa::MuestraCajaSalidor() {
+  ::MuestraCajaSalidor();
+  Di("Elija el jugador que va a salir, con las flechas izquierda y derecha y la flecha arriba");
+}
 void PresentacionMesa::BorraCajaSalidor() { ::BorraCajaSalidor(); }
 void PresentacionMesa::EnciendeGrabadora() { EnciendeGrabadoraMesa(); }
 

@@ -439,3 +439,34 @@ TEST(Teclado, PersonalizarDiceElFocoYGuardaLaEscala) {
 }
 
 }  // namespace
+
+namespace {
+
+// «Elegir en cada mano»: las flechas señalan la mano que sale (con su marca)
+// y la flecha arriba la elige.
+TEST(Teclado, ElSalidorSeEligeConLasFlechas) {
+  const std::string eligeSalidor =
+      "\"Ana\",\"Bartolome\",\"Maximiliano\",\"Dolores\",50,50,50,50,2,1,1,2,1,1,1,2,1,1,1,2,1,1,1,"
+      "1,1,1,1,4,1\r\n30,100,#FALSE#,-1,0,0\r\n";
+  const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / "teclado_salidor";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "ZELOR31.OPC") << "LecturaVoz=1\n";
+  const std::string g = "espera 2000\n" + Tecla("32", 3000) + Tecla("Derecha") + Tecla("Derecha") +
+                        "captura salidor.png\nvuelca antes.json\n" + Tecla("Arriba", 1500) +
+                        "vuelca despues.json\ndichos dichos.txt\n";
+  const Ejecucion r = EjecutaGuionEn(dir, g, "800x600", eligeSalidor);
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  EXPECT_EQ(Valor(r.Lee("antes.json"), "EsperaSalidor"), "true");
+  EXPECT_EQ(Num(r.Lee("despues.json"), "Salidor"), 2);
+  const std::vector<std::string> dichos = Frases(r, "dichos.txt");
+  ASSERT_GE(dichos.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(dichos.begin(), dichos.begin() + 3),
+            (std::vector<std::string>{
+                "Elija el jugador que va a salir, con las flechas izquierda y derecha y la flecha arriba",
+                "Sale Ana", "Sale Bartolome"}));
+  // La mano de arriba, marcada.
+  EXPECT_GT(Amarillos(Captura(r, "salidor.png"), 260, 0, 280, 50), 300);
+}
+
+}  // namespace
