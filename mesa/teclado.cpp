@@ -99,6 +99,9 @@ bool MarcaEnLaMano(int& p, int& s) {
     return s >= 1 && s <= 7;
   }
   s = J.FichaTeclado;
+  // La ficha que se arrastra para ordenar no está en su hueco (solo en el
+  // dibujo): la marca espera a que caiga.
+  if (J.ArrastreOrden && s == J.OrigenArrastre) return false;
   return J.EsperaTurno && J.EsperaContinuar && !J.JugadaManual && s >= 1 && s <= 7 &&
          J.Fichas[1][s][p] != SinPinta && J.Fichas[3][s][p] == 0;
 }
