@@ -6,6 +6,7 @@
 #include "core/presentacion.h"
 #include "core/reparto.h"
 #include "ia/eleccion.h"
+#include "mesa/logica/grabadora.h"
 #include "mesa/logica/jugadas.h"
 #include "mesa/logica/raton.h"
 
@@ -38,6 +39,8 @@ void PreparaPartidaNueva() {
   // partida nueva pedida antes de volver al resultado) no pasa a la nueva:
   // su primera mano acabaría al llegar a aquel número de jugada.
   Juego.RevisionFinal = false;
+  // Ni la grabadora encendida (pedida la partida nueva dentro de su marcha).
+  DejaGrabadora();
   SiembraAzarReloj();
 }
 
@@ -86,7 +89,7 @@ void BuclePartida() {
   for (;;) {
     Juego.JugadaA = Juego.JugadaB = Juego.JugadaLado = SinPinta;
     TurnoSiguiente();
-    AtiendeEventos();
+    AtiendeEventosDelBucle();
     AseguraJugadas(Juego.NumJugada > 39 ? std::max<int>(80, Juego.NumJugada) : 40);
     Pres->PonCursorMesa(PunteroMesa::Flecha);
     Pres->SenalaTurno();

@@ -81,7 +81,7 @@ bool RepartoManualMesa() {
   while (!ManosCompletas()) {
     if (J.SistemaReparto == 1) return false;
     Pres->EsperaEventos();
-    AtiendeEventos();
+    AtiendeEventosDelBucle();
   }
   J.RepartoManual = false;
   for (int i = 1; i <= 4; ++i)

@@ -137,8 +137,14 @@ void Mensaje(const std::string& titulo, const std::string& texto, int lineas,
   if (abierta) abierta->Cierra();
   auto caja = std::make_unique<CajaMensajes>(titulo, texto, lineas, tipo);
   abierta = caja.get();
+  // También si la espera sale por una excepción: la caja muere con ella.
+  struct Olvida {
+    CajaMensajes* caja;
+    ~Olvida() {
+      if (abierta == caja) abierta = nullptr;
+    }
+  } olvida{caja.get()};
   caja->MuestraModal();
-  if (abierta == caja.get()) abierta = nullptr;
   Pres->PunteroTrasDialogo();
 }
 

@@ -233,6 +233,20 @@ void RestauraPartida() {
     OcultaContinuar();
 }
 
+void DejaGrabadora() {
+  J.RetrocesoAuto = J.AvanceAuto = false;
+  if (!J.ListaGrabadoraVisible) return;
+  VistaGrabadora& v = *VistaGrab;
+  J.ListaGrabadoraVisible = false;
+  J.GrabadoraOcupada = false;
+  J.ZonaGrabadoraActiva = 0;
+  J.LineaGrabadora = -1;
+  v.PintaTecla(TeclaEncendido, false);
+  v.MuestraLista(false);
+  v.BotonesGrabadora(false);
+  v.CursorPanel(0);
+}
+
 int MueveEnGrabadora(int x, int y) {
   int tecla = TeclaEn(x, y);
   J.ZonaGrabadora = TeclaPuedeActuar(tecla) ? 1 : 0;
@@ -261,10 +275,11 @@ void PasosAutomaticos(int tecla, bool& bandera, bool (*sigue)(), void (*paso)())
     v.PintaTecla(tecla, true);
     Sonido(6);
     bandera = true;
+    // Una partida nueva pedida dentro también la para.
     while (sigue() && bandera) {
       paso();
       v.Pausa(45);
-      AtiendeEventos();
+      if (!AtiendeEventos()) break;
     }
     v.PintaTecla(tecla, false);
     Sonido(7);
