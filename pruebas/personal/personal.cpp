@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -34,7 +35,11 @@ struct PresentacionAnota : Presentacion {
     }
   }
   void ProcesaEventos() override { ::ProcesaEventos(); }
-  void DibujaMano(int p) override { llamadas.push_back("DibujaMano " + std::to_string(p)); }
+  std::function<void(int)> alDibujarMano;
+  void DibujaMano(int p) override {
+    llamadas.push_back("DibujaMano " + std::to_string(p));
+    if (alDibujarMano) alDibujarMano(p);
+  }
   void DibujaNombres() override { llamadas.push_back("DibujaNombres"); }
   void DibujaBotones() override { llamadas.push_back("DibujaBotones"); }
   void MuestraContinuar(const std::string& t) override { llamadas.push_back("Continuar " + t); }
@@ -654,16 +659,16 @@ TEST_F(PersonalPrueba, ModoDeAyudaAbreElTemaDelControlPulsado) {
   AbreTemaPersonal = [](int t) { AbreAyuda("ZELOR31.HLP", 1, t); };
 }
 
-// El valor avanza antes del sonido de la tecla al bajar: apagar el sonido no
-// suena nada y encenderlo solo suena la subida. Cada sonido atiende los
-// eventos, y un temporizador anota entonces lo que suena.
+// El valor nuevo se pone antes del sonido de la tecla al bajar: apagar el
+// sonido no suena nada y encenderlo suena la bajada y la subida. Cada sonido
+// atiende los eventos, y un temporizador anota entonces lo que suena.
 TEST_F(PersonalPrueba, ElSelectorDeSonidoSuenaSegunElValorNuevo) {
   auto datos = [](int n) -> const void* { return BuscaRecurso("ZEP_SOUND", std::to_string(n))->Datos; };
   struct Caso {
     int antes, despues;
     std::vector<const void*> sonidos;
   };
-  for (const Caso& c : {Caso{1, 2, {}}, Caso{2, 1, {datos(7)}}}) {
+  for (const Caso& c : {Caso{1, 2, {}}, Caso{2, 1, {datos(6), datos(7)}}}) {
     SCOPED_TRACE(c.antes);
     Juego.Sonido = 1;
     TocaSonido(9);
@@ -679,6 +684,49 @@ TEST_F(PersonalPrueba, ElSelectorDeSonidoSuenaSegunElValorNuevo) {
     Pulsa(4);
     EXPECT_EQ(Juego.Sonido, c.despues);
     EXPECT_EQ(oidos, c.sonidos);
+  }
+  Juego.Sonido = 2;
+}
+
+// Intro pulsado muy seguido sobre «Fichas del jugador», con sonido: las
+// pulsaciones que llegan dentro de los sonidos de la anterior esperan a que
+// acabe. Cada una cambia el valor una vez, el registro no lleva nunca un
+// valor fuera de las opciones y la mano de la mesa enseña siempre el que
+// lleva.
+TEST_F(PersonalPrueba, PulsacionesSeguidasActuanUnaVezCadaUna) {
+  for (int pulsaciones : {2, 3, 5}) {
+    SCOPED_TRACE(pulsaciones);
+    Juego.PartidaPendiente = true;
+    Juego.TipoJuego[1] = 1;
+    Juego.FichasJugador[1] = 1;
+    Juego.Sonido = 1;
+    Abre();
+    v->Foco = &v->Selector(21);
+    std::vector<int> dibujadas{1};  // el valor de cada DibujaMano 1
+    pres.alDibujarMano = [&](int p) {
+      if (p == 1) dibujadas.push_back(Juego.FichasJugador[1]);
+    };
+    std::set<int> vistos;
+    int malDibujada = 0, quedan = pulsaciones - 1;
+    Temporizador persona;
+    persona.Intervalo = 1;
+    persona.Activo = true;
+    persona.AlVencer = [&] {
+      vistos.insert(Juego.FichasJugador[1]);
+      if (dibujadas.back() != Juego.FichasJugador[1]) ++malDibujada;
+      if (quedan > 0) {
+        --quedan;
+        v->AlTecla(13);
+      }
+    };
+    v->AlTecla(13);
+    persona.Activo = false;
+    EXPECT_EQ(quedan, 0);
+    EXPECT_EQ(Juego.FichasJugador[1], pulsaciones % 2 ? 2 : 1);
+    EXPECT_EQ(vistos, (std::set<int>{1, 2}));
+    EXPECT_EQ(malDibujada, 0);
+    EXPECT_EQ(dibujadas.size(), static_cast<std::size_t>(pulsaciones + 1));
+    pres.alDibujarMano = nullptr;
   }
   Juego.Sonido = 2;
 }
