@@ -6,9 +6,7 @@
 #include "core/presentacion.h"
 #include "core/reparto.h"
 #include "ia/eleccion.h"
-#include "mesa/logica/grabadora.h"
-#include "mesa/logica/jugadas.h"
-#include "mesa/logica/raton.h"
+#include "reglas/jugadas.h"
 
 namespace {
 
@@ -39,8 +37,15 @@ void PreparaPartidaNueva() {
   // partida nueva pedida antes de volver al resultado) no pasa a la nueva:
   // su primera mano acabaría al llegar a aquel número de jugada.
   Juego.RevisionFinal = false;
-  // Ni la grabadora encendida (pedida la partida nueva dentro de su marcha).
-  DejaGrabadora();
+  // Ni la grabadora encendida (pedida la partida nueva dentro de su marcha):
+  // se apaga sin volver al presente, que ya no se juega.
+  Juego.RetrocesoAuto = Juego.AvanceAuto = false;
+  if (Juego.ListaGrabadoraVisible) {
+    Juego.ListaGrabadoraVisible = Juego.GrabadoraOcupada = false;
+    Juego.ZonaGrabadoraActiva = 0;
+    Juego.LineaGrabadora = -1;
+    Pres->QuitaGrabadora();
+  }
   SiembraAzarReloj();
 }
 

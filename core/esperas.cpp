@@ -2,7 +2,6 @@
 
 #include "core/estado.h"
 #include "core/presentacion.h"
-#include "mesa/logica/raton.h"
 
 int Conductores = 0;
 
@@ -57,4 +56,17 @@ void SueltaManoPersona() {
     // El puntero del modo no se queda hasta que el ratón se mueva.
     Pres->PonCursorMesa(PunteroMesa::Flecha);
   }
+}
+
+int DevuelveArrastreOrden() {
+  RegistroJuego& J = Juego;
+  if (!J.ArrastreOrden) return 0;
+  J.ArrastreOrden = false;
+  // La pulsación que empezó el arrastre ya no hace un clic cuando llegue su
+  // suelta, quizá en otra jugada.
+  J.BotonRaton = 0;
+  const int p = J.JugadorRaton, s = J.OrigenArrastre;
+  if (p < 1 || p > 4 || s < 1 || s > 7) return 0;
+  J.Fichas[3][s][p] = J.MarcaArrastre;
+  return p;
 }

@@ -42,3 +42,6 @@ void OcultaContinuar();
 // Lo que acaba una espera, una mano o una partida acaba antes el arrastre de
 // orden (la ficha vuelve a su hueco) y los modos del botón derecho.
 void SueltaManoPersona();
+// Acaba el arrastre de orden sin suelta: la ficha vuelve a su hueco como
+// estaba. Devuelve el jugador de esa mano, 0 si no había arrastre.
+int DevuelveArrastreOrden();

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "base/utf8.h"
 #include "core/estado.h"
 #include "core/final.h"
 #include "core/guardado.h"
@@ -230,53 +231,6 @@ class Lector {
 
 // --- Nombres
 
-// Siguiente carácter UTF-8 desde i, que avanza; un byte suelto que no lo es
-// se toma como Latin-1, que es como escribían los ficheros antiguos los
-// acentos.
-char32_t LeeCaracter(const std::string& s, std::size_t& i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  int largo = 0;
-  char32_t cp = 0;
-  if (c < 0x80) { largo = 1; cp = c; }
-  else if ((c & 0xE0) == 0xC0) { largo = 2; cp = c & 0x1F; }
-  else if ((c & 0xF0) == 0xE0) { largo = 3; cp = c & 0x0F; }
-  else if ((c & 0xF8) == 0xF0) { largo = 4; cp = c & 0x07; }
-  bool valido = largo > 0 && i + static_cast<std::size_t>(largo) <= s.size();
-  for (int k = 1; valido && k < largo; ++k) {
-    const unsigned char d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((d & 0xC0) != 0x80) valido = false;
-    else cp = (cp << 6) | (d & 0x3F);
-  }
-  if (valido && ((largo == 2 && cp < 0x80) || (largo == 3 && cp < 0x800) ||
-                 (largo == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                 (cp >= 0xD800 && cp <= 0xDFFF)))
-    valido = false;
-  if (!valido) {
-    ++i;
-    return c;
-  }
-  i += static_cast<std::size_t>(largo);
-  return cp;
-}
-
-void AnadeUtf8(std::string& s, char32_t cp) {
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 char32_t Minuscula(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // ÁÉÍÑÓÚÜ...
@@ -294,7 +248,7 @@ std::string Limpia(const std::string& s, bool minusculas) {
   int n = 0;
   bool inicio = true;
   for (std::size_t i = 0; i < s.size();) {
-    char32_t c = LeeCaracter(s, i);
+    char32_t c = LeeUtf8(s, i);
     if (!Imprimible(c)) continue;
     if (inicio && c == ' ') continue;
     if (minusculas && !inicio) c = Minuscula(c);

@@ -6,21 +6,20 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/utf8.h"
 #include "core/azar.h"
 #include "core/bucle.h"
 #include "core/estado.h"
 #include "core/ini.h"
 #include "core/presentacion.h"
 #include "core/reparto.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/posiciones.h"
 
 namespace {
 
 // Texto de ancho fijo en caracteres (no en bytes: hay acentos).
 std::string Rellena(const std::string& s, std::size_t ancho) {
-  std::size_t caracteres = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++caracteres;
+  const std::size_t caracteres = CuentaCaracteres(s);
   return caracteres >= ancho ? s : s + std::string(ancho - caracteres, ' ');
 }
 

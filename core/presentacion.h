@@ -81,6 +81,9 @@ class Presentacion {
   virtual void OcultaIndiTuto() {}
   virtual void MuestraGrabadora() {}  // el panel tras la primera jugada
   virtual void OcultaGrabadora() {}  // sin mano en juego no hay panel
+  // La partida se deja con la grabadora encendida: la tecla de encendido
+  // suelta, la lista fuera y los botones que quitaba, otra vez disponibles.
+  virtual void QuitaGrabadora() {}
   virtual void MuestraCajaSalidor() {}
   virtual void BorraCajaSalidor() {}
   // Revisión de una mano terminada (Cancelar en el resultado).

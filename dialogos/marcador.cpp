@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/utf8.h"
 #include "core/estado.h"
 #include "core/final.h"
 #include "core/presentacion.h"
@@ -34,8 +35,7 @@ std::string NumeroMano(int n) {
 
 // Relleno hasta 11 letras, no bytes: "Bartolomé" lleva una de dos.
 std::string Rellena11(const std::string& nombre) {
-  std::size_t letras = 0;
-  for (unsigned char c : nombre) letras += (c & 0xC0) != 0x80;
+  const std::size_t letras = CuentaCaracteres(nombre);
   std::string s = nombre;
   if (letras < 11) s.append(11 - letras, ' ');
   return s;

@@ -8,6 +8,7 @@
 #endif
 
 #include "core/presentacion.h"
+#include "reglas/jugadas.h"
 
 namespace ia {
 bool DoblePuesto = false;
@@ -415,10 +416,7 @@ void AnimaSiHaceFalta() {
 void EligeSalida(int j) {
   const std::uint32_t mano = Juego.Recuento.Mano[j];
   auto tiene = [mano](int a, int b) { return ((mano >> NumeroFicha(a, b)) & 1u) != 0; };
-  // Primera mano con el seis doble obligado (solo si de verdad lo tiene: el
-  // salidor puede venir de otra regla si los ajustes cambian a media mano).
-  if (Juego.NumMano == 1 && Juego.PrimeraMano == 1 && Juego.TurnoSalida != 4 &&
-      tiene(6, 6)) {
+  if (SaleConSeisDoble(j)) {
     Juego.JugadaA = Juego.JugadaB = 6;
     Juego.JugadaLado = 1;
     Juego.NumOpciones = 1;

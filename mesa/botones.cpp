@@ -12,11 +12,12 @@
 #include "dialogos/sonido.h"
 #include "ia/eleccion.h"
 #include "mesa/interaccion.h"
-#include "mesa/logica/jugadas.h"
 #include "mesa/logica/pistas.h"
 #include "mesa/logica/raton.h"
 #include "mesa/mesa.h"
 #include "personal/personal.h"
+#include "reglas/jugadas.h"
+#include "reglas/posiciones.h"
 
 namespace {
 
@@ -83,10 +84,10 @@ void Tutor() {
       flecha = J.JugadaLado;
     int x = 0, y = 0;
     switch (p) {
-      case 1: x = 43; y = J.Mano1Y + 39 * s - 36; break;
-      case 2: x = J.Mano2X + 39 * s - 37; y = 43; break;
-      case 3: x = J.AnchoPantalla - 76; y = J.Mano3Y + 39 * s - 36; break;
-      default: x = J.Mano4X + 44 * s - 37; y = J.Mano4Y - 33; break;
+      case 1: x = 43; y = InicioHueco(1, s) + 3; break;
+      case 2: x = InicioHueco(2, s) + 2; y = 43; break;
+      case 3: x = J.AnchoPantalla - 76; y = InicioHueco(3, s) + 3; break;
+      default: x = InicioHueco(4, s) + 7; y = J.Mano4Y - 33; break;
     }
     CajaImagen& indi = m.Ima_IndiTuto;
     indi.Mueve(x, y);

@@ -3,8 +3,9 @@
 #include "core/estado.h"
 #include "core/inicio.h"
 #include "dialogos/sonido.h"
-#include "mesa/logica/jugadas.h"
 #include "mesa/mesa.h"
+#include "reglas/jugadas.h"
+#include "reglas/posiciones.h"
 
 namespace {
 
@@ -68,18 +69,18 @@ void PosicionHueco(int p, int s, int& x, int& y) {
   switch (p) {
     case 1:
       x = vista ? 0 : 23;
-      y = J.Mano1Y + 39 * s - 39;
+      y = InicioHueco(1, s);
       break;
     case 2:
-      x = J.Mano2X + 39 * s - 39;
+      x = InicioHueco(2, s);
       y = vista ? 0 : 23;
       break;
     case 3:
       x = J.AnchoPantalla - 39;
-      y = J.Mano3Y + 39 * s - 39;
+      y = InicioHueco(3, s);
       break;
     default:
-      x = J.Mano4X + 44 * s - 44;
+      x = InicioHueco(4, s);
       y = J.Mano4Y;
       break;
   }

@@ -3,14 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "core/estado.h"
 #include "core/final.h"
 #include "core/inicio.h"
 #include "dialogos/cursor.h"
 #include "dialogos/sonido.h"
-#include "mesa/logica/jugadas.h"
-#include "mesa/logica/posiciones.h"
 #include "mesa/mesa.h"
+#include "reglas/jugadas.h"
+#include "reglas/posiciones.h"
 
 
 namespace {
@@ -21,23 +22,15 @@ const Color Negro = ColorRGB(0, 0, 0);
 std::vector<std::string> Letras(const std::string& s) {
   std::vector<std::string> v;
   for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = 1;
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0xF0) n = 4;
-    else if (c >= 0xE0) n = 3;
-    else if (c >= 0xC0) n = 2;
-    n = std::min(n, s.size() - i);
-    v.push_back(s.substr(i, n));
-    i += n;
+    const std::size_t desde = i;
+    LeeUtf8(s, i);
+    v.push_back(s.substr(desde, i - desde));
   }
   return v;
 }
 
 std::string Primeras(const std::string& s, std::size_t n) {
-  std::string r;
-  const auto v = Letras(s);
-  for (std::size_t i = 0; i < v.size() && i < n; ++i) r += v[i];
-  return r;
+  return s.substr(0, DesplazamientoUtf8(s, static_cast<int>(n)));
 }
 
 std::string Recorta(const std::string& s) {
@@ -65,10 +58,10 @@ void Desplazamiento(int p, int& dx, int& dy) {
 void CaraEnMano(int p, int s, int& x, int& y, int& w, int& h) {
   const RegistroJuego& J = Juego;
   switch (p) {
-    case 1: x = J.PosX, y = J.Mano1Y + 39 * (s - 1) + 8, w = 42, h = 21; break;
-    case 2: x = J.Mano2X + 39 * (s - 1) + 8, y = J.PosY, w = 20, h = 42; break;
-    case 3: x = J.PosX, y = J.Mano3Y + 39 * (s - 1) + 8, w = 42, h = 21; break;
-    default: x = J.Mano4X + 44 * (s - 1), y = J.Mano4Y, w = 44, h = 77; break;
+    case 1: x = J.PosX, y = InicioHueco(1, s) + 8, w = 42, h = 21; break;
+    case 2: x = InicioHueco(2, s) + 8, y = J.PosY, w = 20, h = 42; break;
+    case 3: x = J.PosX, y = InicioHueco(3, s) + 8, w = 42, h = 21; break;
+    default: x = InicioHueco(4, s), y = J.Mano4Y, w = 44, h = 77; break;
   }
   if (p == elegida.p && s == elegida.s) {
     int dx = 0, dy = 0;
@@ -225,19 +218,19 @@ void DibujaMano(int p) {
     } else if (!puesta) {
       switch (p) {
         case 1:
-          CopiaEnmascarada(t, 23, J.Mano1Y + 39 * (s - 1), 17, 38,
+          CopiaEnmascarada(t, 23, InicioHueco(1, s), 17, 38,
                            m.Pic_Dibujos, 395, 41, 476, 41);
           break;
         case 2:
-          CopiaEnmascarada(t, J.Mano2X + 39 * (s - 1), 23, 36, 17,
+          CopiaEnmascarada(t, InicioHueco(2, s), 23, 36, 17,
                            m.Pic_Dibujos, 414, 41, 495, 41);
           break;
         case 3:
-          CopiaEnmascarada(t, J.AnchoPantalla - 39, J.Mano3Y + 39 * (s - 1),
+          CopiaEnmascarada(t, J.AnchoPantalla - 39, InicioHueco(3, s),
                            17, 38, m.Pic_Dibujos, 452, 41, 533, 41);
           break;
         default:
-          CopiaEnmascarada(t, J.Mano4X + 44 * (s - 1), J.Mano4Y, 36, 17,
+          CopiaEnmascarada(t, InicioHueco(4, s), J.Mano4Y, 36, 17,
                            m.Pic_Dibujos, 414, 62, 495, 62);
           break;
       }
@@ -337,10 +330,10 @@ void SenalaTurno() {
 void PosicionPensar(int p, int s, int& x, int& y) {
   const RegistroJuego& J = Juego;
   switch (p) {
-    case 1: x = 1; y = J.Mano1Y + 39 * s - 34; break;
-    case 2: x = J.Mano2X + 39 * s - 34; y = 0; break;
-    case 3: x = J.AnchoPantalla - 33; y = J.Mano3Y + 39 * s - 34; break;
-    default: x = J.Mano4X + 44 * s - 40; y = J.Mano4Y + 45; break;
+    case 1: x = 1; y = InicioHueco(1, s) + 5; break;
+    case 2: x = InicioHueco(2, s) + 5; y = 0; break;
+    case 3: x = J.AnchoPantalla - 33; y = InicioHueco(3, s) + 5; break;
+    default: x = InicioHueco(4, s) + 4; y = J.Mano4Y + 45; break;
   }
 }
 

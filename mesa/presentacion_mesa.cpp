@@ -6,6 +6,7 @@
 #include "dialogos/mensaje.h"
 #include "dialogos/sonido.h"
 #include "mesa/interaccion.h"
+#include "mesa/logica/grabadora.h"
 #include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 
@@ -141,6 +142,14 @@ void PresentacionMesa::MuestraGrabadora() {
 void PresentacionMesa::OcultaGrabadora() {
   LaMesa().Pic_Grabadora.Oculta();
   ::Refresca();
+}
+
+void PresentacionMesa::QuitaGrabadora() {
+  VistaGrabadora& v = *VistaGrab;
+  v.PintaTecla(TeclaEncendido, false);
+  v.MuestraLista(false);
+  v.BotonesGrabadora(false);
+  v.CursorPanel(0);
 }
 
 void PresentacionMesa::MuestraCajaSalidor() { ::MuestraCajaSalidor(); }

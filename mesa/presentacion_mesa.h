@@ -44,6 +44,7 @@ class PresentacionMesa : public Presentacion {
   void OcultaIndiTuto() override;
   void MuestraGrabadora() override;
   void OcultaGrabadora() override;
+  void QuitaGrabadora() override;
   void MuestraCajaSalidor() override;
   void BorraCajaSalidor() override;
   void EnciendeGrabadora() override;

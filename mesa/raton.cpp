@@ -2,6 +2,7 @@
 // puntero, la ficha que se arrastra, los dibujos y los sonidos.
 #include "mesa/logica/raton.h"
 
+#include "core/esperas.h"
 #include "core/estado.h"
 #include "core/presentacion.h"
 #include "core/inicio.h"

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/json.h"
 #include "core/estado.h"
 #include "dialogos/mensaje.h"
 #include "mesa/mesa.h"
-#include "plataforma/texto.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/json.h"
 #include "plataforma/estandar.h"
 #include "plataforma/interno.h"
 #include "plataforma/texto.h"

@@ -7,23 +7,33 @@ if(NOT RAIZ OR NOT IS_DIRECTORY "${RAIZ}")
   message(FATAL_ERROR "Falta -DRAIZ=carpeta de las fuentes")
 endif()
 
-# Carpetas con capa, la más larga antes que la que la contiene.
-set(modulos mesa/logica recursos/generador recursos base plataforma core ia
-            dialogos personal mesa instalar herramientas pruebas)
+# Carpetas con capa, la más larga antes que la que la contiene. Un nombre
+# sin barra final puede ser también un fichero de una carpeta, con su
+# cabecera y su fuente: core/estado es core/estado.h y core/estado.cpp.
+set(modulos mesa/logica recursos/generador recursos base plataforma core/estado
+            core/presentacion core reglas ia dialogos personal mesa instalar herramientas
+            pruebas)
 # Las que pueden incluirlo todo: herramientas, pruebas y el generador de
 # recursos, que se ejecuta al compilar.
 set(libres herramientas pruebas recursos/generador)
 
-# Lo que cada carpeta puede incluir. La lógica (core, ia, mesa/logica) es una
-# sola capa, sin ventanas.
-set(logica core ia mesa/logica base)
+# Lo que cada carpeta puede incluir. La lógica va en un solo sentido: el
+# registro del juego y la presentación (que están en core/, pero no ven nada
+# más de core/), las reglas de las jugadas y la colocación, el jugador
+# automático, el resto de core/ (arranque, reparto, bucle, final, ficheros) y
+# lo que decide la mesa sobre el registro (mesa/logica).
+set(registro core/estado core/presentacion)
+set(capa_core_estado core/estado)
+set(capa_core_presentacion ${registro})
+set(capa_reglas reglas ${registro} base)
+set(capa_ia ia reglas ${registro} base)
+set(capa_core core ia reglas ${registro} base)
+set(capa_mesa_logica mesa/logica core ia reglas ${registro} base)
+set(logica ${capa_mesa_logica})
 set(capa_recursos recursos)
 # La base no ve nada del programa; la ven todas las demás.
 set(capa_base base)
 set(capa_plataforma plataforma recursos base)
-set(capa_core ${logica})
-set(capa_ia ${logica})
-set(capa_mesa_logica ${logica})
 set(capa_dialogos dialogos ${logica} plataforma recursos)
 set(capa_personal personal dialogos ${logica} plataforma recursos)
 set(capa_mesa mesa personal dialogos ${logica} plataforma recursos)
@@ -37,7 +47,7 @@ function(modulo_de ruta salida)
   foreach(m IN LISTS modulos)
     string(LENGTH "${m}/" n)
     string(SUBSTRING "${ruta}" 0 ${n} cabeza)
-    if(cabeza STREQUAL "${m}/")
+    if(cabeza STREQUAL "${m}/" OR cabeza STREQUAL "${m}.")
       set(${salida} ${m} PARENT_SCOPE)
       return()
     endif()

@@ -14,7 +14,7 @@
 #include "core/presentacion.h"
 #include "herramientas/zelsim/simulador.h"
 #include "ia/eleccion.h"
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 
 namespace {
 

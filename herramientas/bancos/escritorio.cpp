@@ -11,7 +11,7 @@
 #include "core/estado.h"
 #include "core/presentacion.h"
 #include "herramientas/bancos/partida.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/posiciones.h"
 #include "mesa/mesa.h"
 #include "mesa/presentacion_mesa.h"
 #include "plataforma/plataforma.h"

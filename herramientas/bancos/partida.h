@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/estado.h"
-#include "mesa/logica/jugadas.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/jugadas.h"
+#include "reglas/posiciones.h"
 #include "mesa/mesa.h"
 
 // Con la plataforma ya arrancada y Pres puesto.

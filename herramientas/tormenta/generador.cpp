@@ -5,6 +5,8 @@
 #include "core/estado.h"
 #include "mesa/logica/raton.h"
 #include "mesa/mesa.h"
+#include "reglas/jugadas.h"
+#include "reglas/posiciones.h"
 #include "plataforma/plataforma.h"
 
 namespace {
@@ -79,10 +81,10 @@ void Generador::PuntoCualquiera(int& x, int& y) {
 void Generador::CentroFicha(int p, int s, int& x, int& y) {
   const RegistroJuego& J = Juego;
   switch (p) {
-    case 1: x = 20; y = J.Mano1Y + 39 * s - 20; break;
-    case 2: x = J.Mano2X + 39 * s - 20; y = 20; break;
-    case 3: x = J.AnchoPantalla - 20; y = J.Mano3Y + 39 * s - 20; break;
-    default: x = J.Mano4X + 44 * s - 22; y = J.Mano4Y + 38; break;
+    case 1: x = 20; y = InicioHueco(1, s) + 19; break;
+    case 2: x = InicioHueco(2, s) + 19; y = 20; break;
+    case 3: x = J.AnchoPantalla - 20; y = InicioHueco(3, s) + 19; break;
+    default: x = InicioHueco(4, s) + 22; y = J.Mano4Y + 38; break;
   }
   if (Suerte(0.3)) {
     x += Entre(-22, 22);

@@ -11,7 +11,7 @@
 #include "herramientas/zelsim/json.h"
 #include "herramientas/zelsim/simulador.h"
 #include "ia/eleccion.h"
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 
 namespace {
 
@@ -243,8 +243,7 @@ struct PresGuion : Presentacion {
           throw ErrorGuion(p.Linea, "la ficha " + Ficha(p.A, p.B) + " no casa con los extremos " +
                                         std::to_string(J.Extremos[1]) + " y " +
                                         std::to_string(J.Extremos[2]));
-        if (J.NumJugada == 1 && J.NumMano == 1 && J.PrimeraMano == 1 && J.TurnoSalida != 4 &&
-            !(p.A == 6 && p.B == 6) && J.DuenoSeisDoble == j)
+        if (J.NumJugada == 1 && SaleConSeisDoble(j) && !(p.A == 6 && p.B == 6))
           throw ErrorGuion(p.Linea, "en la primera mano se sale con el seis doble");
         J.FichaPulsada = static_cast<Entero>(hueco);
         J.JugadaPulsada = J.NumJugada;
@@ -302,8 +301,8 @@ struct PresGuion : Presentacion {
       s += (i > 1 ? "," : "") + std::to_string(static_cast<int>(J.SumaPuntos[i]));
     s += "],\"mensajes\":[";
     for (std::size_t k = 0; k < mensajes.size(); ++k)
-      s += (k ? ",{\"titulo\":" : "{\"titulo\":") + JsonTexto(mensajes[k].titulo) +
-           ",\"texto\":" + JsonTexto(mensajes[k].texto) + "}";
+      s += (k ? ",{\"titulo\":" : "{\"titulo\":") + CadenaJson(mensajes[k].titulo) +
+           ",\"texto\":" + CadenaJson(mensajes[k].texto) + "}";
     return s + "]}}";
   }
 };

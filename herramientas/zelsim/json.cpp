@@ -1,35 +1,6 @@
 #include "herramientas/zelsim/json.h"
 
 #include <charconv>
-#include <cstdio>
-
-std::string JsonTexto(const std::string& s) {
-  std::string r;
-  AnadeJsonTexto(r, s);
-  return r;
-}
-
-void AnadeJsonTexto(std::string& r, const std::string& s) {
-  r += '"';
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': r += "\\\""; break;
-      case '\\': r += "\\\\"; break;
-      case '\n': r += "\\n"; break;
-      case '\r': r += "\\r"; break;
-      case '\t': r += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char b[8];
-          std::snprintf(b, sizeof b, "\\u%04x", c);
-          r += b;
-        } else {
-          r += static_cast<char>(c);
-        }
-    }
-  }
-  r += '"';
-}
 
 void AnadeNumero(std::string& r, long v) {
   char b[24];

@@ -1,13 +1,12 @@
-// Escritura mínima de JSON para el simulador.
+// Escritura mínima de JSON para el simulador; los textos, con base/json.h.
 #pragma once
 
 #include <string>
 
+#include "base/json.h"
 #include "core/estado.h"
 
-std::string JsonTexto(const std::string& s);
-// Lo mismo, y un número en decimal, añadidos a r.
-void AnadeJsonTexto(std::string& r, const std::string& s);
+// Un número en decimal, añadido a r.
 void AnadeNumero(std::string& r, long v);
 // Registro de una jugada con sus 26 campos por su nombre.
 std::string JsonJugada(const Jugada& j);

@@ -12,8 +12,8 @@
 #include "core/ini.h"
 #include "core/presentacion.h"
 #include "herramientas/zelsim/json.h"
-#include "mesa/logica/jugadas.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/jugadas.h"
+#include "reglas/posiciones.h"
 
 namespace {
 
@@ -396,7 +396,7 @@ ResumenPartidas JuegaPartidas(const OpcionesPartidas& o, std::ostream* salida) {
           const RegistroMano& h = Juego.HistorialManos[static_cast<std::size_t>(m)];
           if (m > 1) l += ',';
           l += "{\"NombreSalidor\":";
-          AnadeJsonTexto(l, h.NombreSalidor);
+          AnadeCadenaJson(l, h.NombreSalidor);
           l += ",\"PuntosP1\":";
           AnadeNumero(l, h.PuntosP1);
           l += ",\"DecenasP1\":";

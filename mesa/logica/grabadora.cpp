@@ -1,9 +1,10 @@
 #include "mesa/logica/grabadora.h"
 
+#include "base/utf8.h"
 #include "core/bucle.h"
 #include "core/estado.h"
 #include "core/presentacion.h"
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 
 VistaGrabadora& VistaGrabadoraNula() {
   static VistaGrabadora nula;
@@ -24,26 +25,10 @@ bool HayJugada(int n) {
   return n >= 1 && n < static_cast<int>(J.Jugadas.size());
 }
 
-// Longitud en caracteres de un texto UTF-8.
-std::size_t Caracteres(const std::string& t) {
-  std::size_t n = 0;
-  for (unsigned char c : t)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
+// El nombre cortado o rellenado a ancho caracteres (no bytes: hay acentos).
 std::string AjustaNombre(const std::string& nombre, std::size_t ancho) {
-  std::string r;
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < nombre.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(nombre[i]);
-    if ((c & 0xC0) != 0x80) {
-      if (n == ancho) break;
-      ++n;
-    }
-    r += nombre[i];
-  }
-  while (Caracteres(r) < ancho) r += ' ';
+  std::string r = nombre.substr(0, DesplazamientoUtf8(nombre, static_cast<int>(ancho)));
+  r.append(ancho - CuentaCaracteres(r), ' ');
   return r;
 }
 
@@ -231,20 +216,6 @@ void RestauraPartida() {
   ApagaGrabadora();
   if (J.JugadorActual >= 1 && J.JugadorActual <= 4 && J.TipoJuego[J.JugadorActual] == 1)
     OcultaContinuar();
-}
-
-void DejaGrabadora() {
-  J.RetrocesoAuto = J.AvanceAuto = false;
-  if (!J.ListaGrabadoraVisible) return;
-  VistaGrabadora& v = *VistaGrab;
-  J.ListaGrabadoraVisible = false;
-  J.GrabadoraOcupada = false;
-  J.ZonaGrabadoraActiva = 0;
-  J.LineaGrabadora = -1;
-  v.PintaTecla(TeclaEncendido, false);
-  v.MuestraLista(false);
-  v.BotonesGrabadora(false);
-  v.CursorPanel(0);
 }
 
 int MueveEnGrabadora(int x, int y) {

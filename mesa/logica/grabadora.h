@@ -63,10 +63,6 @@ void AvanzaJugada();
 void LlenaGrabadora();
 // Restaurar partida en la posición que se ve.
 void RestauraPartida();
-// La partida se abandona con la grabadora encendida (una partida nueva
-// pedida dentro de su marcha): se apaga sin volver al presente, que ya no
-// se juega.
-void DejaGrabadora();
 
 // Ratón sobre el panel (coordenadas del panel). MueveEnGrabadora deja
 // ZonaGrabadora y devuelve el número de pista de la tecla (0 fuera); cambia

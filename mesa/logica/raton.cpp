@@ -1,6 +1,8 @@
 #include "mesa/logica/raton.h"
 
 #include "core/bucle.h"
+#include "reglas/jugadas.h"
+#include "reglas/posiciones.h"
 
 namespace {
 
@@ -8,21 +10,6 @@ RegistroJuego& J = Juego;
 
 bool JugadorValido(int p) { return p >= 1 && p <= 4; }
 bool HuecoValido(int s) { return s >= 1 && s <= 7; }
-
-// Hueco de una mano lateral o de arriba: 22 píxeles de ficha cada 39.
-int HuecoLateral(int desplazamiento, bool estricta) {
-  int s = (desplazamiento - 8) / 39 + 1;
-  if (estricta && !(s * 39 - 31 <= desplazamiento && desplazamiento <= s * 39 - 10))
-    s = 0;
-  return s;
-}
-
-int HuecoAbajo(int desplazamiento, bool estricta) {
-  int s = desplazamiento < 4 ? 0 : (desplazamiento - 4) / 44 + 1;
-  if (estricta && !(s * 44 - 40 <= desplazamiento && desplazamiento <= s * 44 - 4))
-    s = 0;
-  return s;
-}
 
 // Una ficha jugada solo se ve (y se puede tocar) si cambia de color.
 bool FichaVisible(int jugador, int hueco) {
@@ -46,34 +33,16 @@ void LocalizaFicha(int x, int y, bool estricta) {
     J.FichaRaton = static_cast<Entero>(hueco);
   };
   if (x < 43 && J.Mano1Y + 8 <= y && y <= J.Mano1Y + 263)
-    acierta(1, HuecoLateral(y - J.Mano1Y, estricta));
+    acierta(1, HuecoEn(1, y - J.Mano1Y, estricta));
   if (J.Mano2X + 8 <= x && x <= J.Mano2X + 263 && y < 43)
-    acierta(2, HuecoLateral(x - J.Mano2X, estricta));
+    acierta(2, HuecoEn(2, x - J.Mano2X, estricta));
   if (x >= J.AnchoPantalla - 42 && J.Mano3Y + 8 <= y && y <= J.Mano3Y + 263)
-    acierta(3, HuecoLateral(y - J.Mano3Y, estricta));
+    acierta(3, HuecoEn(3, y - J.Mano3Y, estricta));
   if (J.Mano4X <= x && x <= J.Mano4XFin && y >= J.Mano4Y)
-    acierta(4, HuecoAbajo(x - J.Mano4X, estricta));
+    acierta(4, HuecoEn(4, x - J.Mano4X, estricta));
 }
 
 bool ValidaFicha() { return FichaJugable(J.JugadorActual, J.FichaRaton); }
-
-bool FichaJugable(int p, int s) {
-  if (!JugadorValido(p) || !HuecoValido(s)) return false;
-  int a = J.Fichas[1][s][p], b = J.Fichas[2][s][p];
-  if (J.Fichas[3][s][p] == 1 || a == SinPinta) return false;
-  if (J.NumJugada == 1) {
-    // El seis doble obligado, como para el automático, solo si de verdad lo
-    // tiene: el salidor puede venir de otra regla si los ajustes cambian.
-    bool seisDoble = false;
-    for (int k = 1; k <= 7; ++k)
-      seisDoble |= J.Fichas[1][k][p] == 6 && J.Fichas[2][k][p] == 6 && J.Fichas[3][k][p] == 0;
-    if (J.NumMano == 1 && J.PrimeraMano == 1 && J.TurnoSalida != 4 && seisDoble)
-      return a == 6 && b == 6;
-    return true;
-  }
-  return a == J.Extremos[1] || a == J.Extremos[2] || b == J.Extremos[1] ||
-         b == J.Extremos[2];
-}
 
 bool TurnoDeLaPersona() {
   int p = J.JugadorActual;
@@ -277,18 +246,6 @@ void SueltaOrden(int izquierda, int arriba) {
     J.Fichas[2][destino][p] = b;
   }
   J.Fichas[3][destino][p] = J.MarcaArrastre;
-}
-
-int DevuelveArrastreOrden() {
-  if (!J.ArrastreOrden) return 0;
-  J.ArrastreOrden = false;
-  // La pulsación que empezó el arrastre ya no hace un clic cuando llegue su
-  // suelta, quizá en otra jugada.
-  J.BotonRaton = 0;
-  const int p = J.JugadorRaton, s = J.OrigenArrastre;
-  if (!JugadorValido(p) || !HuecoValido(s)) return 0;
-  J.Fichas[3][s][p] = J.MarcaArrastre;
-  return p;
 }
 
 bool DevuelveArrastreReparto() {

@@ -10,11 +10,9 @@
 // (0 entre fichas con la prueba estricta).
 void LocalizaFicha(int x, int y, bool estricta);
 
-// Si la ficha del hueco FichaRaton de JugadorActual se puede poner ahora.
+// Si la ficha del hueco FichaRaton de JugadorActual se puede poner ahora
+// (FichaJugable de reglas/jugadas.h).
 bool ValidaFicha();
-// Si la ficha de ese hueco de ese jugador se puede poner ahora: está en la
-// mano y casa con la línea (en la salida, la que manden las reglas).
-bool FichaJugable(int jugador, int hueco);
 
 // La mano del jugador actual atiende a la persona: el bucle espera su
 // jugada, es de una persona y nada la ha decidido aún (ni un clic, ni las
@@ -64,9 +62,6 @@ bool DejaFichaReparto(int x, int y);
 void SueltaReparto();
 // Suelta del arrastre de orden con Pic_Mover en (izquierda, arriba).
 void SueltaOrden(int izquierda, int arriba);
-// Acaba el arrastre de orden sin suelta: la ficha vuelve a su hueco como
-// estaba. Devuelve el jugador de esa mano, 0 si no había arrastre.
-int DevuelveArrastreOrden();
 // Acaba el arrastre del reparto a mano: la ficha sigue en su celda.
 // Verdadero si había arrastre.
 bool DevuelveArrastreReparto();

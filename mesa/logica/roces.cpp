@@ -4,8 +4,8 @@
 
 #include "core/estado.h"
 #include "core/presentacion.h"
-#include "mesa/logica/linea.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/linea.h"
+#include "reglas/posiciones.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "core/estado.h"
 #include "core/ini.h"
 #include "core/presentacion.h"
-#include "mesa/logica/jugadas.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/jugadas.h"
+#include "reglas/posiciones.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "core/historico.h"
 #include "core/ini.h"
 #include "core/inicio.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/posiciones.h"
 #include "presentacion_prueba.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Fichas en la mesa: pintas, viaje del sprite y vuelta atrás sin cortar a
 // las vecinas.
 #include "mesa_prueba.h"
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Manos, nombres, botones y colocación de los controles de la mesa.
 #include "mesa_prueba.h"
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 
 namespace {
 

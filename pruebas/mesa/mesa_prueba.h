@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/estado.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/posiciones.h"
 #include "mesa/mesa.h"
 #include "mesa/presentacion_mesa.h"
 #include "plataforma/plataforma.h"

@@ -19,7 +19,7 @@
 #include "dialogos/marcador.h"
 #include "dialogos/mensaje.h"
 #include "mesa/interaccion.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/posiciones.h"
 #include "mesa/mesa.h"
 #include "mesa/presentacion_mesa.h"
 #include "plataforma/plataforma.h"

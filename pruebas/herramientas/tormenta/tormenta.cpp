@@ -11,9 +11,9 @@
 #include "core/estado.h"
 #include "core/presentacion.h"
 #include "herramientas/tormenta/comprobacion.h"
-#include "mesa/logica/jugadas.h"
-#include "mesa/logica/linea.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/jugadas.h"
+#include "reglas/linea.h"
+#include "reglas/posiciones.h"
 #include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 

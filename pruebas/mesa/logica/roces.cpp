@@ -9,7 +9,7 @@
 #include "core/bucle.h"
 #include "core/ini.h"
 #include "mesa/logica/roces.h"
-#include "mesa_prueba.h"
+#include "pruebas/reglas/mesa_prueba.h"
 
 namespace {
 

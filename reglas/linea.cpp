@@ -1,4 +1,4 @@
-#include "mesa/logica/linea.h"
+#include "reglas/linea.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 
 #include "core/estado.h"
 #include "core/presentacion.h"
-#include "mesa/logica/linea.h"
-#include "mesa/logica/posiciones.h"
+#include "reglas/linea.h"
+#include "reglas/posiciones.h"
 
 struct PresentacionPrueba : Presentacion {
   int ancho = 800, alto = 600;

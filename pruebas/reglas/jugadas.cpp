@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 #include "mesa_prueba.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "mesa/logica/posiciones.h"
+#include "reglas/posiciones.h"
 
 #include "core/estado.h"
 #include "core/presentacion.h"
@@ -71,6 +71,23 @@ void CalculaPosiciones() {
   J.EsperaLado = false;
   J.EsperaSalidor = false;
   J.PeticionTutor = false;
+}
+
+int InicioHueco(int p, int s) {
+  const RegistroJuego& J = Juego;
+  const int principio = p == 1 ? J.Mano1Y : p == 2 ? J.Mano2X : p == 3 ? J.Mano3Y : J.Mano4X;
+  return principio + PasoHueco(p) * (s - 1);
+}
+
+int HuecoEn(int p, int d, bool estricta) {
+  if (p == 4) {
+    int s = d < 4 ? 0 : (d - 4) / 44 + 1;
+    if (estricta && !(s * 44 - 40 <= d && d <= s * 44 - 4)) s = 0;
+    return s;
+  }
+  int s = (d - 8) / 39 + 1;
+  if (estricta && !(s * 39 - 31 <= d && d <= s * 39 - 10)) s = 0;
+  return s;
 }
 
 void SituaMano(int p) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 #include "mesa_prueba.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "mesa/logica/jugadas.h"
+#include "reglas/jugadas.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "core/presentacion.h"
-#include "mesa/logica/linea.h"
+#include "reglas/linea.h"
 
 namespace {
 
@@ -23,6 +23,25 @@ Jugada& Registro(int n) {
 }
 
 }  // namespace
+
+bool SaleConSeisDoble(int p) {
+  const RegistroJuego& J = Juego;
+  if (J.NumMano != 1 || J.PrimeraMano != 1 || J.TurnoSalida == 4 || p < 1 || p > 4)
+    return false;
+  for (int s = 1; s <= 7; ++s)
+    if (J.Fichas[1][s][p] == 6 && J.Fichas[2][s][p] == 6 && J.Fichas[3][s][p] == 0) return true;
+  return false;
+}
+
+bool FichaJugable(int p, int s) {
+  const RegistroJuego& J = Juego;
+  if (p < 1 || p > 4 || s < 1 || s > 7) return false;
+  int a = J.Fichas[1][s][p], b = J.Fichas[2][s][p];
+  if (J.Fichas[3][s][p] == 1 || a == SinPinta) return false;
+  if (J.NumJugada == 1) return !SaleConSeisDoble(p) || (a == 6 && b == 6);
+  return a == J.Extremos[1] || a == J.Extremos[2] || b == J.Extremos[1] ||
+         b == J.Extremos[2];
+}
 
 void BuscaFicha(int a, int b, int jugador) {
   if (jugador < 1 || jugador > 4) return;

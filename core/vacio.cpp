@@ -1,1 +1,0 @@
-// Unidad vacía: deja crear bibliotecas que aún no tienen fuentes.
