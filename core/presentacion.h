@@ -33,6 +33,11 @@ class Presentacion {
   virtual void Mensaje(const std::string& titulo, const std::string& texto,
                        int lineas, int tipo);
   virtual void TocaSonido(int /*n*/) {}
+  // Verdadero si el último sonido se oye de verdad: sin dispositivo de
+  // sonido (o con una imagen que no suena) las pausas que solo le dejan
+  // acabar no se esperan. Sin ventana, como si sonara: las pausas duran lo
+  // mismo.
+  virtual bool SonidoAudible() { return true; }
 
   // --- Arranque
   virtual void MuestraCareta() {}

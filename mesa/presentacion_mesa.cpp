@@ -20,6 +20,7 @@ void PresentacionMesa::Mensaje(const std::string& titulo,
   ::Mensaje(titulo, texto, lineas, tipo);
 }
 void PresentacionMesa::TocaSonido(int n) { ::TocaSonido(n); }
+bool PresentacionMesa::SonidoAudible() { return HayAudio() && UltimoSonido() != nullptr; }
 void PresentacionMesa::MuestraCareta() { ::MuestraCareta(); }
 
 void PresentacionMesa::CargaMesa() {

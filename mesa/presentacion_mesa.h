@@ -13,6 +13,7 @@ class PresentacionMesa : public Presentacion {
   void Mensaje(const std::string& titulo, const std::string& texto, int lineas,
                int tipo) override;
   void TocaSonido(int n) override;
+  bool SonidoAudible() override;
   void MuestraCareta() override;
   void CargaMesa() override;
   void TamanoPantalla(int& ancho, int& alto) override;

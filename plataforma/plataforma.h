@@ -491,6 +491,10 @@ void Refresca();
 // Reproduce una imagen WAV de memoria sin esperar; corta la que suena.
 // Una imagen que no se puede reproducir da silencio.
 void ReproduceWav(const void* datos, std::size_t tam);
+// Verdadero si lo que se reproduce puede oírse: hay dispositivo de sonido.
+// Sin pantalla se cuenta uno que suena en el reloj virtual, salvo con
+// ZELORINA_SIN_AUDIO=1, que hace como un escritorio sin él.
+bool HayAudio();
 
 // Semilla para el azar: ZELORINA_SEMILLA si está, si no el reloj.
 std::uint64_t SemillaAzar();
