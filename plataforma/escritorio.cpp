@@ -195,7 +195,9 @@ void Traduce(const SDL_Event& ev) {
             Tecla(9);
           break;
         case SDLK_F1: TeclaEspecial(TeclaAyuda); break;
-        case SDLK_LEFT: TeclaEspecial(TeclaIzquierda); break;
+        case SDLK_LEFT:
+          TeclaEspecial(ev.key.keysym.mod & KMOD_ALT ? TeclaVolver : TeclaIzquierda);
+          break;
         case SDLK_RIGHT: TeclaEspecial(TeclaDerecha); break;
         case SDLK_UP: TeclaEspecial(TeclaArriba); break;
         case SDLK_DOWN: TeclaEspecial(TeclaAbajo); break;

@@ -282,6 +282,9 @@ constexpr int TeclaIzquierda = -1, TeclaDerecha = -2, TeclaInicio = -3, TeclaFin
 constexpr int TeclaTabAtras = -6;
 // La tecla de ayuda (F1): no llega como tecla, abre la ayuda (PideAyudaTecla).
 constexpr int TeclaAyuda = -11;
+// Alt e Izquierda: volver atrás (en el visor de ayuda, como en los
+// navegadores). La ve la ventana, como el tabulador hacia atrás.
+constexpr int TeclaVolver = -12;
 
 class CajaTexto : public Control {
  public:
@@ -433,7 +436,8 @@ void PideAyudaTecla();
 // Una tecla de edición (TeclaIzquierda...) para el control con el foco.
 void TeclaEdicion(int codigo);
 // Una tecla que no escribe, de cualquier clase: la de ayuda abre la ayuda,
-// la de tabulador atrás la ve la ventana, las demás son de edición.
+// las de tabulador atrás y volver las ve la ventana, las demás son de
+// edición.
 void TeclaEspecial(int codigo);
 
 // --------------------------------------------------------------------------
