@@ -30,6 +30,9 @@ bool Disponible(int i) {
 
 void Ayuda() {
   TocaSonido(9);
+  // Como las demás órdenes: el rótulo no se queda en la mesa, que el ratón
+  // deja por el visor y a la que no vuelve moviéndose.
+  OcultaPista();
   AbreAyuda("ZELOR31.HLP", 15, 0);
 }
 

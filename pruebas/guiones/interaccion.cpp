@@ -670,6 +670,22 @@ TEST(Interaccion, PistaSeVaAlSalirDelBoton) {
   }
 }
 
+// El rótulo del botón de ayuda no se queda en la mesa tras cerrar el visor
+// con su botón «Cerrar», aunque el ratón no se mueva después.
+TEST(Interaccion, LaPistaDeLaAyudaSeVaConElVisor) {
+  const std::string g = Inicio(2148) + "mueve 20 100\nespera 1500\nvuelca pista.json\n" +
+                        "pulsa 20 100\nespera 100\nsuelta 20 100\nespera 300\nvuelca visor.json\n" +
+                        "mueve 634 498\nespera 100\nclic 634 498\nespera 1500\n" +
+                        "vuelca cerrado.json\ncaptura cerrado.png\n";
+  Sesion s("pista_ayuda", g, Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  EXPECT_NE(Control(s.V("pista"), "Pic_RotuloPistas").find("\"visible\":true"), std::string::npos);
+  EXPECT_EQ(Num(s.V("visor"), "Ayuda"), 0);
+  EXPECT_EQ(Num(s.V("cerrado"), "Ayuda"), -1);
+  EXPECT_NE(Control(s.V("cerrado"), "Pic_RotuloPistas").find("\"visible\":false"),
+            std::string::npos);
+}
+
 TEST(Interaccion, ElPunteroTrasUnaCajaEsElDeLaFichaDebajo) {
   // La persona, con el ratón quieto sobre el 6-6 que puede poner, abre el
   // totalizador con «+». Mientras la caja está abierta la mesa enseña la
