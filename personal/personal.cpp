@@ -288,8 +288,8 @@ Personal::Personal() {
   };
   for (int i = 1; i <= 28; ++i)
     if (ExisteSelector(i)) marco(Selector(i), 2, 12, (i <= 13 ? 175 : 145) - 2, 25);
-  for (int i = 1; i <= 4; ++i) marco(Pic_NivelJue[i], 4, 10, 136, 51);
-  marco(Pic_Velocidad, 4, 10, 137, 54);
+  for (int i = 1; i <= 4; ++i) marco(Pic_NivelJue[i], 4, 14, 136, 47);
+  marco(Pic_Velocidad, 4, 14, 137, 50);
   marco(Pic_Limite, 4, 10, 124, 64);
   marco(Pic_BotReglas, 3, 3, 136, 18);
   marco(Pic_BotQueEs, 3, 3, 16, 16);

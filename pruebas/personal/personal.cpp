@@ -755,6 +755,57 @@ TEST_F(PersonalPrueba, CambiarUnSelectorNoDejaRestosDelTextoAnterior) {
   }
 }
 
+// El marco de puntos del foco no pasa por el rótulo azul de ningún control
+// (el rectángulo que ocupan sus letras): ni por «Nivel de juego», ni por
+// «Velocidad de juego», ni por «Puntos de la partida». Los botones con el
+// rótulo dentro lo rodean.
+TEST_F(PersonalPrueba, ElMarcoDelFocoNoCruzaLosRotulos) {
+  // Las letras van suavizadas: azul es lo que tira claramente a azul.
+  auto azul = [](Color c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return b - std::max(r, g) > 60;
+  };
+  for (bool normas : {false, true}) {
+    Abre();
+    v->Muestra();  // para componerla
+    if (normas) v->AbreReglas();
+    // Con el panel de normas abierto, solo lo que está sobre él.
+    auto enPanel = [&](const Control* c) {
+      for (int i = 6; i <= 13; ++i)
+        if (c == &v->Selector(i)) return true;
+      return c == &v->Pic_Limite || c == &v->Pic_BotSalirPersoReglas;
+    };
+    int vistos = 0;
+    for (Control* c : v->Controles()) {
+      if (!c->Visible || c->MarcoFocoAncho <= 0 || c == &v->Pic_PersoReglas) continue;
+      if (enPanel(c) != normas) continue;
+      SCOPED_TRACE(c->Nombre);
+      ++vistos;
+      Superficie sin(v->Ancho, v->Alto), con(v->Ancho, v->Alto);
+      v->Foco = nullptr;
+      v->Compone(sin, 0, 0);
+      v->Foco = c;
+      v->Compone(con, 0, 0);
+      // Las letras azules del control.
+      int x0 = v->Ancho, y0 = v->Alto, x1 = -1, y1 = -1;
+      for (int y = c->Y; y < c->Y + c->Alto; ++y)
+        for (int x = c->X; x < c->X + c->Ancho; ++x)
+          if (azul(sin.Pixel(x, y)))
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      int marcados = 0, sobreRotulo = 0;
+      for (int y = 0; y < v->Alto; ++y)
+        for (int x = 0; x < v->Ancho; ++x) {
+          if (sin.Pixel(x, y) == con.Pixel(x, y)) continue;
+          ++marcados;
+          if (x >= x0 && x <= x1 && y >= y0 && y <= y1) ++sobreRotulo;
+        }
+      EXPECT_GT(marcados, 0);
+      EXPECT_EQ(sobreRotulo, 0);
+    }
+    EXPECT_GT(vistos, 0);
+  }
+}
+
 // El tabulador lleva el foco por todos los controles de la ventana, cada uno
 // una vez, y vuelve al primero; con mayúsculas, el mismo camino al revés. Con
 // el panel de normas abierto, solo por lo suyo.
