@@ -91,11 +91,13 @@ int EscribeTodo(int fd, const std::string& contenido) {
   return 0;
 }
 
-int EscribeFichero(const std::string& ruta0, const std::string& contenido) {
-  const std::string ruta = SigueEnlaces(ruta0);
+int EscribeFichero(const std::string& ruta0, const std::string& contenido, EnlaceFinal enlace) {
+  const bool sigue = enlace == EnlaceFinal::Seguir;
+  const std::string ruta = sigue ? SigueEnlaces(ruta0) : ruta0;
   mode_t modo = 0;
   struct stat st {};
-  if (::stat(ruta.c_str(), &st) == 0) {
+  if ((sigue ? ::stat(ruta.c_str(), &st) : ::lstat(ruta.c_str(), &st)) == 0 &&
+      !S_ISLNK(st.st_mode)) {
     // Una FIFO o una carpeta con el nombre del fichero no se sustituye.
     if (!S_ISREG(st.st_mode)) return EINVAL;
     modo = st.st_mode & 07777;

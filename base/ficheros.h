@@ -13,8 +13,15 @@ int AbreRegular(const std::string& ruta, int banderas, int modo = 0);
 // Escribe todo en fd, reintentando si el sistema corta la escritura.
 int EscribeTodo(int fd, const std::string& contenido);
 
+// Qué se hace si la ruta es un enlace simbólico.
+enum class EnlaceFinal {
+  Seguir,     // se escribe el fichero al que apunta (los ajustes del jugador)
+  Sustituir,  // el enlace se cambia por el fichero: el texto no sale de la carpeta
+};
+
 // Cambia el fichero por uno con el contenido, de una vez: un temporal de
-// nombre único junto al destino, fsync, rename y fsync de la carpeta. Si la
-// ruta es un enlace simbólico se escribe el fichero al que apunta, y los
-// permisos del fichero anterior se conservan. Un fallo deja el anterior.
-int EscribeFichero(const std::string& ruta, const std::string& contenido);
+// nombre único junto al destino, fsync, rename y fsync de la carpeta. Los
+// permisos del fichero anterior se conservan. Un fallo deja el anterior y
+// ningún temporal.
+int EscribeFichero(const std::string& ruta, const std::string& contenido,
+                   EnlaceFinal enlace = EnlaceFinal::Seguir);

@@ -149,6 +149,12 @@ void Conduce(Arranque arranque) {
         Juego.PistasPermitidas = false;
         PreparaPartidaNueva();
       }
+      // Una partida guardada con la meta ya alcanzada (cortada en su final,
+      // o un fichero editado) se termina sin repartir otra mano.
+      if (arranque == Arranque::Continuada && PartidaDecidida()) {
+        TerminaPartida();
+        return;
+      }
       if (arranque != Arranque::SoloBucle) RepartoMano();
       if (arranque == Arranque::Nueva) Juego.PistasPermitidas = true;
       BuclePartida();

@@ -65,8 +65,8 @@ int DevuelveArrastreOrden() {
   // La pulsación que empezó el arrastre ya no hace un clic cuando llegue su
   // suelta, quizá en otra jugada.
   J.BotonRaton = 0;
+  // La ficha no ha salido de su hueco: basta con dibujar la mano.
   const int p = J.JugadorRaton, s = J.OrigenArrastre;
   if (p < 1 || p > 4 || s < 1 || s > 7) return 0;
-  J.Fichas[3][s][p] = J.MarcaArrastre;
   return p;
 }

@@ -26,6 +26,13 @@ extern ResultadoMano UltimoResultado;
 TrasMano TerminaMano();
 // Cancelar en un resultado: la grabadora se abre sobre la mano terminada.
 void RetrocedeFinal();
+// Verdadero si los totales (que recalcula) ya llegan a la meta.
+bool PartidaDecidida();
+// La pareja que ha ganado una partida decidida.
+int ParejaVencedora();
+// Final de la partida: los mensajes, el histórico si se quiere y la
+// grabación de que ya no está pendiente.
+void TerminaPartida();
 // Recalcula TotalPareja1 y TotalPareja2 desde HistorialManos (tope 999).
 void SumaTotales();
 // Los totales de las manos 1..hasta, sin tocar el registro.

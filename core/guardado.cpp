@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,12 +24,27 @@
 namespace {
 
 struct Encargo {
-  std::string ruta, contenido;
+  std::string ruta, contenido, clave;
   bool borra = false;  // borrar el fichero en lugar de escribirlo
+  std::string tras;    // al borrar: la escritura que ha de haber salido bien
 };
 
+// Lo último que se escribió bien en una ruta, para no escribirlo otra vez
+// mientras el fichero siga siendo aquel.
+struct Escrito {
+  std::string clave;
+  struct stat st {};
+};
+
+bool MismoFichero(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 // Un hilo que escribe los encargos en orden. Al terminar el programa acaba
-// lo que tenga pendiente antes de irse.
+// lo que tenga pendiente antes de irse; un borrado que aún espera a una
+// escritura buena se queda sin hacer (el arranque siguiente lo resuelve).
 class Grabador {
  public:
   Grabador();
@@ -63,9 +79,10 @@ class Grabador {
     s.libre.wait(l, [&s] { return s.cola.empty() && !s.ocupado; });
   }
 
-  int Error() {
+  Escritura Ultima(const std::string& ruta) {
     std::lock_guard<std::mutex> l(s_->m);
-    return s_->error;
+    const auto i = s_->ultima.find(ruta);
+    return i == s_->ultima.end() ? Escritura{} : i->second;
   }
 
   // Un proceso hijo (fork) no tiene el hilo, y sus esperas y encargos son del
@@ -85,8 +102,27 @@ class Grabador {
     std::condition_variable hay, libre;
     std::deque<Encargo> cola;
     bool ocupado = false, fin = false;
-    int error = 0;
+    unsigned long escrituras = 0;
+    std::map<std::string, Escritura> ultima;
+    // Sólo las toca el hilo.
+    std::map<std::string, Escrito> escrito;
+    std::vector<Encargo> aplazados;  // borrados que esperan una escritura buena
   };
+
+  // Fuera del cerrojo: el disco puede tardar.
+  static int Escribe(Sincro& s, const Encargo& e) {
+    auto i = s.escrito.find(e.ruta);
+    struct stat st {};
+    if (i != s.escrito.end() && i->second.clave == e.clave &&
+        ::stat(e.ruta.c_str(), &st) == 0 && MismoFichero(st, i->second.st))
+      return 0;
+    const int r = EscribeFichero(e.ruta, e.contenido);
+    if (r == 0 && ::stat(e.ruta.c_str(), &st) == 0)
+      s.escrito[e.ruta] = Escrito{e.clave, st};
+    else
+      s.escrito.erase(e.ruta);
+    return r;
+  }
 
   static void Trabaja(Sincro& s) {
     std::unique_lock<std::mutex> l(s.m);
@@ -96,11 +132,29 @@ class Grabador {
       Encargo e = std::move(s.cola.front());
       s.cola.pop_front();
       s.ocupado = true;
-      l.unlock();
-      const int r = e.borra ? 0 : EscribeFichero(e.ruta, e.contenido);
-      if (e.borra) ::unlink(e.ruta.c_str());
-      l.lock();
-      if (!e.borra) s.error = r;
+      if (e.borra) {
+        const auto i = s.ultima.find(e.tras);
+        const bool bien = i != s.ultima.end() && i->second.error == 0;
+        l.unlock();
+        if (bien) BorraRegular(e.ruta);
+        else s.aplazados.push_back(std::move(e));
+        l.lock();
+      } else {
+        l.unlock();
+        const int r = Escribe(s, e);
+        std::vector<Encargo> listos;
+        for (auto p = s.aplazados.begin(); r == 0 && p != s.aplazados.end();) {
+          if (p->tras == e.ruta) {
+            listos.push_back(std::move(*p));
+            p = s.aplazados.erase(p);
+          } else {
+            ++p;
+          }
+        }
+        for (const Encargo& b : listos) BorraRegular(b.ruta);
+        l.lock();
+        s.ultima[e.ruta] = Escritura{++s.escrituras, r};
+      }
       s.ocupado = false;
       s.libre.notify_all();
     }
@@ -133,15 +187,38 @@ Cerrojo& ElCerrojo() {
 
 }  // namespace
 
-void EncargaFichero(const std::string& ruta, std::string contenido) {
-  ElGrabador().Encarga({ruta, std::move(contenido)});
+void EncargaFichero(const std::string& ruta, std::string contenido, std::string clave) {
+  if (clave.empty()) clave = contenido;
+  ElGrabador().Encarga({ruta, std::move(contenido), std::move(clave), false, {}});
 }
 
-void EncargaBorrado(const std::string& ruta) { ElGrabador().Encarga({ruta, {}, true}); }
+void EncargaBorradoTras(const std::string& ruta, const std::string& tras) {
+  ElGrabador().Encarga({ruta, {}, {}, true, tras});
+}
 
 void EsperaEncargos() { ElGrabador().Espera(); }
 
-int ErrorEncargos() { return ElGrabador().Error(); }
+Escritura UltimaEscritura(const std::string& ruta) { return ElGrabador().Ultima(ruta); }
+
+int EscribeEnOrden(const std::string& ruta, std::string contenido, std::string clave) {
+  EncargaFichero(ruta, std::move(contenido), std::move(clave));
+  EsperaEncargos();
+  return UltimaEscritura(ruta).error;
+}
+
+void BorraRegular(const std::string& ruta) {
+  struct stat st {};
+  if (::lstat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(ruta.c_str());
+}
+
+bool SoloLectura(const std::string& ruta) {
+  struct stat st {};
+  if (::stat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // El superusuario puede escribir en todo: sólo los permisos dicen qué quiere
+  // el dueño.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::faccessat(AT_FDCWD, ruta.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
 
 void BorraTemporales(const std::string& carpeta, const std::string& nombre) {
   DIR* d = ::opendir(carpeta.c_str());

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "core/estado.h"
 #include "core/guardado.h"
@@ -80,8 +82,6 @@ std::string CarpetaDatos() { return Juego.DirPrograma.empty() ? "." : Juego.DirP
 
 std::string EnCarpeta(const char* nombre) { return CarpetaDatos() + "/" + nombre; }
 
-std::string RutaApunte() { return EnCarpeta(NombreApunte); }
-
 // Añade una línea entera o nada.
 bool AnadeLinea(std::string linea, const std::string& ruta) {
   const int fd = AbreRegular(ruta, O_RDWR | O_CREAT | O_APPEND, 0644);
@@ -109,6 +109,8 @@ bool AnadeLinea(std::string linea, const std::string& ruta) {
 }  // namespace
 
 std::string RutaHistorico() { return EnCarpeta(NombreHistorico); }
+
+std::string RutaApunte() { return EnCarpeta(NombreApunte); }
 
 std::string LineaHistorico(const EntradaHistorico& e) {
   char fecha[32];
@@ -155,51 +157,86 @@ bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta) {
   return AnadeLinea(LineaHistorico(e), ruta);
 }
 
-bool AnotaPartida(const EntradaHistorico& e) {
+std::string TextoApunte(long long tam, const EntradaHistorico& e) {
+  return std::to_string(tam) + "\n" + LineaHistorico(e);
+}
+
+bool LeeApunte(const std::string& contenido, long long& tam, EntradaHistorico& e) {
+  const std::size_t salto = contenido.find('\n');
+  // El tamaño como lo escribe to_string: sin ceros delante.
+  if (salto == std::string::npos || salto == 0 || salto > 18) return false;
+  if (salto > 1 && contenido[0] == '0') return false;
+  long long t = -1;
+  const char* fin = contenido.data() + salto;
+  for (const char* c = contenido.data(); c < fin; ++c)
+    if (*c < '0' || *c > '9') return false;
+  if (std::from_chars(contenido.data(), fin, t).ptr != fin) return false;
+  // Una sola línea, la que escribe LineaHistorico: otra cosa (un salto dentro,
+  // un nombre sin limpiar) añadida tal cual rompería el histórico.
+  const std::string linea = contenido.substr(salto + 1);
+  EntradaHistorico r;
+  if (linea.empty() || linea.back() != '\n' ||
+      !LeeLineaHistorico(linea.substr(0, linea.size() - 1), r) || LineaHistorico(r) != linea)
+    return false;
+  tam = t;
+  e = r;
+  return true;
+}
+
+std::string AnotaPartida(const EntradaHistorico& e0) {
   const std::string ruta = RutaHistorico(), apunte = RutaApunte();
-  const std::string linea = LineaHistorico(e);
+  // Lo que se anota es lo que se leerá: el apunte lleva la misma línea que el
+  // histórico, y el arranque la reconoce.
+  EntradaHistorico e = e0;
+  const std::string escrita = LineaHistorico(e0);
+  LeeLineaHistorico(escrita.substr(0, escrita.size() - 1), e);
   struct stat st {};
   const long long tam = ::stat(ruta.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
-  if (EscribeFichero(apunte, std::to_string(tam) + "\n" + linea) != 0) return false;
-  if (AnadeLinea(linea, ruta)) return true;
-  ::unlink(apunte.c_str());
-  return false;
+  if (EscribeFichero(apunte, TextoApunte(tam, e)) != 0) return NombreApunte;
+  if (AnadeLinea(LineaHistorico(e), ruta)) return {};
+  BorraRegular(apunte);
+  return NombreHistorico;
 }
 
-void OlvidaApunte() {
-  // Sin la carpeta reservada (el simulador, que no guarda nada) no hay apunte
-  // propio: el de esa carpeta sería de otra sesión.
-  if (!CarpetaPropia(CarpetaDatos())) return;
-  EncargaBorrado(RutaApunte());
-}
-
-void BorraApunte() { ::unlink(RutaApunte().c_str()); }
+void BorraApunte() { BorraRegular(RutaApunte()); }
 
 bool TerminaApunte() {
+  // Lo que no es un fichero regular no es un apunte nuestro: ni se lee ni se
+  // borra.
   const int fd = AbreRegular(RutaApunte(), O_RDONLY);
   if (fd < 0) return false;
+  // Un apunte ocupa una línea; uno mayor no es de este programa.
+  constexpr std::size_t Tope = 2 * Lineas::TopeLinea;
   std::string contenido;
   char trozo[4096];
-  for (ssize_t n; (n = ::read(fd, trozo, sizeof trozo)) > 0;) contenido.append(trozo, static_cast<std::size_t>(n));
+  for (ssize_t n; contenido.size() <= Tope && (n = ::read(fd, trozo, sizeof trozo)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    contenido.append(trozo, static_cast<std::size_t>(n));
+  }
   ::close(fd);
-  const std::size_t salto = contenido.find('\n');
   long long tam = -1;
-  const bool bien = salto != std::string::npos &&
-                    std::from_chars(contenido.data(), contenido.data() + salto, tam).ptr ==
-                        contenido.data() + salto;
   EntradaHistorico e;
-  const std::string linea = bien ? contenido.substr(salto + 1) : std::string();
-  if (!bien || linea.empty() || linea.back() != '\n' ||
-      !LeeLineaHistorico(linea.substr(0, linea.size() - 1), e)) {
-    BorraApunte();  // un apunte a medias: la partida no llegó a anotarse
+  if (contenido.size() > Tope || !LeeApunte(contenido, tam, e)) {
+    BorraApunte();  // un apunte dañado: la partida no llegó a anotarse
     return false;
   }
-  struct stat st {};
-  const std::string ruta = RutaHistorico();
-  const long long ahora = ::stat(ruta.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
-  // Si el histórico ya creció desde el apunte, la línea llegó.
-  if (ahora <= tam && !AnadeLinea(linea, ruta)) return false;
-  return true;
+  const std::string linea = LineaHistorico(e), ruta = RutaHistorico();
+  // La línea llegó si está donde acababa el histórico (tras el salto que se
+  // pone si la última quedó a medias); si no, se añade.
+  bool llego = false;
+  const int h = AbreRegular(ruta, O_RDONLY);
+  if (h >= 0) {
+    std::string visto(linea.size() + 1, '\0');
+    const ssize_t n = tam >= 0 ? ::pread(h, visto.data(), visto.size(), static_cast<off_t>(tam)) : -1;
+    ::close(h);
+    if (n > 0) {
+      visto.resize(static_cast<std::size_t>(n));
+      llego = visto.compare(0, linea.size(), linea) == 0 ||
+              (visto[0] == '\n' && visto.compare(1, linea.size(), linea) == 0);
+    }
+  }
+  return llego || AnadeLinea(linea, ruta);
 }
 
 std::vector<EntradaHistorico> InterpretaHistorico(const std::string& contenido, int* danadas) {
@@ -233,4 +270,81 @@ std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas
   ::close(fd);
   if (danadas) *danadas = l.malas;
   return std::move(l.entradas);
+}
+
+std::vector<EntradaHistorico> LeeHistoricoReciente(const std::string& ruta, std::size_t tope,
+                                                   int* danadas, bool* ilegible, bool* recortado) {
+  if (ilegible) *ilegible = false;
+  if (danadas) *danadas = 0;
+  if (recortado) *recortado = false;
+  const int fd = AbreRegular(ruta, O_RDONLY);
+  if (fd < 0) {
+    if (ilegible) *ilegible = errno != ENOENT;
+    return {};
+  }
+  struct stat st {};
+  off_t pos = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+  constexpr off_t TopeBytes = 16 << 20;
+  const off_t desde = pos > TopeBytes ? pos - TopeBytes : 0;
+  std::vector<EntradaHistorico> nuevas;  // la más reciente primero
+  int malas = 0;
+  // El principio aún sin ver de la línea que empieza el trozo leído; si pasa
+  // del tope de una línea, sólo se sabe que es larga.
+  std::string resto;
+  bool larga = false;
+  auto Linea = [&](const char* a, std::size_t n, bool esLarga) {
+    if (esLarga || n > Lineas::TopeLinea) {
+      ++malas;
+      return;
+    }
+    if (n == 0 || (n == 1 && a[0] == '\r')) return;
+    EntradaHistorico e;
+    if (LeeLineaHistorico(std::string(a, n), e))
+      nuevas.push_back(std::move(e));
+    else
+      ++malas;
+  };
+  char trozo[65536];
+  bool completo = true;
+  while (pos > desde && nuevas.size() < tope) {
+    const off_t n = std::min<off_t>(static_cast<off_t>(sizeof trozo), pos - desde);
+    ssize_t leido;
+    while ((leido = ::pread(fd, trozo, static_cast<std::size_t>(n), pos - n)) < 0 && errno == EINTR) {
+    }
+    if (leido != n) {
+      if (ilegible) *ilegible = true;
+      completo = false;
+      break;
+    }
+    pos -= n;
+    std::string datos(trozo, static_cast<std::size_t>(n));
+    if (!larga) datos += resto;
+    // Las líneas enteras del trozo, de la última a la primera.
+    std::size_t fin = datos.size();
+    bool finLarga = larga;
+    for (std::size_t i = datos.size(); i-- > 0;) {
+      if (datos[i] != '\n') continue;
+      Linea(datos.data() + i + 1, fin - i - 1, finLarga);
+      fin = i;
+      finLarga = false;
+      if (nuevas.size() >= tope) break;
+    }
+    if (nuevas.size() >= tope) {
+      completo = false;
+      break;
+    }
+    if (finLarga || fin > Lineas::TopeLinea) {
+      larga = true;
+      resto.clear();
+    } else {
+      resto.assign(datos, 0, fin);
+      larga = false;
+    }
+  }
+  ::close(fd);
+  // Lo que queda al principio del fichero es su primera línea.
+  if (completo && pos == 0 && nuevas.size() < tope) Linea(resto.data(), resto.size(), larga);
+  if (recortado) *recortado = !completo || pos > 0;
+  if (danadas) *danadas = malas;
+  return {std::make_move_iterator(nuevas.rbegin()), std::make_move_iterator(nuevas.rend())};
 }

@@ -45,22 +45,37 @@ bool AnadeHistorico(const EntradaHistorico& e, const std::string& ruta);
 // apunta aparte (NombreApunte: el tamaño que tenía el histórico y la línea)
 // hasta que el fichero de ajustes ya no la tiene pendiente. Un corte entre
 // las dos cosas no la deja ni sin anotar ni anotada dos veces: el arranque
-// siguiente termina lo que quedó (TerminaApunte).
+// siguiente termina lo que quedó (TerminaApunte). Devuelve vacío, o el
+// nombre del fichero que no se pudo escribir (y la partida no queda
+// anotada).
 inline constexpr const char* NombreApunte = "ZELOR31.HIS.anota";
-bool AnotaPartida(const EntradaHistorico& e);
-// Tras encargar la grabación del fichero de ajustes: el apunte sobra.
-void OlvidaApunte();
-// Al arrancar: si quedó un apunte, añade su línea si no llegó al histórico y
-// devuelve verdadero (la partida pendiente ya está anotada); el apunte se
-// borra con BorraApunte cuando el fichero de ajustes ya lo dice.
+std::string AnotaPartida(const EntradaHistorico& e);
+std::string RutaApunte();
+// Al arrancar: si quedó un apunte válido, añade su línea si no llegó al
+// histórico y devuelve verdadero (la partida pendiente ya está anotada); el
+// apunte se borra con BorraApunte cuando el fichero de ajustes ya lo dice.
+// Un apunte dañado se borra; lo que no es un fichero regular no se toca.
 bool TerminaApunte();
 void BorraApunte();
+// El contenido de un apunte: el tamaño que tenía el histórico, un salto y la
+// línea tal como LineaHistorico la escribe. Falso si no es exactamente eso.
+bool LeeApunte(const std::string& contenido, long long& tam, EntradaHistorico& e);
+// El contenido del apunte de una partida.
+std::string TextoApunte(long long tam, const EntradaHistorico& e);
 // Todas las entradas válidas en el orden del fichero (la más antigua
 // primero); sin fichero, ninguna. Las líneas dañadas se saltan y se cuentan;
 // ilegible dice si el fichero existe y no se pudo leer (una FIFO o una
 // carpeta con su nombre se rechazan sin bloquearse).
 std::vector<EntradaHistorico> LeeHistorico(const std::string& ruta, int* danadas = nullptr,
                                            bool* ilegible = nullptr);
+// Las `tope` entradas válidas más recientes, en el orden del fichero, leídas
+// desde el final sin tener el fichero entero en memoria; ni más de 16 MB del
+// final. recortado dice si quedaron partidas más antiguas sin leer. Las
+// dañadas se cuentan sólo en lo leído.
+std::vector<EntradaHistorico> LeeHistoricoReciente(const std::string& ruta, std::size_t tope,
+                                                   int* danadas = nullptr,
+                                                   bool* ilegible = nullptr,
+                                                   bool* recortado = nullptr);
 // Lo mismo con el contenido ya en memoria.
 std::vector<EntradaHistorico> InterpretaHistorico(const std::string& contenido,
                                                   int* danadas = nullptr);

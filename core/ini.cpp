@@ -10,7 +10,6 @@
 
 #include "base/utf8.h"
 #include "core/estado.h"
-#include "core/final.h"
 #include "core/guardado.h"
 #include "core/historico.h"
 #include "core/presentacion.h"
@@ -41,6 +40,10 @@ bool Protegido = false;
 bool Avisado = false;
 // El último fallo de una grabación en segundo plano ya se contó.
 bool AvisadoFondo = false;
+// La última escritura en segundo plano que ya se miró.
+unsigned long EscrituraVista = 0;
+// Ya se dijo que el fichero es de sólo lectura y no se escribe.
+bool AvisadoSoloLectura = false;
 
 std::string TextoError(int n) {
   switch (n) {
@@ -379,16 +382,6 @@ int LeeFichero(std::string& contenido) {
   return error;
 }
 
-// La mano NumMano, ya anotada, es la que llevó a una pareja a la meta.
-bool DecidioLaPartida() {
-  const RegistroJuego& J = Juego;
-  Entero t1 = 0, t2 = 0, a1 = 0, a2 = 0;
-  TotalesHasta(J.NumMano, t1, t2);
-  TotalesHasta(J.NumMano - 1, a1, a2);
-  const int meta = J.PuntosPartida;
-  return (t1 >= meta || t2 >= meta) && a1 < meta && a2 < meta;
-}
-
 }  // namespace
 
 std::string NormalizaNombre(const std::string& nombre) {
@@ -501,14 +494,18 @@ void InterpretaIni(const std::string& contenido0) {
 
 int ManosGuardables() {
   const RegistroJuego& J = Juego;
-  if (!J.ManoAnotada) return J.NumMano - 1;
-  // Si esa mano alcanzó la meta, seguir la partida repartiría una mano de
-  // más tras el final: se guarda como antes de anotarla.
-  if (J.NumMano >= 1 && DecidioLaPartida()) return J.NumMano - 1;
-  return J.NumMano;
+  // La mano que decidió la partida también: al seguirla, la partida se
+  // termina sin repartir (nunca se vuelve a jugar la mano que la decidió).
+  return J.ManoAnotada ? J.NumMano : J.NumMano - 1;
 }
 
-std::string TextoIni() {
+namespace {
+
+// El texto del fichero; con `equivalente`, el salidor va dentro de 1..4: dos
+// textos que sólo difieren en eso (4 entre dos manos, 0 durante la mano
+// siguiente o tras repetirla, con Sentido +1) dejan la misma partida, y no
+// se escribe otra vez.
+std::string TextoIniCon(bool equivalente) {
   const RegistroJuego& J = Juego;
   const std::string fin = "\r\n";
   auto n = [](int v) { return std::to_string(v); };
@@ -530,10 +527,11 @@ std::string TextoIni() {
   const int terminadas = ManosGuardables();
   const bool entreManos = J.ManoAnotada && terminadas == J.NumMano;
   const bool pendiente = J.PartidaPendiente && terminadas >= 1;
+  int Salidor = entreManos || terminadas < 1 ? J.Salidor : J.Salidor - J.Sentido;
+  if (equivalente && terminadas >= 1) Salidor = ((Salidor - 1) % 4 + 4) % 4 + 1;
   s += n(J.PuntosPartida) + "," + n(J.Velocidad) + "," +
        (pendiente ? "#TRUE#" : "#FALSE#") + "," + n(terminadas) + "," +
-       n(entreManos || terminadas < 1 ? J.Salidor : J.Salidor - J.Sentido) + "," +
-       n(J.UltimaParejaGanadora) + fin;
+       n(Salidor) + "," + n(J.UltimaParejaGanadora) + fin;
   for (int k = 1; k <= terminadas; ++k) {
     const RegistroMano r = static_cast<std::size_t>(k) < J.HistorialManos.size()
                                ? J.HistorialManos[static_cast<std::size_t>(k)]
@@ -544,45 +542,114 @@ std::string TextoIni() {
   return s;
 }
 
-int GrabaIni() {
-  // Un fichero que existe y no se pudo leer no se pisa: ya se avisó al
-  // cargarlo de que se dejaría como está.
-  if (Protegido) return 0;
-  std::string contenido;
-  try {
-    contenido = TextoIni();
-  } catch (const std::bad_alloc&) {
-    return ErrMemoria;
+}  // namespace
+
+std::string TextoIni() { return TextoIniCon(false); }
+
+namespace {
+
+// Dice una vez que el fichero es de sólo lectura: es lo que quiere quien lo
+// tiene, y se juega con él sin escribirlo. Verdadero si lo es.
+bool RespetaSoloLectura() {
+  if (!SoloLectura(Ruta())) return false;
+  if (!AvisadoSoloLectura) {
+    AvisadoSoloLectura = true;
+    Pres->Mensaje("Fichero de sólo lectura",
+                  "El fichero de inicialización ZELOR31.INI es de sólo lectura: se juega "
+                  "con sus valores, pero ni los ajustes ni la partida se graban en él.",
+                  3, 1);
   }
+  return true;
+}
+
+// Lo que GrabaIni escribiría y su equivalente, o falso si no se debe
+// escribir o no cabe en memoria.
+bool ContenidoAGrabar(std::string& contenido, std::string& clave) {
+  if (Protegido || RespetaSoloLectura()) return false;
+  try {
+    contenido = TextoIniCon(false);
+    clave = TextoIniCon(true);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+enum class Grabado { Escrito, NoSeEscribe, Fallo };
+
+// GrabaIni con lo que pasó: escrito, no se debía escribir o falló (error).
+Grabado GrabaIniComo(int& error) {
+  error = 0;
+  if (Protegido || RespetaSoloLectura()) return Grabado::NoSeEscribe;
   if (ManosGuardables() < 1) Juego.PartidaPendiente = false;
-  // Lo encargado antes no debe escribirse después de esto.
-  EsperaEncargos();
-  return ErrorDeEscritura(EscribeFichero(Ruta(), contenido));
+  std::string contenido, clave;
+  try {
+    contenido = TextoIniCon(false);
+    clave = TextoIniCon(true);
+  } catch (const std::bad_alloc&) {
+    error = ErrMemoria;
+    return Grabado::Fallo;
+  }
+  // Tras lo encargado antes, que no debe escribirse después de esto.
+  error = ErrorDeEscritura(EscribeEnOrden(Ruta(), std::move(contenido), std::move(clave)));
+  // Su resultado lo dice quien llama: la revisión de fondo no lo repite.
+  EscrituraVista = UltimaEscritura(Ruta()).numero;
+  if (!error) AvisadoFondo = false;
+  return error ? Grabado::Fallo : Grabado::Escrito;
+}
+
+}  // namespace
+
+int GrabaIni() {
+  // Un fichero que existe y no se pudo leer no se pisa (ya se avisó al
+  // cargarlo de que se dejaría como está), ni uno de sólo lectura.
+  int error = 0;
+  GrabaIniComo(error);
+  return error;
+}
+
+void AvisaGrabacion() {
+  const Escritura e = UltimaEscritura(Ruta());
+  if (e.numero == EscrituraVista) return;
+  EscrituraVista = e.numero;
+  if (!e.error) {
+    AvisadoFondo = false;
+    return;
+  }
+  if (AvisadoFondo) return;
+  AvisadoFondo = true;
+  Pres->Mensaje("Error en la grabación de datos",
+                "No se ha podido grabar el fichero ZELOR31.INI (RUD ERROR " +
+                    std::to_string(ErrorDeEscritura(e.error)) +
+                    "). La partida en curso no queda guardada mientras no se pueda grabar.",
+                3, 1);
 }
 
 void GuardaPartida() {
-  if (Protegido || !CarpetaPropia(Carpeta())) return;
-  if (const int e = ErrorEncargos(); e && !AvisadoFondo) {
-    AvisadoFondo = true;
-    Pres->Mensaje("Error en la grabación de datos",
-                  "No se ha podido grabar el fichero ZELOR31.INI (RUD ERROR " +
-                      std::to_string(ErrorDeEscritura(e)) +
-                      "). La partida en curso no queda guardada mientras no se pueda grabar.",
-                  3, 1);
-  } else if (!e) {
-    AvisadoFondo = false;
-  }
-  std::string contenido;
-  try {
-    contenido = TextoIni();
-  } catch (const std::bad_alloc&) {
-    return;
-  }
-  // No se espera a esta escritura, sólo a la anterior si aún no acabó (una
-  // mano entera después no pasa con un disco sano): así el disco va como
-  // mucho una mano por detrás del juego.
+  if (!CarpetaPropia(Carpeta())) return;
+  // La anterior, si aún no acabó (una mano entera después no pasa con un
+  // disco sano), y su fallo, si lo hubo: así el disco va como mucho una
+  // mano por detrás del juego y un fallo se dice en cuanto se sabe.
   EsperaEncargos();
-  EncargaFichero(Ruta(), std::move(contenido));
+  AvisaGrabacion();
+  std::string contenido, clave;
+  if (!ContenidoAGrabar(contenido, clave)) return;
+  EncargaFichero(Ruta(), std::move(contenido), std::move(clave));
+}
+
+void GuardaPartidaAnotada() {
+  if (!CarpetaPropia(Carpeta())) return;
+  EsperaEncargos();
+  AvisaGrabacion();
+  std::string contenido, clave;
+  // Sin escribir los ajustes, el apunte se queda: el arranque siguiente
+  // sabrá que la partida pendiente del fichero ya está en el histórico.
+  if (!ContenidoAGrabar(contenido, clave)) return;
+  EncargaFichero(Ruta(), std::move(contenido), std::move(clave));
+  EncargaBorradoTras(RutaApunte(), Ruta());
+  // El final de una partida es cuando se sabe si quedó guardado: se dice ya.
+  EsperaEncargos();
+  AvisaGrabacion();
 }
 
 bool ReservaCarpeta() {
@@ -601,6 +668,7 @@ int LeeYRepara() {
   J.ErrorIni = 0;
   Avisado = false;
   Protegido = false;
+  AvisadoSoloLectura = false;
   std::string contenido;
   int error = 0;
   try {
@@ -643,12 +711,15 @@ int LeeYRepara() {
 void TerminaAnotacion() {
   if (!TerminaApunte()) return;
   Juego.PartidaPendiente = false;
-  if (GrabaIni() == 0) BorraApunte();
+  int error = 0;
+  if (GrabaIniComo(error) == Grabado::Escrito) BorraApunte();
 }
 
 }  // namespace
 
 void CargaIni() {
   LeeYRepara();
+  // Se juega con él; se dice ya, antes de la partida, que no se escribirá.
+  if (!Protegido) RespetaSoloLectura();
   TerminaAnotacion();
 }

@@ -10,13 +10,21 @@
 void CargaIni();
 // Escribe el fichero completo tras acabar lo encargado en segundo plano.
 // Devuelve 0 o el número del error; el fichero anterior queda intacto si la
-// escritura falla a medias.
+// escritura falla a medias. Uno de sólo lectura no se escribe (se dice una
+// vez) y no es un error.
 int GrabaIni();
 // Lo que GrabaIni escribiría ahora, escrito en segundo plano para que nadie
-// lo espere: tras cada mano anotada y al acabar la partida. Sólo espera a la
-// grabación anterior si aún no acabó. Sólo si este programa tiene la carpeta
-// de datos (ReservaCarpeta); avisa una vez si la grabación anterior falló.
+// lo espere: tras cada mano anotada. Sólo espera a la grabación anterior si
+// aún no acabó. Sólo si este programa tiene la carpeta de datos
+// (ReservaCarpeta); avisa una vez si una grabación falló.
 void GuardaPartida();
+// Al acabar una partida ya anotada en el histórico: como GuardaPartida, y el
+// apunte de la anotación se borra sólo si los ajustes quedan escritos. Espera
+// a la escritura y avisa si falló.
+void GuardaPartidaAnotada();
+// Si la última grabación en segundo plano ya acabó y falló, lo dice (una vez
+// hasta que otra salga bien).
+void AvisaGrabacion();
 // Toma el cerrojo de la carpeta de datos (DirPrograma) y borra los
 // temporales que dejó un corte. Falso si otro programa la está usando.
 bool ReservaCarpeta();

@@ -1,14 +1,12 @@
 #include "core/inicio.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <cstdio>
-#include <vector>
 
 #include "base/utf8.h"
 #include "core/azar.h"
 #include "core/bucle.h"
+#include "core/carpeta_datos.h"
 #include "core/estado.h"
 #include "core/ini.h"
 #include "core/presentacion.h"
@@ -27,15 +25,6 @@ std::string Alineado(int v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%3d", v);
   return buf;
-}
-
-std::string DirectorioActual() {
-  std::vector<char> buf(4096);
-  for (;;) {
-    if (::getcwd(buf.data(), buf.size())) return buf.data();
-    if (buf.size() > (1u << 20)) return ".";
-    buf.resize(buf.size() * 2);
-  }
 }
 
 }  // namespace
@@ -74,7 +63,11 @@ bool Main() {
   RegistroJuego& J = Juego;
   // La carpeta de datos, antes que nada: otra sesión con la misma carpeta
   // mezclaría las dos partidas guardadas en un solo fichero.
-  J.DirPrograma = DirectorioActual();
+  std::string error;
+  if (!EntraEnCarpetaDatos(J.DirPrograma, error)) {
+    Pres->Mensaje("Carpeta de datos", error, 3, 1);
+    return false;
+  }
   if (!ReservaCarpeta()) {
     Pres->Mensaje("Programa en uso",
                   "Ya hay otra sesión de ZELORINA abierta con esta misma carpeta "

@@ -37,6 +37,7 @@ class Historic : public Ventana {
   std::vector<EntradaHistorico> Partidas;  // en el orden del fichero
   int Danadas = 0;
   bool Ilegible = false;
+  bool Recortado = false;  // hay partidas más antiguas que no se leyeron
   int Hoja = 1;
   int ZonaCarpeta = 0;
   int ZonaCarpetaAnterior = 0;
@@ -105,7 +106,7 @@ Historic::Historic() {
   AlTecla = [](int) { return true; };
 
   // Un fichero dañado enseña lo que se pudo leer; sin fichero, la hoja vacía.
-  Partidas = LeeHistorico(RutaHistorico(), &Danadas, &Ilegible);
+  Partidas = LeeHistoricoReciente(RutaHistorico(), PartidasLeidas, &Danadas, &Ilegible, &Recortado);
   DibujaCarpeta();
   DibujaHoja();
 }
@@ -191,6 +192,7 @@ void Historic::DibujaHoja() {
   s.Caja(51, y0, 305 - 51, y1 - y0, Blanco);
   std::string pie = "Hoja " + std::to_string(Hoja) + " de " +
                     std::to_string(NumeroHojas(static_cast<int>(Partidas.size())));
+  if (Recortado) pie += " · sólo las " + std::to_string(Partidas.size()) + " más recientes";
   if (Danadas == 1) pie += " · 1 línea dañada no se muestra";
   if (Danadas > 1) pie += " · " + std::to_string(Danadas) + " líneas dañadas no se muestran";
   if (Ilegible) pie += " · no se puede leer " + std::string(NombreHistorico);

@@ -11,6 +11,9 @@
 class Ventana;
 
 inline constexpr int PartidasPorHoja = 8;
+// La ventana lee del final del histórico como mucho estas partidas: un
+// fichero enorme no detiene la mesa ni llena la memoria, y el pie lo dice.
+inline constexpr int PartidasLeidas = 10000;
 
 // Modal: vuelve cuando se cierra con su puerta. Lee el histórico al abrirse.
 void MuestraHistorico();

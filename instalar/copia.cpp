@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "base/ficheros.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ struct Fichero {
   long long escritos = 0;
   long long tope = -1;  // la escritura no pasa de aquí (la longitud de la cabecera)
   int error = 0;        // errno de la última escritura fallida
+  Sha256Progresivo* suma = nullptr;  // lo escrito, si se ha de comprobar
   // libmspack escribe de byte en byte: se junta antes de ir al disco.
   static constexpr std::size_t kTrozo = 1 << 16;
   std::unique_ptr<char[]> pendiente;
@@ -28,6 +32,7 @@ struct Fichero {
 };
 
 bool EscribeTodo(Fichero& f, const char* p, std::size_t n) {
+  if (f.suma) f.suma->Anade(p, n);
   while (n > 0) {
     ssize_t w = ::write(f.fd, p, n);
     if (w < 0 && errno == EINTR) continue;
@@ -123,7 +128,7 @@ long long DeErrorMspack(int e, const Fichero& destino) {
   return ErrCopiaLectura;
 }
 
-long long Expande(int entrada, int salida) {
+long long Expande(int entrada, int salida, Sha256Progresivo* suma) {
   Sistema s{};
   s.base.open = Abre;
   s.base.close = Cierra;
@@ -137,6 +142,7 @@ long long Expande(int entrada, int salida) {
   s.base.copy = CopiaMemoria;
   s.origen.fd = entrada;
   s.destino.fd = salida;
+  s.destino.suma = suma;
   s.destino.pendiente = std::make_unique<char[]>(Fichero::kTrozo);
   msszdd_decompressor* d = mspack_create_szdd_decompressor(&s.base);
   if (!d) return ErrCopiaMemoria;
@@ -158,7 +164,7 @@ long long Expande(int entrada, int salida) {
   return r;
 }
 
-long long CopiaTalCual(int entrada, int salida) {
+long long CopiaTalCual(int entrada, int salida, Sha256Progresivo* suma) {
   std::vector<char> buf(1 << 16);
   long long total = 0;
   for (;;) {
@@ -168,6 +174,7 @@ long long CopiaTalCual(int entrada, int salida) {
     if (n == 0) return total;
     Fichero f;
     f.fd = salida;
+    f.suma = suma;
     if (!EscribeTodo(f, buf.data(), static_cast<std::size_t>(n))) return ErrCopiaEscritura;
     total += n;
   }
@@ -175,15 +182,14 @@ long long CopiaTalCual(int entrada, int salida) {
 
 }  // namespace
 
-long long CopiaExpandida(const std::string& origen, const std::string& destino) {
-  const int entrada = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+long long CopiaExpandida(const std::string& origen, const std::string& destino,
+                         const CopiaEsperada* esperada) {
+  // Una FIFO o un dispositivo con el nombre del origen no se abre en modo
+  // bloqueante: no es un archivo del disco.
+  const int entrada = AbreRegular(origen, O_RDONLY);
   if (entrada < 0) return ErrCopiaOrigen;
-  struct stat st {};
   char firma[8] = {};
-  ssize_t leidos = -1;
-  if (::fstat(entrada, &st) == 0 && S_ISREG(st.st_mode)) {
-    leidos = ::pread(entrada, firma, sizeof firma, 0);
-  }
+  const ssize_t leidos = ::pread(entrada, firma, sizeof firma, 0);
   if (leidos < 0) {
     ::close(entrada);
     return ErrCopiaOrigen;
@@ -198,11 +204,54 @@ long long CopiaExpandida(const std::string& origen, const std::string& destino) 
     return ErrCopiaDestino;
   }
   const bool comprimido = leidos == 8 && std::memcmp(firma, FirmaSzdd, 8) == 0;
-  long long r = comprimido ? Expande(entrada, salida) : CopiaTalCual(entrada, salida);
+  Sha256Progresivo suma;
+  Sha256Progresivo* s = esperada ? &suma : nullptr;
+  long long r = comprimido ? Expande(entrada, salida, s) : CopiaTalCual(entrada, salida, s);
   ::close(entrada);
+  // Lo expandido ha de ser lo que dice la lista del disco: el formato no
+  // lleva suma propia y un byte cambiado se expande sin error.
+  if (r >= 0 && esperada &&
+      (static_cast<std::uint64_t>(r) != esperada->Bytes || suma.Termina() != esperada->Suma))
+    r = ErrCopiaSuma;
   if (r >= 0 && (::fchmod(salida, 0644) != 0 || ::fsync(salida) != 0)) r = ErrCopiaEscritura;
   if (::close(salida) != 0 && r >= 0) r = ErrCopiaEscritura;
   if (r >= 0 && std::rename(temporal.c_str(), destino.c_str()) != 0) r = ErrCopiaDestino;
   if (r < 0) ::unlink(temporal.c_str());
+  return r;
+}
+
+std::optional<std::map<std::string, CopiaEsperada>> LeeSumas(std::string_view texto) {
+  std::map<std::string, CopiaEsperada> r;
+  auto cifra = [](char c, int base) {
+    if (c >= '0' && c <= '9') return c - '0';
+    return base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  while (!texto.empty()) {
+    std::size_t fin = texto.find('\n');
+    if (fin == std::string_view::npos) fin = texto.size();
+    std::string_view l = texto.substr(0, fin);
+    texto.remove_prefix(std::min(fin + 1, texto.size()));
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    CopiaEsperada e;
+    if (l.size() < 64 + 2 + 1 + 2 + 1 || l.substr(64, 2) != "  ") return std::nullopt;
+    for (std::size_t i = 0; i < 64; ++i) {
+      const int v = cifra(l[i], 16);
+      if (v < 0) return std::nullopt;
+      e.Suma[i / 2] = static_cast<std::uint8_t>(e.Suma[i / 2] << 4 | v);
+    }
+    l.remove_prefix(66);
+    const std::size_t blancos = l.find("  ");
+    if (blancos == 0 || blancos == std::string_view::npos || blancos > 19) return std::nullopt;
+    for (char c : l.substr(0, blancos)) {
+      const int v = cifra(c, 10);
+      if (v < 0) return std::nullopt;
+      e.Bytes = e.Bytes * 10 + static_cast<std::uint64_t>(v);
+    }
+    std::string nombre(l.substr(blancos + 2));
+    if (nombre.empty() || nombre.find_first_of(" /\\") != std::string::npos) return std::nullopt;
+    for (char& c : nombre)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (!r.emplace(std::move(nombre), e).second) return std::nullopt;
+  }
   return r;
 }

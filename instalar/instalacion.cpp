@@ -30,7 +30,7 @@ void Avisa(const std::string& texto, IconoMensaje icono) {
   MensajeEstandar(TituloInstalacion, texto, BotonesMensaje::Aceptar, icono);
 }
 
-// Mensajes S2 y S3: la cifra lleva delante el blanco del signo.
+// Falta de espacio en la unidad: la cifra lleva delante el blanco del signo.
 void FaltaEspacio(char unidad, std::uint64_t faltan, const char* blancos) {
   Avisa(std::string("No hay suficiente espacio en la unidad ") + unidad + ":" + blancos +
             "Se necesitan " + std::to_string(faltan) + " bytes adicionales.",
@@ -138,10 +138,17 @@ int Instala(const std::string& lineaOrdenes) {
   PonPermisoEjecucion(*destino + "ZELOR31.EXE");
 
   CierraProgreso();
-  // Lo que digan el grupo y los accesos no se mira.
-  CreaGrupoMenu("ZELORINA");
-  CreaAccesoMenu("ZELORINA", "Zelorina 3.1", *destino + "ZELOR31.EXE", "");
-  CreaAccesoMenu("ZELORINA", "Ayuda de Zelorina 3.1", *destino + "ZELOR31.HLP", "");
+  // Sin sus entradas en el menú la instalación no ha acabado: se dice y no
+  // queda el menú a medias.
+  bool menu = CreaGrupoMenu("ZELORINA");
+  menu = CreaAccesoMenu("ZELORINA", "Zelorina 3.1", *destino + "ZELOR31.EXE", "") && menu;
+  menu = CreaAccesoMenu("ZELORINA", "Ayuda de Zelorina 3.1", *destino + "ZELOR31.HLP", "") && menu;
+  if (!menu) {
+    DeshaceMenu();
+    Avisa("No se han podido escribir las entradas de ZELORINA en el menú de aplicaciones.",
+          IconoMensaje::Exclamacion);
+    return fallo();
+  }
   Avisa("ZELORINA se ha instalado correctamente. Para abrir la carpeta de ZELORINA, pulse el botón "
         "Inicio y abra la carpeta Programas.",
         IconoMensaje::Exclamacion);

@@ -1,17 +1,19 @@
 #include "instalar/menu.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "base/ficheros.h"
 #include "plataforma/unidades.h"
 #include "recursos/recursos.h"
 
@@ -20,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kVendedor[] = "zelorina";
+const char kComentarioJuego[] = "Dominó español por parejas";
+const char kComentarioAyuda[] = "Reglas y manejo de ZELORINA";
 
 fs::path CarpetaXdg(const char* variable, const char* porOmision) {
   if (const char* v = std::getenv(variable); v && *v == '/') return v;
@@ -34,25 +38,39 @@ fs::path FicheroMenu(const std::string& grupo) {
          ("user-" + IdMenu(grupo) + ".menu");
 }
 
-// Se escribe al lado y se cambia de nombre: nunca queda un fichero a medias.
+// Los ficheros del menú que este programa ha creado, para deshacerlos.
+std::vector<fs::path>& Creados() {
+  static std::vector<fs::path> c;
+  return c;
+}
+
+// De una vez y sin seguir un enlace puesto en su sitio: el texto no sale de
+// las carpetas del menú, y un fallo no deja ni temporales ni medio fichero.
 bool Escribe(const fs::path& ruta, const std::string& contenido) {
   std::error_code e;
   fs::create_directories(ruta.parent_path(), e);
-  const fs::path temporal = ruta.string() + ".nuevo";
-  {
-    std::ofstream f(temporal, std::ios::binary | std::ios::trunc);
-    f << contenido;
-    if (!f.flush()) return false;
-  }
-  fs::rename(temporal, ruta, e);
-  if (e) fs::remove(temporal, e);
-  return !e;
+  struct stat st {};
+  const bool nuevo = ::lstat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+  if (EscribeFichero(ruta.string(), contenido, EnlaceFinal::Sustituir) != 0) return false;
+  if (nuevo) Creados().push_back(ruta);
+  return true;
 }
 
-// Los accesos que ya lista el .menu del grupo, para conservarlos.
+// Los accesos que ya lista el .menu del grupo, para conservarlos. Solo de un
+// fichero regular nuestro: ni un enlace ni una FIFO puestos en su lugar.
 std::vector<std::string> AccesosDelMenu(const fs::path& menu) {
   std::vector<std::string> r;
-  std::ifstream f(menu);
+  const int fd = AbreRegular(menu.string(), O_RDONLY | O_NOFOLLOW);
+  if (fd < 0) return r;
+  std::string texto;
+  char buf[4096];
+  for (ssize_t n; texto.size() < (1 << 20) && (n = ::read(fd, buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    texto.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  std::istringstream f(texto);
   std::string l;
   while (std::getline(f, l)) {
     const std::size_t a = l.find("<Filename>"), b = l.find("</Filename>");
@@ -64,8 +82,9 @@ std::vector<std::string> AccesosDelMenu(const fs::path& menu) {
 
 bool EscribeMenu(const std::string& grupo, const std::vector<std::string>& accesos) {
   const std::string id = IdMenu(grupo);
-  // Sin DOCTYPE: quien lee los menús mira los elementos y no pide el DTD.
   std::string m =
+      "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+      "    \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
       "<!-- Do not edit manually - generated and managed by xdg-desktop-menu -->\n"
       "<Menu>\n    <Name>Applications</Name>\n<Menu>\n    <Name>" + id +
       "</Name>\n    <Directory>" + id + ".directory</Directory>\n    <Include>\n";
@@ -85,6 +104,12 @@ bool EscribeIconos() {
 }
 
 }  // namespace
+
+void DeshaceMenu() {
+  std::error_code e;
+  for (const fs::path& p : Creados()) fs::remove(p, e);
+  Creados().clear();
+}
 
 std::string IdMenu(const std::string& texto) {
   std::string id = kVendedor;
@@ -140,11 +165,12 @@ bool CreaAccesoMenu(const std::string& grupo, const std::string& texto, const st
   std::string exec;
   std::string ext = destino.extension().string();
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (ext == ".HLP") {
+  const bool ayuda = ext == ".HLP";
+  if (ayuda) {
     // El visor de ayuda es el del juego, arrancado solo para la ayuda.
-    const std::string programa = *ResuelveSenda(objetivo.substr(0, objetivo.find_last_of('\\') + 1) +
-                                                "ZELOR31.EXE");
-    exec = ArgumentoExec(programa) + " --ayuda " + ArgumentoExec(destino.string());
+    auto programa = ResuelveSenda(objetivo.substr(0, objetivo.find_last_of('\\') + 1) + "ZELOR31.EXE");
+    if (!programa) return false;
+    exec = ArgumentoExec(*programa) + " --ayuda " + ArgumentoExec(destino.string());
   } else {
     exec = ArgumentoExec(destino.string());
   }
@@ -152,9 +178,12 @@ bool CreaAccesoMenu(const std::string& grupo, const std::string& texto, const st
   const std::string fichero = IdMenu(texto) + ".desktop";
   bool bien = Escribe(Datos() / "applications" / fichero,
                       "[Desktop Entry]\nType=Application\nName=" + ValorDesktop(texto) +
+                          "\nComment=" + (ayuda ? kComentarioAyuda : kComentarioJuego) +
                           "\nExec=" + ValorDesktop(exec) + "\nPath=" +
                           ValorDesktop(destino.parent_path().string()) +
-                          "\nIcon=zelorina\nTerminal=false\n");
+                          // Los escritorios que ordenan por categorías y no
+                          // leen los menús añadidos lo ponen con los juegos.
+                          "\nIcon=zelorina\nTerminal=false\nCategories=Game;BoardGame;\n");
   std::vector<std::string> accesos = AccesosDelMenu(FicheroMenu(grupo));
   if (std::find(accesos.begin(), accesos.end(), fichero) == accesos.end()) accesos.push_back(fichero);
   return EscribeMenu(grupo, accesos) && bien;

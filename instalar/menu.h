@@ -13,6 +13,10 @@ bool CreaGrupoMenu(const std::string& grupo);
 // ayuda (.HLP) se abre en el visor del juego que está a su lado.
 bool CreaAccesoMenu(const std::string& grupo, const std::string& texto, const std::string& objetivo,
                     const std::string& argumentos);
+// Borra los ficheros del menú que las dos anteriores crearon en este
+// programa (no los que ya estaban): un menú que no se pudo escribir entero
+// no se queda a medias.
+void DeshaceMenu();
 
 // Piezas a la vista para las pruebas.
 // Nombre de fichero: "zelorina-" y el texto en minúsculas, con guiones.

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
+#include <optional>
 
+#include "base/ficheros.h"
 #include "instalar/copia.h"
 #include "instalar/senda.h"
 #include "plataforma/unidades.h"
@@ -35,6 +38,37 @@ void PintaBarra() {
   const std::string texto = std::to_string(std::lround(porcentaje)) + "%";
   const int w = Superficie::AnchoTexto(texto, kNegrita), h = Superficie::AltoTexto(kNegrita);
   b.Imagen.Texto((b.Ancho - w) / 2, (b.Alto - h) / 2, texto, kNegrita, kBlanco);
+}
+
+// Lo que la lista del disco dice del archivo instalado con ese nombre.
+std::optional<CopiaEsperada> SumaDelDisco(const std::string& carpetaOrigen,
+                                          const std::string& nombre) {
+  auto ruta = ResuelveSenda(carpetaOrigen + ListaSumas);
+  const int fd = ruta ? AbreRegular(*ruta, O_RDONLY) : -1;
+  if (fd < 0) return std::nullopt;
+  // Seis líneas: una lista mucho mayor no es la del disco.
+  std::string texto(1 << 16, '\0');
+  std::size_t leidos = 0;
+  for (ssize_t n; leidos < texto.size() &&
+                  (n = ::read(fd, texto.data() + leidos, texto.size() - leidos)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      leidos = texto.size();
+      break;
+    }
+    leidos += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (leidos == texto.size()) return std::nullopt;
+  texto.resize(leidos);
+  const auto lista = LeeSumas(texto);
+  if (!lista) return std::nullopt;
+  std::string clave = nombre;
+  for (char& c : clave)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const auto i = lista->find(clave);
+  if (i == lista->end()) return std::nullopt;
+  return i->second;
 }
 
 }  // namespace
@@ -92,12 +126,11 @@ float PorcentajeCopiado() { return porcentaje; }
 bool ExisteFichero(const std::string& senda) {
   auto ruta = ResuelveSenda(senda);
   if (!ruta) return false;
-  const int fd = ::open(ruta->c_str(), O_RDONLY | O_CLOEXEC);
+  // Una FIFO con el nombre no se abre en modo bloqueante: no es un archivo.
+  const int fd = AbreRegular(*ruta, O_RDONLY);
   if (fd < 0) return false;
-  struct stat st {};
-  const bool fichero = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
   ::close(fd);
-  return fichero;
+  return true;
 }
 
 long long LongitudFichero(const std::string& senda) {
@@ -129,9 +162,14 @@ bool CopiaFichero(std::string carpetaOrigen, std::string carpetaDestino,
         AvanzaProgreso(LongitudFichero(destino));
         return true;
       }
+      // Lo que no está en la lista del disco no se puede comprobar: falla
+      // como una copia mal hecha.
+      const auto esperada = SumaDelDisco(carpetaOrigen, nombreDestino);
       auto rutaOrigen = ResuelveSenda(origen), rutaDestino = ResuelveSenda(destino);
-      const long long n = rutaOrigen && rutaDestino ? CopiaExpandida(*rutaOrigen, *rutaDestino)
-                                                    : ErrCopiaDestino;
+      const long long n = !esperada ? ErrCopiaSuma
+                          : rutaOrigen && rutaDestino
+                              ? CopiaExpandida(*rutaOrigen, *rutaDestino, &*esperada)
+                              : ErrCopiaDestino;
       // Un destino que no se puede crear ni medir acaba sin mensaje propio.
       if (n == ErrCopiaDestino) return termina(false);
       if (n > 0) {

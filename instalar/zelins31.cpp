@@ -7,20 +7,25 @@
 #include <string>
 
 #include "instalar/instalacion.h"
+#include "instalar/senda.h"
 #include "plataforma/estandar.h"
 #include "plataforma/unidades.h"
 
 int main(int argc, char** argv) {
-  if (auto error = IniciaUnidades()) {
-    std::fprintf(stderr, "%s\n", error->c_str());
-    return 2;
-  }
+  const auto errorUnidades = IniciaUnidades();
   // Cada diálogo, una ventana del escritorio a su tamaño, sin la mesa negra
   // del juego detrás.
   IniciaPlataforma(ModoPantalla::VentanasPropias);
   AlVolcarEstado = [](const std::string& fichero) {
     std::ofstream(fichero, std::ios::binary) << VuelcaVentanas();
   };
+  // Quien arranca el instalador desde el menú no ve la salida de errores.
+  if (errorUnidades) {
+    std::fprintf(stderr, "%s\n", errorUnidades->c_str());
+    MensajeEstandar(TituloInstalacion, *errorUnidades, BotonesMensaje::Aceptar, IconoMensaje::Critico);
+    TerminaPlataforma();
+    return 2;
+  }
   // Cerrado desde fuera (o el guion se acaba) antes de terminar: ni éxito
   // ni fallo.
   AlCerrarPrograma = [] {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/azar.h"
+#include "core/carpeta_datos.h"
 #include "core/inicio.h"
 #include "core/presentacion.h"
 #include "mesa/logica/roces.h"
@@ -14,10 +15,10 @@
 int main(int argc, char** argv) {
   // "--ayuda [FICHERO]": solo el visor de ayuda, en una ventana suya del
   // escritorio, que al cerrarse termina el programa (el acceso de la ayuda
-  // en el menú del escritorio).
+  // en el menú del escritorio). Sin fichero, la ayuda instalada con el juego.
   if (argc >= 2 && std::string_view(argv[1]) == "--ayuda") {
     IniciaPlataforma(ModoPantalla::VentanasPropias);
-    AbreAyuda(argc >= 3 ? argv[2] : "ZELOR31.HLP", 15, 0);
+    AbreAyuda(argc >= 3 ? argv[2] : FicheroAyudaPorOmision(), 15, 0);
     TerminaPlataforma();
     return 0;
   }

@@ -155,8 +155,22 @@ Personal::Personal() {
   Imagen.Limpia();
   CargaImagen(Pic_Direc, "Direccion1");
   CargaImagen(Pic_Inver, "Direccion2");
+  CreaSelectores();
+  LlenaTextosOpcion();
+  PreparaJugadores();
+  PreparaBotones();
+  PreparaPanelReglas();
+  AtiendeTeclado();
+  DibujaPersonal();
+  MarcaFocos();
+  Foco = &Txt_Nombre[1];
+  Txt_Nombre[1].PosicionCursor = static_cast<int>(CuentaCaracteres(Txt_Nombre[1].Texto));
+  RepiteMas = RepiteMenos = false;
+  PonPunteroMesa(TipoPuntero::Flecha);
+}
 
-  // Los selectores del panel van después de él: se pintan encima.
+// Los selectores del panel van después de él: se pintan encima.
+void Personal::CreaSelectores() {
   auto creaSelector = [&](int i) {
     auto c = std::make_unique<CajaDibujo>(*this);
     c->Nombre = "Pic_Selector(" + std::to_string(i) + ")";
@@ -175,8 +189,10 @@ Personal::Personal() {
   for (int i = 6; i <= 13; ++i) creaSelector(i);
   Pic_Limite.TraeAlFrente();
   Pic_BotSalirPersoReglas.TraeAlFrente();
+}
 
-  // TextosOpcion: todo blancos y luego las opciones de cada selector.
+// TextosOpcion: todo blancos y luego las opciones de cada selector.
+void Personal::LlenaTextosOpcion() {
   for (auto& fila : TextosOpcion)
     for (std::string& t : fila) t = std::string(22, ' ');
   auto opciones = [&](int i, std::initializer_list<const char*> textos) {
@@ -201,7 +217,10 @@ Personal::Personal() {
     opciones(20 + i, {"Ocultas", "Visibles"});
     opciones(24 + i, {"Automático", "Manual"});
   }
+}
 
+// Nombre y nivel de cada jugador.
+void Personal::PreparaJugadores() {
   for (int i = 1; i <= 4; ++i) {
     CajaTexto& t = Txt_Nombre[i];
     t.Nombre = "Txt_Nombre(" + std::to_string(i) + ")";
@@ -220,6 +239,10 @@ Personal::Personal() {
       if (!ModoAyuda) MueveDeslizador(d, b, x, y);
     };
   }
+}
+
+// La velocidad y los botones de la ventana.
+void Personal::PreparaBotones() {
   Pic_Velocidad.Nombre = "Pic_Velocidad";
   Pic_Velocidad.Imagen.PonColorFondo(GrisClaro);
   {
@@ -239,7 +262,10 @@ Personal::Personal() {
   Pic_BotQueEs.TemaTecla = 1602;
   Pic_BotSalir.Nombre = "Pic_BotSalir";
   Engancha(Pic_BotSalir, 0, [this](int, int, int) { Sale(); });
+}
 
+// El panel de normas: su fondo, los puntos de la partida y su salida.
+void Personal::PreparaPanelReglas() {
   Pic_PersoReglas.Nombre = "Pic_PersoReglas";
   Pic_PersoReglas.Imagen.PonColorFondo(GrisClaro);
   Engancha(Pic_PersoReglas, 0, nullptr);
@@ -261,8 +287,11 @@ Personal::Personal() {
     }
     CierraReglas();
   };
+}
 
-  // Fuera de los controles la pulsación solo termina el modo de ayuda.
+// Fuera de los controles la pulsación solo termina el modo de ayuda; el
+// tabulador mueve el foco y espacio o Intro lo pulsan.
+void Personal::AtiendeTeclado() {
   AlPulsar = [this](int, int, int) {
     if (ModoAyuda) TerminaAyuda();
   };
@@ -279,10 +308,11 @@ Personal::Personal() {
     return false;
   };
   AlCerrarSistema = [this] { Sale(); };
+}
 
-  DibujaPersonal();
-  // Donde se ve el foco: el botón y el campo de cada selector, el interior
-  // de los demás marcos (las cajas de nombre ya tienen su cursor).
+// Donde se ve el foco: el botón y el campo de cada selector, el interior de
+// los demás marcos (las cajas de nombre ya tienen su cursor).
+void Personal::MarcaFocos() {
   auto marco = [](Control& c, int x, int y, int w, int h) {
     c.MarcoFocoX = x, c.MarcoFocoY = y, c.MarcoFocoAncho = w, c.MarcoFocoAlto = h;
   };
@@ -296,10 +326,6 @@ Personal::Personal() {
   marco(Pic_BotSalir, 2, 2, 46, 46);
   marco(Pic_BotSalirPersoReglas, 2, 2, 46, 46);
   marco(Pic_PersoReglas, 4, 4, 622, 457);
-  Foco = &Txt_Nombre[1];
-  Txt_Nombre[1].PosicionCursor = static_cast<int>(CuentaCaracteres(Txt_Nombre[1].Texto));
-  RepiteMas = RepiteMenos = false;
-  PonPunteroMesa(TipoPuntero::Flecha);
 }
 
 void Personal::Engancha(Control& c, int tema, AlRaton pulsar) {
@@ -613,25 +639,25 @@ bool HayManos() {
 
 bool EnBotonSelector(int x, int y) { return x >= 4 && x <= 33 && y >= 14 && y <= 34; }
 
-const char* const TextoM1 =
+const char* const TextoOcultasConManual =
     "Si elige 'Ocultas' en 'Fichas del jugador' no podrá seguir con el  'Tipo de juego'  de "
     "este jugador seleccionado a 'Manual'. Si pulsa el botón Aceptar se actualizará el  'Tipo "
     "de juego' a 'Automático'. Si  pulsa  el  botón  Cancelar  no  se  modificará ningún valor.";
-const char* const TextoM2 =
+const char* const TextoManualConOcultas =
     "Para que pueda pasar a 'Manual' el 'Tipo de juego' de este jugador, las 'Fichas del "
     "jugador' deben estar 'Visibles'. Si pulsa el botón Aceptar se seleccionará dicho valor de "
     "forma automática. Si pulsa el botón Cancelar no se modificará ningún valor.";
-const char* const TextoM3 =
+const char* const TextoSentidoEnMano =
     "No  se  puede  cambiar  el  Sentido  del  juego  durante  el desarrollo de  una  mano.  "
     "Cuando finalice la mano actual podrá realizar dicho cambio.";
-const char* const TextoM4 =
+const char* const TextoEmpateSinRepetir =
     "La  opción  que  se  selecciona  en  este  selector  solo  tiene trascendencia si el "
     "selector 'Pareja ganadora si hay empate' tiene activada la opción 'Se repite la mano'.";
-const char* const TextoM5 =
+const char* const TextoAnotacionConManos =
     "No  se  puede  modificar  el  valor  del  selector   'Sistema de anotación'  si ya se han "
     "anotado los puntos de alguna mano. Cuando finalice la partida actual podrá realizar dicho "
     "cambio.";
-const char* const TextoM6 =
+const char* const TextoPuntosGanadorEnPartida =
     "Si modifica el valor de este selector cuando hay una partida en juego,  se recomienda "
     "comenzar una nueva partida para que este cambio se aplique de forma homogénea en todas las "
     "manos de la misma.";
@@ -676,7 +702,7 @@ void Personal::ActuaSelector(int i) {
       if (J.PartidaPendiente) Pres->DibujaMano(p);
     });
     if (J.FichasJugador[p] == 1 && J.TipoJuego[p] == 2) {
-      Pres->Mensaje("Selecciones incompatibles", TextoM1, 5, 2);
+      Pres->Mensaje("Selecciones incompatibles", TextoOcultasConManual, 5, 2);
       ActuaSelector(J.RespuestaSi ? 24 + p : i);
     }
     return;
@@ -688,7 +714,7 @@ void Personal::ActuaSelector(int i) {
     // tuviera entre manos (los modos del botón derecho).
     if (p == J.JugadorActual && J.TipoJuego[p] != 2) SueltaManoPersona();
     if (J.TipoJuego[p] == 2 && J.FichasJugador[p] == 1) {
-      Pres->Mensaje("Selecciones incompatibles", TextoM2, 5, 2);
+      Pres->Mensaje("Selecciones incompatibles", TextoManualConOcultas, 5, 2);
       if (!J.RespuestaSi)
         ActuaSelector(i);
       else if (J.FichasJugador[p] == 1)
@@ -704,7 +730,7 @@ void Personal::ActuaSelector(int i) {
         PintaSentido();
         ::Refresca();
       } else {
-        Pres->Mensaje("Selección improcedente", TextoM3, 3, 1);
+        Pres->Mensaje("Selección improcedente", TextoSentidoEnMano, 3, 1);
       }
       break;
     case 2:
@@ -716,7 +742,7 @@ void Personal::ActuaSelector(int i) {
       });
       break;
     case 12:
-      if (J.EmpateGana != 1) Pres->Mensaje("Selección intrascendente", TextoM4, 3, 1);
+      if (J.EmpateGana != 1) Pres->Mensaje("Selección intrascendente", TextoEmpateSinRepetir, 3, 1);
       CambiaSelector(J.EmpateSale, 12);
       break;
     case 9:
@@ -724,12 +750,12 @@ void Personal::ActuaSelector(int i) {
         CambiaSelector(J.SistemaAnotacion, 9);
         Pres->DibujaBotones();
       } else {
-        Pres->Mensaje("Selección improcedente", TextoM5, 3, 1);
+        Pres->Mensaje("Selección improcedente", TextoAnotacionConManos, 3, 1);
       }
       break;
     case 10:
       if (J.NumMano > 1)
-        Pres->Mensaje("Selector 'Puntos que se anota el ganador'", TextoM6, 4, 1);
+        Pres->Mensaje("Selector 'Puntos que se anota el ganador'", TextoPuntosGanadorEnPartida, 4, 1);
       CambiaSelector(J.PuntosGanador, 10);
       break;
     default:

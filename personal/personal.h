@@ -80,6 +80,14 @@ class Personal : public Ventana {
     Entero* X;
     Entero* Y;
   };
+  // La carga, por partes, en este orden.
+  void CreaSelectores();
+  void LlenaTextosOpcion();
+  void PreparaJugadores();
+  void PreparaBotones();
+  void PreparaPanelReglas();
+  void AtiendeTeclado();
+  void MarcaFocos();
   void DibujaPersonal();
   void DibujaReglas();
   void DibujaDeslizador(Deslizador d, int ytrack, int yalto, const char* rotulo,

@@ -1,9 +1,6 @@
-// Motor de escritorio sobre SDL: una ventana (a pantalla completa o no) con
-// el lienzo escalado, o una ventana del sistema por ventana (ventanas
-// propias); los eventos de SDL traducidos al lienzo y el puntero del
-// sistema. Del lienzo solo se compone, escala y envía a la ventana lo que
-// cambia: una ficha que viaja o un dibujo que se anima no presentan la
-// pantalla entera (que con un OpenGL por software costaba un núcleo entero).
+// Lo común de los motores del escritorio sobre SDL: el vídeo, la traducción
+// de los eventos de SDL al núcleo, las esperas bloqueadas en la cola y el
+// puntero del sistema, que crece como el lienzo.
 #include "plataforma/escritorio.h"
 
 #include <algorithm>
@@ -11,78 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
-#include <utility>
 
 #include "plataforma/escala.h"
 #include "plataforma/eventos.h"
 #include "plataforma/punteros.h"
 #include "plataforma/sonido.h"
 #include "plataforma/texto.h"
-#include "plataforma/ventanas_propias.h"
+#include "plataforma/x11.h"
 #include "recursos/recursos.h"
 
 namespace plataforma_interno {
-
-namespace {
-
-struct Escritorio {
-  bool abierto = false;  // SDL iniciado
-  SDL_Window* ventanaSdl = nullptr;
-  Superficie lienzo;
-  // Donde se ve el lienzo, en píxeles de la ventana; el resto, negro.
-  SDL_Rect destino{0, 0, 0, 0};
-  int anchoSalida = 0, altoSalida = 0;
-  double escala = 1;
-  Ampliacion ampliacion;
-  std::vector<std::uint32_t> fila;  // la zona de la ventana, para convertirla
-  bool forzarPresenta = true;
-  std::map<std::string, SDL_Cursor*> cursoresSdl;
-  Puntero cursorPuesto{TipoPuntero::Defecto, "?"};
-};
-
-Escritorio& D() {
-  static Escritorio* d = new Escritorio;
-  return *d;
-}
-
-// Destino del lienzo en una ventana de ow × oh, centrado, y su ampliación.
-void PreparaDestino(int ow, int oh) {
-  Escritorio& d = D();
-  const Estado& e = E();
-  d.anchoSalida = ow;
-  d.altoSalida = oh;
-  const int dwid = std::min(ow, static_cast<int>(std::lround(e.ancho * d.escala)));
-  const int dhei = std::min(oh, static_cast<int>(std::lround(e.alto * d.escala)));
-  d.destino = {(ow - dwid) / 2, (oh - dhei) / 2, dwid, dhei};
-  d.ampliacion.Prepara(e.ancho, e.alto, dwid, dhei, d.escala);
-}
-
-// Lleva una zona del lienzo a la ventana; devuelve lo que ha tocado de ella.
-SDL_Rect PresentaZona(SDL_Surface* s, const Zona& z) {
-  Escritorio& d = D();
-  const Color* px = std::as_const(d.lienzo).Pixeles().data();
-  int x0, y0, x1, y1;  // en el destino, [x0, x1) × [y0, y1)
-  d.ampliacion.Alcance(z.X, z.Y, z.Ancho, z.Alto, x0, y0, x1, y1);
-  x1 = std::min(x1, d.destino.w), y1 = std::min(y1, d.destino.h);
-  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
-  const bool directo = s->format->format == SDL_PIXELFORMAT_RGB888 ||
-                       s->format->format == SDL_PIXELFORMAT_ARGB8888;
-  char* salida = static_cast<char*>(s->pixels) + static_cast<std::size_t>(d.destino.y + y0) * s->pitch +
-                 static_cast<std::size_t>(d.destino.x + x0) * s->format->BytesPerPixel;
-  if (directo) {
-    d.ampliacion.Zona(px, x0, y0, x1, y1, reinterpret_cast<std::uint32_t*>(salida), s->pitch / 4);
-  } else {
-    d.fila.resize(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
-    d.ampliacion.Zona(px, x0, y0, x1, y1, d.fila.data(), x1 - x0);
-    SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_ARGB8888, d.fila.data(), (x1 - x0) * 4,
-                      s->format->format, salida, s->pitch);
-  }
-  return {d.destino.x + x0, d.destino.y + y0, x1 - x0, y1 - y0};
-}
-
-}  // namespace
 
 void PonIcono(SDL_Window* w) {
   static ImagenAlfa ic;
@@ -98,16 +34,54 @@ void PonIcono(SDL_Window* w) {
   SDL_FreeSurface(s);
 }
 
-namespace {
+double EscalaForzada() { return std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA"))); }
 
-void PonCursorEscritorio() {
-  Escritorio& d = D();
-  if (!d.abierto) return;
+MotorEscritorio::MotorEscritorio() {
+  ToleraDespertarPerdido();
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Las señales de terminar las atiende la plataforma (sistema.cpp).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "No se puede abrir la pantalla: %s\n", SDL_GetError());
+    std::exit(1);
+  }
+  // Sin pantalla de verdad SDL se conforma con una en memoria: el programa
+  // correría a escondidas, con la carpeta de datos cerrada para el que se
+  // arranque después en el escritorio.
+  if (const char* motor = SDL_GetCurrentVideoDriver();
+      motor && (std::strcmp(motor, "offscreen") == 0 || std::strcmp(motor, "dummy") == 0)) {
+    SDL_Quit();
+    std::fprintf(stderr,
+                 "No hay ninguna pantalla donde abrir la ventana (ni DISPLAY ni "
+                 "WAYLAND_DISPLAY): arranque el programa desde el escritorio. Sin pantalla "
+                 "solo corre con un guion (ZELORINA_GUION).\n");
+    std::exit(1);
+  }
+}
+
+MotorEscritorio::~MotorEscritorio() {
+  for (auto& [n, c] : cursores_)
+    if (c) SDL_FreeCursor(c);
+  SDL_Quit();
+}
+
+void MotorEscritorio::Listo() {
+  AbreSonido();
+  SDL_StartTextInput();
+}
+
+long long MotorEscritorio::AhoraMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               E().inicio)
+      .count();
+}
+
+void MotorEscritorio::RenuevaPuntero() {
   Puntero p = PunteroVisible();
-  if (p == d.cursorPuesto) return;
-  d.cursorPuesto = p;
+  if (p == cursorPuesto_) return;
+  cursorPuesto_ = p;
   std::string clave = p.Tipo == TipoPuntero::Propio ? p.Nombre : "#" + std::to_string(int(p.Tipo));
-  SDL_Cursor*& cur = d.cursoresSdl[clave];
+  SDL_Cursor*& cur = cursores_[clave];
   if (!cur) {
     // El de prohibido va dibujado: el del sistema en X11 es una calavera o
     // un aspa según el tema, no el círculo tachado.
@@ -120,7 +94,7 @@ void PonCursorEscritorio() {
       const Puntero32& flecha = ImagenPuntero(Puntero::Estandar(TipoPuntero::Flecha));
       if (&im != &flecha && im.img.Ancho > 0) {
         // El puntero crece como el lienzo, y por el mismo camino.
-        const ImagenAlfa a = EscalaImagen(im.img, d.escala);
+        const ImagenAlfa a = EscalaImagen(im.img, escalaPuntero_);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, a.Ancho, a.Alto, 32, SDL_PIXELFORMAT_ARGB8888);
         if (s) {
           SDL_LockSurface(s);
@@ -128,8 +102,8 @@ void PonCursorEscritorio() {
             std::memcpy(static_cast<char*>(s->pixels) + y * s->pitch,
                         a.Px.data() + static_cast<std::size_t>(y) * a.Ancho, a.Ancho * 4u);
           SDL_UnlockSurface(s);
-          cur = SDL_CreateColorCursor(s, static_cast<int>(im.hx * d.escala),
-                                      static_cast<int>(im.hy * d.escala));
+          cur = SDL_CreateColorCursor(s, static_cast<int>(im.hx * escalaPuntero_),
+                                      static_cast<int>(im.hy * escalaPuntero_));
           SDL_FreeSurface(s);
         }
       }
@@ -139,28 +113,8 @@ void PonCursorEscritorio() {
   if (cur) SDL_SetCursor(cur);
 }
 
-void DeVentanaALienzo(int wx, int wy, int& x, int& y) {
-  Escritorio& d = D();
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(d.ventanaSdl, &ww, &wh);
-  const int ow = d.anchoSalida, oh = d.altoSalida;
-  double fx = ww > 0 ? double(ow) / ww : 1, fy = wh > 0 ? double(oh) / wh : 1;
-  const Estado& e = E();
-  x = static_cast<int>(std::floor((wx * fx - d.destino.x) * e.ancho / std::max(1, d.destino.w)));
-  y = static_cast<int>(std::floor((wy * fy - d.destino.y) * e.alto / std::max(1, d.destino.h)));
-}
-
-// El punto de un evento de ratón en el lienzo; falso si no es de una
-// ventana nuestra.
-bool PuntoRaton(Uint32 ventana, int wx, int wy, int& x, int& y) {
-  if (E().ventanasPropias) return PuntoVentanaPropia(ventana, wx, wy, x, y);
-  DeVentanaALienzo(wx, wy, x, y);
-  return true;
-}
-
-void Traduce(const SDL_Event& ev) {
+void MotorEscritorio::Traduce(const SDL_Event& ev) {
   Estado& e = E();
-  Escritorio& d = D();
   int x, y;
   switch (ev.type) {
     case SDL_MOUSEMOTION:
@@ -181,6 +135,7 @@ void Traduce(const SDL_Event& ev) {
       for (char32_t c : DecodificaUtf8(ev.text.text)) Tecla(static_cast<int>(c));
       break;
     case SDL_KEYDOWN:
+      if (TeclaDelMotor(ev.key)) break;
       // Las demás teclas que no escriben (F2 a F12, mayúsculas, control,
       // Alt...) no llegan al juego.
       switch (ev.key.keysym.sym) {
@@ -210,8 +165,7 @@ void Traduce(const SDL_Event& ev) {
       }
       break;
     case SDL_MOUSEWHEEL: {
-      // Con ventanas propias, la rueda va a la ventana que tiene el ratón.
-      if (e.ventanasPropias) {
+      if (RuedaConPunto()) {
         if (!PuntoRaton(ev.wheel.windowID, ev.wheel.mouseX, ev.wheel.mouseY, x, y)) break;
         if (x != e.rx || y != e.ry) RatonMueve(x, y);
       }
@@ -220,61 +174,12 @@ void Traduce(const SDL_Event& ev) {
       break;
     }
     case SDL_QUIT: CierraSistema(); break;
-    case SDL_WINDOWEVENT:
-      if (e.ventanasPropias) {
-        EventoVentanaPropia(ev.window);
-        break;
-      }
-      // La ventana vuelve a verse: todo se presenta de nuevo (el sistema puede
-      // haber perdido lo que había en ella).
-      if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
-          ev.window.event == SDL_WINDOWEVENT_EXPOSED)
-        RestauraVentanas();
-      if (ev.window.event == SDL_WINDOWEVENT_CLOSE) CierraSistema();
-      d.forzarPresenta = true;
-      break;
+    case SDL_WINDOWEVENT: EventoVentana(ev.window); break;
     default: break;
   }
 }
 
-}  // namespace
-
-void Presenta(bool forzar) {
-  Escritorio& d = D();
-  if (E().ventanasPropias && d.abierto) {
-    PresentaVentanasPropias(forzar);
-    PonCursorEscritorio();
-    return;
-  }
-  if (!d.ventanaSdl) return;
-  SDL_Surface* s = SDL_GetWindowSurface(d.ventanaSdl);
-  if (!s) return;
-  // La ventana puede haber cambiado de tamaño: todo de nuevo, con su borde.
-  const bool otroTamano = s->w != d.anchoSalida || s->h != d.altoSalida;
-  if (otroTamano) PreparaDestino(s->w, s->h);
-  const bool todo = forzar || d.forzarPresenta || otroTamano;
-  d.forzarPresenta = false;
-  const std::vector<Zona> zonas = ComponeCambios(d.lienzo, todo);
-  // El puntero cambia también sin que cambie la pantalla: al cerrarse un
-  // diálogo vuelve el de la ficha que está bajo el ratón quieto.
-  if (zonas.empty()) return PonCursorEscritorio();
-  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  std::vector<SDL_Rect> tocado;
-  if (todo) {
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    tocado.push_back({0, 0, s->w, s->h});
-  }
-  for (const Zona& z : zonas) {
-    const SDL_Rect r = PresentaZona(s, z);
-    if (!todo && r.w > 0 && r.h > 0) tocado.push_back(r);
-  }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  if (!tocado.empty())
-    SDL_UpdateWindowSurfaceRects(d.ventanaSdl, tocado.data(), static_cast<int>(tocado.size()));
-  PonCursorEscritorio();
-}
-
-bool AtiendeEscritorio() {
+bool MotorEscritorio::Atiende() {
   SDL_Event ev;
   bool algo = false;
   unsigned long cierres = E().cierresModales;
@@ -287,97 +192,23 @@ bool AtiendeEscritorio() {
   return algo;
 }
 
-void IniciaEscritorio(int ancho, int alto) {
-  Estado& e = E();
-  Escritorio& d = D();
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // Las señales de terminar las atiende la plataforma (sistema.cpp).
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "No se puede abrir la pantalla: %s\n", SDL_GetError());
-    std::exit(1);
-  }
-  d.abierto = true;
-  SDL_DisplayMode modo;
-  int dw = 800, dh = 600;
-  if (SDL_GetDesktopDisplayMode(0, &modo) == 0) {
-    dw = modo.w;
-    dh = modo.h;
-  }
-  bool ventana = false;
-  if (const char* v = std::getenv("ZELORINA_VENTANA")) ventana = std::string(v) == "1";
-  int cw = ancho, ch = alto;
-  // Ya validada al arrancar la plataforma.
-  const double forzada = std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA")));
-  if (e.ventanasPropias) {
-    d.escala = IniciaVentanasPropias(forzada);
-    AbreSonido();
-    SDL_StartTextInput();
-    e.PonPuntero = PonCursorEscritorio;
-    return;
-  }
-  // A pantalla completa el lienzo se elige con la superficie de la ventana.
-  Lienzo l;
-  if (ventana) l = EligeLienzo(dw, dh, forzada, cw, ch, e.costeLienzo);
-  const int ww = ventana ? std::max(1, static_cast<int>(std::lround(l.Ancho * l.Escala))) : dw;
-  const int wh = ventana ? std::max(1, static_cast<int>(std::lround(l.Alto * l.Escala))) : dh;
-  Uint32 banderas = (ventana ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) | SDL_WINDOW_ALLOW_HIGHDPI;
-  d.ventanaSdl = SDL_CreateWindow("Zelorina 3.1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  ww, wh, banderas);
-  if (!d.ventanaSdl) {
-    std::fprintf(stderr, "No se puede abrir la ventana: %s\n", SDL_GetError());
-    std::exit(1);
-  }
-  PonIcono(d.ventanaSdl);
-  // Se dibuja en la superficie de la ventana, sin tarjeta: así se le puede
-  // enviar solo lo que cambia. Tiene los píxeles de verdad de la ventana (en
-  // pantallas de alta densidad, más que su tamaño): la escala se elige con
-  // ellos. En X11 la superficie se envía tal cual (memoria compartida, por
-  // rectángulos); por omisión SDL la pasaría por una textura de OpenGL que se
-  // presenta entera en cada cambio.
-  const char* motor = SDL_GetCurrentVideoDriver();
-  if (motor && std::string(motor) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Surface* salida = SDL_GetWindowSurface(d.ventanaSdl);
-  if (!salida) {
-    std::fprintf(stderr, "No se puede dibujar en la ventana: %s\n", SDL_GetError());
-    std::exit(1);
-  }
-  const int ow = salida->w, oh = salida->h;
-  if (!ventana) {
-    l = EligeLienzo(ow, oh, forzada, cw, ch, e.costeLienzo);
-  } else if (ww > 0 && ow != ww) {
-    l.Escala *= double(ow) / ww;
-  }
-  e.ancho = l.Ancho;
-  e.alto = l.Alto;
-  d.escala = l.Escala;
-  PreparaDestino(ow, oh);
-  d.lienzo = Superficie(l.Ancho, l.Alto);
-  AbreSonido();
-  SDL_StartTextInput();
-  d.forzarPresenta = true;
-  e.PonPuntero = PonCursorEscritorio;
+// El teclado que se quedó sin dueño no avisa: se mira de vez en cuando,
+// desde las esperas y los bucles que solo procesan.
+void MotorEscritorio::VigilaTeclado() {
+  const long long ahora = AhoraMs();
+  if (ahora - tecladoVisto_ < 200) return;
+  tecladoVisto_ = ahora;
+  RecuperaTecladoPerdido(VentanaDelTeclado());
 }
 
-void TerminaEscritorio() {
-  Escritorio& d = D();
-  for (auto& [n, c] : d.cursoresSdl)
-    if (c) SDL_FreeCursor(c);
-  d.cursoresSdl.clear();
-  if (d.ventanaSdl) SDL_DestroyWindow(d.ventanaSdl);
-  if (d.abierto) {
-    TerminaVentanasPropias();
-    SDL_Quit();
-  }
-  d.abierto = false;
-  d.ventanaSdl = nullptr;
-  d.anchoSalida = d.altoSalida = 0;
-  d.cursorPuesto = Puntero{TipoPuntero::Defecto, "?"};
-  E().PonPuntero = nullptr;
+void MotorEscritorio::Procesa() {
+  VigilaTeclado();
+  Atiende();
+  Presenta(false);
 }
 
-void EsperaEscritorio(int ms_max) {
-  if (AtiendeEscritorio()) {
+void MotorEscritorio::Espera(int ms_max) {
+  if (Atiende()) {
     Presenta(false);
     return;
   }
@@ -387,11 +218,12 @@ void EsperaEscritorio(int ms_max) {
   if (t >= 0) limite = std::min(limite, std::max(0LL, t - AhoraMs()));
   SDL_Event ev;
   if (SDL_WaitEventTimeout(&ev, static_cast<int>(limite))) Traduce(ev);
-  AtiendeEscritorio();
+  VigilaTeclado();
+  Atiende();
   Presenta(false);
 }
 
-void DuermeEscritorio(int ms) {
+void MotorEscritorio::Duerme(int ms) {
   Presenta(false);
   long long fin = AhoraMs() + ms;
   // Se bombea la cola del sistema sin atenderla: los eventos esperan.
@@ -403,13 +235,9 @@ void DuermeEscritorio(int ms) {
   }
 }
 
-bool MinimizaEscritorio(Ventana* v) {
-  if (E().ventanasPropias) return MinimizaVentanaPropia(v);
-  Escritorio& d = D();
-  if (!d.ventanaSdl) return false;
-  SDL_MinimizeWindow(d.ventanaSdl);
-  return true;
+std::unique_ptr<Motor> CreaMotorEscritorio(ModoPantalla modo, int ancho, int alto) {
+  if (modo == ModoPantalla::VentanasPropias) return CreaMotorVentanasPropias();
+  return CreaMotorLienzo(ancho, alto);
 }
 
 }  // namespace plataforma_interno
-

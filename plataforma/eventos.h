@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plataforma/interno.h"
+#include "plataforma/motor.h"
 
 namespace plataforma_interno {
 
@@ -22,9 +23,9 @@ struct EstadoTemporizador {
 
 struct Estado {
   bool iniciada = false;
-  bool sinPantalla = false;
   bool modoPruebas = false;  // arrancado con IniciaGuion
-  bool ventanasPropias = false;  // en el escritorio, una ventana del sistema por ventana
+  // El que corre: el escritorio (lienzo o ventanas propias) o el guion.
+  std::unique_ptr<Motor> motor;
   int ancho = 800, alto = 600;
   std::function<double(int, int)> costeLienzo;  // de IniciaPlataforma
 
@@ -51,17 +52,10 @@ struct Estado {
   Control* clicControl = nullptr;
   int clicX = 0, clicY = 0;
 
-  // El motor que pone el puntero del sistema lo vuelve a poner tras cada
-  // evento de ratón; sin él (sin pantalla) el puntero solo se compone.
-  void (*PonPuntero)() = nullptr;
-
   // Con ventanas propias: la ventana cuya ventana del sistema recibió el
   // evento de ratón que se entrega. Solo ella puede recibirlo: en la
   // pantalla se solapan como las apile el sistema. nullptr con el lienzo.
   Ventana* ventanaRaton = nullptr;
-  // El motor que da a cada ventana una del sistema la quita en cuanto la
-  // ventana se oculta o se destruye.
-  void (*QuitaVentana)(Ventana*) = nullptr;
 };
 
 long long AhoraMs();

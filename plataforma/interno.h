@@ -15,6 +15,17 @@
 
 namespace plataforma_interno {
 
+// Los bucles de píxeles de las fichas y las letras, también en AVX2 donde la
+// hay: el programa elige al arrancar.
+#if defined(__x86_64__)
+#define ZEL_VECTORES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZEL_VECTORES
+#endif
+
+// Cuenta un dibujo en Superficie::Generacion.
+void CuentaDibujo();
+
 // Fuente abierta para una cara, tamaño y estilo; nullptr si no hay letra.
 TTF_Font* FuenteTtf(const Fuente& f);
 

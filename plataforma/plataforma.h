@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,28 +42,62 @@ struct Fuente {
   bool Cursiva = false;
 };
 
-// Cuenta los cambios de las superficies, también al copiarlas enteras, y
-// guarda qué rectángulo de la superficie ha cambiado desde la última vez que
-// se miró (entera si es nueva o copiada).
-struct MarcaCambios {
-  MarcaCambios() = default;
-  MarcaCambios(const MarcaCambios&);
-  MarcaCambios& operator=(const MarcaCambios&);
-  bool Toda = true;
-  int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // [X0, X1) × [Y0, Y1); vacío si X1 <= X0
-  void Anade(int x, int y, int w, int h);
-};
+// Lo que ha cambiado en una superficie: un plano de bits, uno por bloque de
+// 16 × 8 píxeles, por cada pregunta que se le hace, y el rectángulo exacto
+// de lo dibujado desde que la pantalla lo miró por última vez. Copiar una
+// superficie cuenta como dibujarla entera y no hereda sus reflejos.
+class RejillaCambios {
+ public:
+  enum Plano : unsigned {
+    NoFondo = 1,   // puede no ser fondo: lo que Limpia y RestauraFondo escriben
+    Saliente = 2,  // escrito desde que esta imagen se reflejó en otra
+    Entrante = 4,  // escrito desde que otra se reflejó en esta
+    SinTomar = 8,  // el rectángulo de lo dibujado desde el último Toma
+    Todos = 15,
+  };
+  static constexpr int BitsX = 4, BitsY = 3;  // bloques de 2^4 × 2^3 píxeles
+  static constexpr int NumPlanos = 3;         // los de bits
 
-// Sello de un reflejo (Superficie::Refleja); una copia de la superficie no
-// hereda el suyo: sus píxeles siguen otro camino.
-struct SelloReflejo {
-  SelloReflejo() = default;
-  SelloReflejo(const SelloReflejo&) {}
-  SelloReflejo& operator=(const SelloReflejo&) {
-    Valor = 0;
-    return *this;
+  RejillaCambios() = default;
+  RejillaCambios(const RejillaCambios& otra);
+  RejillaCambios& operator=(const RejillaCambios& otra);
+
+  // Para una imagen de ancho × alto, con todos los planos marcados.
+  void Prepara(int ancho, int alto);
+  void MarcaToda(unsigned planos);
+  // El rectángulo, ya dentro de la imagen, en los planos dados.
+  void Marca(int x, int y, int w, int h, unsigned planos = Todos);
+  void Vacia(unsigned planos);
+  int Palabras() const { return palabras_; }
+  // Las palabras de la fila de bloques 'by' en un plano.
+  std::uint64_t* Fila(Plano p, int by) { return &bits_[Indice(p, by)]; }
+  const std::uint64_t* Fila(Plano p, int by) const { return &bits_[Indice(p, by)]; }
+  // El rectángulo de SinTomar (la imagen entera si se marcó toda) y lo
+  // vacía; falso si está vacío.
+  bool Toma(int& x, int& y, int& w, int& h);
+  // Los bits de los bloques [b0, b1] que caen en la palabra p.
+  static std::uint64_t BitsPalabra(int p, int b0, int b1) {
+    std::uint64_t m = ~0ULL;
+    if (p == b0 >> 6) m &= ~0ULL << (b0 & 63);
+    if (p == b1 >> 6) m &= ~0ULL >> (63 - (b1 & 63));
+    return m;
   }
-  std::uint64_t Valor = 0;  // 0: ninguno
+
+  // El último reflejo de esta imagen en otra (saliente) y de otra en esta
+  // (entrante, con su rectángulo): el mismo sello en las dos dice que sus
+  // planos cuentan desde el mismo momento. 0: ninguno.
+  std::uint64_t selloSaliente = 0, selloEntrante = 0;
+  int reflejoX0 = 0, reflejoY0 = 0, reflejoX1 = 0, reflejoY1 = 0;
+
+ private:
+  std::size_t Indice(Plano p, int by) const {
+    return (static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(p))) * filas_ +
+            static_cast<std::size_t>(by)) * palabras_;
+  }
+  int ancho_ = 0, alto_ = 0, palabras_ = 0, filas_ = 0;
+  std::vector<std::uint64_t> bits_;
+  bool toda_ = true;                   // SinTomar: la imagen entera
+  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;  // o [x0, x1) × [y0, y1); vacío si x1 <= x0
 };
 
 // Imagen persistente de 32 bits. Lo que se dibuja queda hasta que se dibuja
@@ -145,19 +180,8 @@ class Superficie {
   int anchoFondo_ = 0, altoFondo_ = 0;
   int rx0_ = 0, ry0_ = 0, rx1_ = 0, ry1_ = 0;  // recorte [x0, x1) × [y0, y1)
   bool conRecorte_ = false;
-  MarcaCambios marca_;
-  // Bloques de 16 × 8 píxeles que pueden no ser fondo: un bit cada uno, por
-  // filas de bloques de palabrasSucio_ palabras.
-  std::vector<std::uint64_t> sucio_;
-  int palabrasSucio_ = 0;
-  // Con los mismos bloques: lo escrito desde que esta imagen se reflejó en
-  // otra por última vez (nuevo_) y desde que otra se reflejó en esta
-  // (propio_), en el rectángulo [reflejo_) del sello.
-  mutable std::vector<std::uint64_t> nuevo_;
-  mutable SelloReflejo reflejada_;
-  std::vector<std::uint64_t> propio_;
-  SelloReflejo reflejo_;
-  int reflejoX0_ = 0, reflejoY0_ = 0, reflejoX1_ = 0, reflejoY1_ = 0;
+  // Mutable: reflejar una imagen en otra desmarca lo saliente del origen.
+  mutable RejillaCambios cambios_;
   bool Recorta(int& x, int& y, int& w, int& h) const;
   void FondoFila(Color* fila, int y, int x0, int x1) const;
   void Ensucia(int x, int y, int w, int h);  // ya recortado

@@ -75,6 +75,8 @@ Puntero32 Prohibido() {
   return p;
 }
 
+}  // namespace
+
 // Un .cur: ICONDIR (tipo 2) con una entrada; su punto caliente está en la
 // entrada y la imagen es PNG (o un DIB, que SDL_image sabe leer como CUR).
 bool LeeCursor(const unsigned char* d, std::size_t tam, Puntero32& p) {
@@ -94,8 +96,6 @@ bool LeeCursor(const unsigned char* d, std::size_t tam, Puntero32& p) {
     p.ok = DecodificaImagen(d, tam, p.img, "CUR");
   return p.ok;
 }
-
-}  // namespace
 
 const Puntero32& ImagenPuntero(const Puntero& pt) {
   // Nunca se libera, como el resto del estado de la plataforma.

@@ -111,27 +111,7 @@ void TerminaTrasGuion() {
   TerminaProceso(0);
 }
 
-}  // namespace
-
-std::optional<std::string> ArrancaGuion(std::string_view texto, const std::string& nombre,
-                                        int ancho, int alto) {
-  TerminaPlataforma();
-  std::vector<Orden> ordenes;
-  if (auto error = LeeGuion(texto, nombre, ordenes)) return error;
-  Estado& e = E();
-  EstadoGuion& g = G();
-  g.guion = std::move(ordenes);
-  g.siguiente = 0;
-  g.tiempoSiguiente = g.guion.empty() ? 0 : g.guion[0].ms;
-  e.sinPantalla = true;
-  e.modoPruebas = true;
-  e.iniciada = true;
-  e.ancho = std::max(1, ancho);
-  e.alto = std::max(1, alto);
-  return std::nullopt;
-}
-
-bool AtiendeSinPantalla() {
+bool Atiende() {
   Estado& e = E();
   EstadoGuion& g = G();
   bool algo = false;
@@ -154,25 +134,58 @@ bool AtiendeSinPantalla() {
   return algo;
 }
 
-void EsperaSinPantalla(int ms_max) {
+class MotorSinPantalla : public Motor {
+ public:
+  ~MotorSinPantalla() override {
+    EstadoGuion& g = G();
+    g.guion.clear();
+    g.siguiente = 0;
+    g.etapaFin = 0;
+  }
+  long long AhoraMs() override { return E().virtualMs; }
+  bool SinPantalla() const override { return true; }
+  void Procesa() override {
+    // Un bucle que solo procesa también hace avanzar el reloj virtual.
+    if (!Atiende()) {
+      ++E().virtualMs;
+      Atiende();
+    }
+  }
+  // Avanza el reloj virtual hasta lo próximo (orden, temporizador o ms_max).
+  void Espera(int ms_max) override {
+    Estado& e = E();
+    EstadoGuion& g = G();
+    if (Atiende()) return;
+    if (g.etapaFin >= 1) TerminaTrasGuion();
+    long long limite = e.virtualMs + std::max(0, ms_max);
+    long long prox = limite;
+    if (g.siguiente < g.guion.size()) prox = std::min(prox, g.tiempoSiguiente);
+    long long t = ProximoVencimiento();
+    if (t >= 0) prox = std::min(prox, t);
+    e.virtualMs = std::max(e.virtualMs, prox);
+    Atiende();
+  }
+  void Duerme(int ms) override { E().virtualMs += std::max(0, ms); }
+};
+
+}  // namespace
+
+std::optional<std::string> ArrancaGuion(std::string_view texto, const std::string& nombre,
+                                        int ancho, int alto) {
+  TerminaPlataforma();
+  std::vector<Orden> ordenes;
+  if (auto error = LeeGuion(texto, nombre, ordenes)) return error;
   Estado& e = E();
   EstadoGuion& g = G();
-  if (AtiendeSinPantalla()) return;
-  if (g.etapaFin >= 1) TerminaTrasGuion();
-  long long limite = e.virtualMs + std::max(0, ms_max);
-  long long prox = limite;
-  if (g.siguiente < g.guion.size()) prox = std::min(prox, g.tiempoSiguiente);
-  long long t = ProximoVencimiento();
-  if (t >= 0) prox = std::min(prox, t);
-  e.virtualMs = std::max(e.virtualMs, prox);
-  AtiendeSinPantalla();
-}
-
-void TerminaSinPantalla() {
-  EstadoGuion& g = G();
-  g.guion.clear();
+  g.guion = std::move(ordenes);
   g.siguiente = 0;
-  g.etapaFin = 0;
+  g.tiempoSiguiente = g.guion.empty() ? 0 : g.guion[0].ms;
+  e.motor = std::make_unique<MotorSinPantalla>();
+  e.modoPruebas = true;
+  e.iniciada = true;
+  e.ancho = std::max(1, ancho);
+  e.alto = std::max(1, alto);
+  return std::nullopt;
 }
 
 }  // namespace plataforma_interno

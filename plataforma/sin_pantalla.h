@@ -12,11 +12,4 @@ namespace plataforma_interno {
 // con el error y no arranca.
 std::optional<std::string> ArrancaGuion(std::string_view texto, const std::string& nombre,
                                         int ancho, int alto);
-// Entrega las órdenes que tocan ya y los temporizadores vencidos;
-// verdadero si hubo algo.
-bool AtiendeSinPantalla();
-// Avanza el reloj virtual hasta lo próximo (orden, temporizador o ms_max).
-void EsperaSinPantalla(int ms_max);
-void TerminaSinPantalla();
-
 }  // namespace plataforma_interno

@@ -1,5 +1,6 @@
-// Arranque y esperas de la plataforma: elige el motor (escritorio o sin
-// pantalla, según ZELORINA_GUION) y le pasa las esperas del juego.
+// Arranque y esperas de la plataforma: elige el motor (el guion sin pantalla
+// con ZELORINA_GUION; si no, el lienzo o las ventanas propias del
+// escritorio) y le pasa las esperas del juego.
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,11 +10,9 @@
 #include <sstream>
 
 #include "plataforma/escala.h"
-#include "plataforma/escritorio.h"
 #include "plataforma/eventos.h"
 #include "plataforma/sin_pantalla.h"
 #include "plataforma/sonido.h"
-#include "plataforma/x11.h"
 
 using namespace plataforma_interno;
 
@@ -123,23 +122,18 @@ void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLi
     E().modoPruebas = false;
     return;
   }
-  e.sinPantalla = false;
   e.modoPruebas = false;
   e.iniciada = true;
   e.inicio = std::chrono::steady_clock::now();
-  e.ventanasPropias = modo == ModoPantalla::VentanasPropias;
   e.costeLienzo = std::move(costeLienzo);
-  ToleraDespertarPerdido();
-  IniciaEscritorio(ancho, alto);
+  e.motor = CreaMotorEscritorio(modo, ancho, alto);
 }
 
 void TerminaPlataforma() {
   CierraSonido();
-  TerminaEscritorio();
-  TerminaSinPantalla();
   Estado& e = E();
+  e.motor.reset();
   e.iniciada = false;
-  e.sinPantalla = false;
   e.modoPruebas = false;
   e.virtualMs = 0;
   e.rx = e.ry = -1;
@@ -150,13 +144,12 @@ void TerminaPlataforma() {
   e.clicControl = nullptr;
   e.clicMs = -1000000;
   e.tragaSoltar = 0;
-  e.ventanasPropias = false;
   e.ventanaRaton = nullptr;
   e.modales.clear();
   e.estadoTemp.clear();
 }
 
-bool SinPantalla() { return E().sinPantalla; }
+bool SinPantalla() { return E().motor && E().motor->SinPantalla(); }
 int AnchoPantalla() { return E().ancho; }
 int AltoPantalla() { return E().alto; }
 int PuntosPorPulgada() { return 96; }
@@ -166,42 +159,34 @@ double Reloj() { return AhoraMs() / 1000.0; }
 void Duerme(int ms) {
   Estado& e = E();
   if (ms < 0) ms = 0;
-  if (e.sinPantalla || !e.iniciada) {
+  if (!e.iniciada || !e.motor) {
     e.virtualMs += ms;
     return;
   }
-  DuermeEscritorio(ms);
+  e.motor->Duerme(ms);
 }
 
 void ProcesaEventos() {
   Estado& e = E();
-  if (!e.iniciada) return;
+  if (!e.iniciada || !e.motor) return;
   AtiendeSenal();
-  if (e.sinPantalla) {
-    // Un bucle que solo procesa también hace avanzar el reloj virtual.
-    if (!AtiendeSinPantalla()) {
-      ++e.virtualMs;
-      AtiendeSinPantalla();
-    }
-    return;
-  }
-  AtiendeEscritorio();
-  Presenta(false);
+  e.motor->Procesa();
 }
 
 void EsperaEventos(int ms_max) {
   Estado& e = E();
-  if (!e.iniciada) return;
+  if (!e.iniciada || !e.motor) return;
   AtiendeSenal();
-  if (e.sinPantalla)
-    EsperaSinPantalla(ms_max);
-  else
-    EsperaEscritorio(ms_max);
+  e.motor->Espera(ms_max);
 }
 
 void Refresca() {
-  if (!E().sinPantalla) Presenta(false);
+  if (Motor* m = E().motor.get()) m->Presenta(false);
 }
+
+namespace plataforma_interno {
+bool MinimizaEscritorio(Ventana* v) { return v && E().motor && E().motor->Minimiza(*v); }
+}  // namespace plataforma_interno
 
 std::uint64_t SemillaAzar() {
   std::uint64_t semilla = 0;

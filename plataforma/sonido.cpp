@@ -61,7 +61,7 @@ void ReproduceWav(const void* datos, std::size_t tam) {
   Uint32 len = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &formato, &buf, &len)) return;
   s.ultimoSonido = datos;
-  if (s.audio && !E().sinPantalla) {
+  if (s.audio && !SinPantalla()) {
     SDL_AudioCVT cvt;
     int r = SDL_BuildAudioCVT(&cvt, formato.format, formato.channels, formato.freq, s.formatoAudio.format,
                               s.formatoAudio.channels, s.formatoAudio.freq);
@@ -82,7 +82,7 @@ void ReproduceWav(const void* datos, std::size_t tam) {
 const void* UltimoSonido() { return S().ultimoSonido; }
 
 bool HayAudio() {
-  if (!E().sinPantalla) return S().audio != 0;
+  if (!SinPantalla()) return S().audio != 0;
   const char* v = std::getenv("ZELORINA_SIN_AUDIO");
   return !(v && std::strcmp(v, "1") == 0);
 }

@@ -2,6 +2,8 @@
 // sin distinguir mayúsculas.
 #include "plataforma/unidades.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -120,23 +123,56 @@ std::string Une(char letra, const std::vector<std::string>& nombres) {
   return s;
 }
 
-// La entrada de 'carpeta' que casa con 'nombre': igual, si no sin mayúsculas.
-std::string CasaNombre(const std::string& carpeta, const std::string& nombre) {
-  std::error_code e;
-  if (fs::exists(fs::path(carpeta) / nombre, e)) return nombre;
-  const std::string buscado = Mayusculas(nombre);
-  for (fs::directory_iterator it(carpeta, e), fin; !e && it != fin; it.increment(e)) {
-    std::string n = it->path().filename().string();
-    if (Mayusculas(n) == buscado) return n;
+// La entrada de la carpeta abierta que casa con 'nombre': igual, si no sin
+// mayúsculas; si ninguna, el nombre tal cual.
+std::string CasaNombre(int carpeta, const std::string& nombre) {
+  struct stat st {};
+  if (::fstatat(carpeta, nombre.c_str(), &st, 0) == 0) return nombre;
+  const int fd = ::openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) ::close(fd);
+    return nombre;
   }
-  return nombre;
+  const std::string buscado = Mayusculas(nombre);
+  std::string r = nombre;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view n = e->d_name;
+    if (n != "." && n != ".." && Mayusculas(n) == buscado) {
+      r = n;
+      break;
+    }
+  }
+  ::closedir(d);
+  return r;
 }
 
-std::string Baja(std::string base, const std::vector<std::string>& nombres) {
+// La senda del sistema que se alcanza bajando por los nombres desde 'base',
+// con la caja que tenga cada uno en el disco. Nada si no puede ser una senda:
+// más larga que PATH_MAX, un nombre más largo que NAME_MAX o con un nulo.
+// Se baja de carpeta abierta en carpeta abierta, buscando cada nombre solo
+// en la suya, y bajo uno que no existe ya no se busca: el coste crece con la
+// longitud de la senda y no con su cuadrado.
+std::optional<std::string> Baja(std::string base, const std::vector<std::string>& nombres) {
+  std::size_t largo = base.size();
   for (const std::string& n : nombres) {
-    std::string siguiente = CasaNombre(base, n);
-    base = base == "/" ? "/" + siguiente : base + "/" + siguiente;
+    if (n.size() > NAME_MAX || n.find('\0') != std::string::npos) return std::nullopt;
+    largo += 1 + n.size();
   }
+  if (largo >= PATH_MAX) return std::nullopt;
+  base.reserve(largo);
+  int carpeta = ::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (const std::string& n : nombres) {
+    const std::string nombre = carpeta >= 0 ? CasaNombre(carpeta, n) : n;
+    if (carpeta >= 0) {
+      const int dentro = ::openat(carpeta, nombre.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      ::close(carpeta);
+      carpeta = dentro;
+    }
+    if (base != "/") base += '/';
+    base += nombre;
+  }
+  if (carpeta >= 0) ::close(carpeta);
   return base;
 }
 
@@ -171,6 +207,18 @@ std::string Mayusculas(std::string_view texto) {
   }
   return r;
 }
+
+namespace {
+
+void PonTabla(std::vector<Unidad> tabla) {
+  EstadoUnidades& u = U();
+  std::sort(tabla.begin(), tabla.end(),
+            [](const Unidad& a, const Unidad& b) { return a.Letra < b.Letra; });
+  u.tabla = std::move(tabla);
+  u.actual = BuscaUnidad('C') ? 'C' : u.tabla.front().Letra;
+}
+
+}  // namespace
 
 std::optional<std::string> IniciaUnidades(std::string_view tabla) {
   EstadoUnidades& u = U();
@@ -209,10 +257,7 @@ std::optional<std::string> IniciaUnidades(std::string_view tabla) {
   }
   if (leidas.empty()) return "ZELINS_UNIDADES no nombra ninguna unidad (se escribe LETRA=carpeta, "
                              "como «C=/home/ana;D=/media/disco»)";
-  std::sort(leidas.begin(), leidas.end(),
-            [](const Unidad& a, const Unidad& b) { return a.Letra < b.Letra; });
-  u.tabla = std::move(leidas);
-  u.actual = BuscaUnidad('C') ? 'C' : u.tabla.front().Letra;
+  PonTabla(std::move(leidas));
   return std::nullopt;
 }
 
@@ -222,8 +267,17 @@ std::optional<std::string> IniciaUnidades() {
     if (error) U().tabla.clear();
     return error;
   }
-  const std::string a = Normaliza(CarpetaPrograma()), c = Normaliza(CarpetaPersonal());
-  return IniciaUnidades("A=" + a + ";C=" + c);
+  // La de por omisión se hace con las carpetas tal como son: sus nombres
+  // pueden llevar lo que separa o cierra un campo de la variable.
+  U() = EstadoUnidades{};
+  U().leida = true;
+  Unidad a, c;
+  a.Letra = 'A';
+  a.Carpeta = Normaliza(CarpetaPrograma());
+  c.Letra = 'C';
+  c.Carpeta = Normaliza(CarpetaPersonal());
+  PonTabla({a, c});
+  return std::nullopt;
 }
 
 const std::vector<Unidad>& TablaUnidades() {
@@ -257,7 +311,9 @@ int CambiaDirectorio(std::string_view senda) {
   if (!p) return ErrUnidadNoDisponible;
   const Unidad& un = *BuscaUnidad(p->letra);
   if (!Legible(un)) return ErrUnidadNoDisponible;
-  if (!EsCarpeta(Baja(un.Carpeta, p->nombres))) return ErrSendaNoEncontrada;
+  const auto ruta = Baja(un.Carpeta, p->nombres);
+  if (!ruta) return ErrNombreFichero;
+  if (!EsCarpeta(*ruta)) return ErrSendaNoEncontrada;
   U().directorio[p->letra] = p->nombres;
   return SinError;
 }
@@ -275,8 +331,9 @@ int CreaDirectorio(std::string_view senda) {
   const Unidad& un = *BuscaUnidad(p->letra);
   if (!Legible(un)) return ErrUnidadNoDisponible;
   if (p->nombres.empty()) return ErrAccesoSenda;  // la raíz siempre existe
-  const std::string ruta = Baja(un.Carpeta, p->nombres);
-  if (::mkdir(ruta.c_str(), 0755) != 0) return ErrorDeErrno(errno);
+  const auto ruta = Baja(un.Carpeta, p->nombres);
+  if (!ruta) return ErrNombreFichero;
+  if (::mkdir(ruta->c_str(), 0755) != 0) return ErrorDeErrno(errno);
   return SinError;
 }
 
@@ -327,6 +384,7 @@ int BuscaEntrada(std::string_view senda, std::string& nombre) {
   std::string carpeta, patron;
   if (!senda.empty() && senda[0] == '/') {
     auto r = ResuelveSenda(senda);
+    if (!r) return ErrNombreFichero;
     carpeta = *r;
   } else {
     if (senda.size() >= 2 && senda[1] == ':' && !Letra(senda[0])) return ErrNombreFichero;
@@ -334,7 +392,9 @@ int BuscaEntrada(std::string_view senda, std::string& nombre) {
     if (!p) return ErrUnidadNoDisponible;
     const Unidad& un = *BuscaUnidad(p->letra);
     if (!Legible(un)) return ErrUnidadNoDisponible;
-    carpeta = Baja(un.Carpeta, p->nombres);
+    auto r = Baja(un.Carpeta, p->nombres);
+    if (!r) return ErrNombreFichero;
+    carpeta = *r;
   }
   const bool soloCarpeta = !senda.empty() && (senda.back() == '\\' || senda.back() == '/' ||
                                               (senda.size() == 2 && senda[1] == ':'));

@@ -7,6 +7,8 @@
 //
 // Una senda se resuelve carpeta a carpeta: cada nombre se busca entre lo que
 // hay sin distinguir mayúsculas; si no está, se toma tal como se escribió.
+// Una senda que en el sistema pasaría de PATH_MAX bytes (o con un nombre de
+// más de NAME_MAX) no puede existir: no se resuelve.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +57,7 @@ int CreaDirectorio(std::string_view senda);  // MkDir
 std::optional<std::string> SendaCompleta(std::string_view senda);
 // La carpeta o fichero del sistema que nombra una senda de unidad, o una
 // senda del sistema que empieza por "/" (en ella vale también "\" como
-// separador). nullopt si la unidad no existe.
+// separador). nullopt si la unidad no existe o la senda no puede serlo.
 std::optional<std::string> ResuelveSenda(std::string_view senda);
 // Al revés: la senda de unidad de una carpeta del sistema, en mayúsculas, de
 // la unidad cuya carpeta la contiene más de cerca. nullopt si ninguna.

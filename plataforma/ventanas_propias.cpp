@@ -1,11 +1,9 @@
-// Ventanas propias: una ventana del sistema por cada ventana visible, sin
-// marco si la ventana dibuja el suyo (los diálogos estándar, que se
+// El motor de ventanas propias: una ventana del sistema por cada ventana
+// visible, sin marco si la ventana dibuja el suyo (los diálogos estándar, que se
 // arrastran por su barra de título) y con el del gestor de ventanas si lo
 // pide. La plataforma sigue pensando en una sola pantalla, la de verdad:
 // cada ventana del sistema se pone en (X, Y) de su ventana y lo que el
 // sistema cuenta de ella se pasa a esa pantalla.
-#include "plataforma/ventanas_propias.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +36,7 @@ struct Ventanas {
   bool forzar = true;
 };
 
+// Las del motor que corre (solo hay uno).
 Ventanas& P() {
   static Ventanas* p = new Ventanas;
   return *p;
@@ -125,9 +124,29 @@ void Pinta(const Ventana* v, Propia& w, bool forzar) {
   SDL_UpdateWindowSurface(w.sdl);
 }
 
-}  // namespace
 
-int IniciaVentanasPropias(double forzada) {
+class MotorVentanasPropias : public MotorEscritorio {
+ public:
+  MotorVentanasPropias();
+  ~MotorVentanasPropias() override;
+  void Presenta(bool forzar) override;
+  bool Minimiza(Ventana& v) override;
+  void VentanaQuitada(Ventana* v) override { Quita(v); }
+
+ protected:
+  bool PuntoRaton(Uint32 id, int x, int y, int& px, int& py) override;
+  void EventoVentana(const SDL_WindowEvent& ev) override;
+  bool RuedaConPunto() const override { return true; }
+  SDL_Window* VentanaDelTeclado() override {
+    auto it = P().propias.find(P().arriba);
+    return it == P().propias.end() ? nullptr : it->second.sdl;
+  }
+};
+
+// La pantalla de la plataforma es la de verdad, en píxeles de ventana, a una
+// escala entera.
+MotorVentanasPropias::MotorVentanasPropias() {
+  const double forzada = EscalaForzada();
   Ventanas& p = P();
   Estado& e = E();
   if (SDL_GetDisplayBounds(0, &p.pantalla) != 0) p.pantalla = {0, 0, 800, 600};
@@ -143,19 +162,18 @@ int IniciaVentanasPropias(double forzada) {
   // El clic que activa una ventana también cuenta, como espera quien pulsa
   // un botón de un diálogo que no tenía el teclado.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  e.QuitaVentana = Quita;
-  return p.escala;
+  escalaPuntero_ = p.escala;
+  Listo();
 }
 
-void TerminaVentanasPropias() {
+MotorVentanasPropias::~MotorVentanasPropias() {
   Ventanas& p = P();
   for (auto& [v, w] : p.propias) SDL_DestroyWindow(w.sdl);
   p.propias.clear();
   p.arriba = nullptr;
-  E().QuitaVentana = nullptr;
 }
 
-void PresentaVentanasPropias(bool forzar) {
+void MotorVentanasPropias::Presenta(bool forzar) {
   Estado& e = E();
   Ventanas& p = P();
   // Como se ven: las que no son modales en su orden y encima las modales.
@@ -195,9 +213,10 @@ void PresentaVentanasPropias(bool forzar) {
     SDL_SetWindowInputFocus(w);
   }
   p.arriba = arriba;
+  RenuevaPuntero();
 }
 
-bool PuntoVentanaPropia(Uint32 id, int x, int y, int& px, int& py) {
+bool MotorVentanasPropias::PuntoRaton(Uint32 id, int x, int y, int& px, int& py) {
   Estado& e = E();
   Ventanas& p = P();
   Ventana* v = DeId(id);
@@ -217,7 +236,7 @@ bool PuntoVentanaPropia(Uint32 id, int x, int y, int& px, int& py) {
   return true;
 }
 
-void EventoVentanaPropia(const SDL_WindowEvent& ev) {
+void MotorVentanasPropias::EventoVentana(const SDL_WindowEvent& ev) {
   Ventanas& p = P();
   Ventana* v = DeId(ev.windowID);
   switch (ev.event) {
@@ -255,11 +274,17 @@ void EventoVentanaPropia(const SDL_WindowEvent& ev) {
   }
 }
 
-bool MinimizaVentanaPropia(Ventana* v) {
-  auto it = P().propias.find(v);
+bool MotorVentanasPropias::Minimiza(Ventana& v) {
+  auto it = P().propias.find(&v);
   if (it == P().propias.end()) return false;
   SDL_MinimizeWindow(it->second.sdl);
   return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Motor> CreaMotorVentanasPropias() {
+  return std::make_unique<MotorVentanasPropias>();
 }
 
 }  // namespace plataforma_interno

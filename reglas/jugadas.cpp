@@ -242,29 +242,3 @@ void AplicaJugada() {
   Pres->LlevaFicha();
   if (J.NumJugada == 1) Pres->MuestraGrabadora();
 }
-
-void DeshaceUltimaJugada() {
-  RegistroJuego& J = Juego;
-  if (J.NumJugada <= 1) return;  // nada antes de la primera jugada
-  TurnoAnterior();
-  HaceJugada(2);
-  const Jugada& r = J.Jugadas[static_cast<std::size_t>(J.NumJugada)];
-  if (r.Lado == 1 || r.Lado == 2) {
-    J.DireccionExtremo[r.Lado] = r.DireccionAntes;
-    J.ExtremoX[r.Lado] = r.XAntes;
-    J.ExtremoY[r.Lado] = r.YAntes;
-  }
-}
-
-void RehaceSiguienteJugada() {
-  RegistroJuego& J = Juego;
-  if (J.NumJugada < 1) return;
-  HaceJugada(1);  // asegura el registro aunque esté más allá de la lista
-  const Jugada& r = J.Jugadas[static_cast<std::size_t>(J.NumJugada)];
-  if (r.Lado == 1 || r.Lado == 2) {
-    J.DireccionExtremo[r.Lado] = r.DireccionDespues;
-    J.ExtremoX[r.Lado] = r.XDespues;
-    J.ExtremoY[r.Lado] = r.YDespues;
-  }
-  TurnoSiguiente();
-}

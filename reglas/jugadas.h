@@ -25,8 +25,3 @@ void AmpliaJugadas(int n);
 inline void AseguraJugadas(int n) {
   if (n >= 0 && static_cast<std::size_t>(n) >= Juego.Jugadas.size()) AmpliaJugadas(n);
 }
-
-// Paso atrás y adelante de la grabadora sobre el estado, sin dibujo
-// (TurnoAnterior + HaceJugada(2) + brazo restaurado, y lo contrario).
-void DeshaceUltimaJugada();
-void RehaceSiguienteJugada();

@@ -5,14 +5,22 @@ set -euo pipefail
 PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   libsdl2-image-dev libx11-dev fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev libmspack-dev mscompress desktop-file-utils
-  clang libclang-rt-dev libssl-dev)
-# Los bancos de medida del escritorio corren bajo Xvfb; las pruebas, no.
+  clang libclang-rt-dev libssl-dev
+  # Ventanas de verdad bajo Xvfb, que la tanda de pruebas pasa si están (el
+  # instalador con herramientas/instalar/xvfb.sh, el escritorio con
+  # pruebas/escritorio/escritorio.sh) y los bancos del escritorio.
+  xvfb xauth xdotool x11-utils imagemagick)
+# El paquete de Debian: dpkg-shlibdeps (de dpkg-dev) y file sacan sus
+# dependencias; appstream y lintian lo revisan en las pruebas.
+PAQUETES+=(dpkg-dev file appstream lintian)
+# Los bancos de medida del escritorio miden además con time.
 if [ "${1:-}" = "--bancos" ]; then
-  PAQUETES+=(xvfb xauth time)
+  PAQUETES+=(time)
 fi
-# La prueba del instalador de verdad (herramientas/instalar/xvfb.sh).
+# Las pruebas del escritorio con un gestor de ventanas (ZEL_GESTOR=openbox
+# con pruebas/escritorio/escritorio.sh).
 if [ "${1:-}" = "--ventanas" ]; then
-  PAQUETES+=(xvfb xauth xdotool x11-utils imagemagick)
+  PAQUETES+=(openbox)
 fi
 FALTAN=()
 for p in "${PAQUETES[@]}"; do

@@ -4,16 +4,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/azar.h"
 #include "core/estado.h"
 #include "core/guardado.h"
+#include "core/historico.h"
 #include "core/ini.h"
 #include "core/presentacion.h"
+#include "dialogos/ventana_historico.h"
 #include "herramientas/zelsim/simulador.h"
 #include "ia/eleccion.h"
+#include "mesa/logica/grabadora.h"
 #include "reglas/jugadas.h"
 
 namespace {
@@ -40,7 +46,7 @@ std::vector<RegistroJuego> PosicionesDeMedioJuego() {
     Juego.NumJugada = static_cast<Entero>(n + 1);
     Juego.JugadorActual = JugadorTras(fin.Jugadas[static_cast<std::size_t>(n)].Jugador, Juego.Sentido);
     while (Juego.NumJugada > 1) {
-      DeshaceUltimaJugada();
+      RetrocedeJugada();
       const Jugada& r = Juego.Jugadas[static_cast<std::size_t>(Juego.NumJugada)];
       if (r.ConEleccion && Juego.NumJugada > 4) lista.push_back(Juego);
     }
@@ -197,3 +203,49 @@ void Grabacion(benchmark::State& estado) {
 BENCHMARK(Grabacion)->ArgName("fondo")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Un histórico de 256 MB: cuatro millones de partidas, hecho una vez.
+const std::string& HistoricoEnorme() {
+  static const std::string ruta = [] {
+    std::string r = "/tmp/zelbanco_historico." + std::to_string(::getpid());
+    FILE* f = std::fopen(r.c_str(), "wb");
+    EntradaHistorico e;
+    e.Anno = 2025, e.Mes = 3, e.Dia = 14, e.Hora = 20, e.Minuto = 5;
+    e.Ganadores[0] = "Bartolome", e.Ganadores[1] = "Dolores";
+    e.Perdedores[0] = "Ana", e.Perdedores[1] = "Maximilia";
+    e.ParejaGanadora = 1, e.PuntosPartida = 30, e.Manos = 12;
+    std::string bloque;
+    for (int k = 0; k < 4000000; ++k) {
+      e.PuntosGanadores = 30 + k % 900, e.PuntosPerdedores = k % 30;
+      bloque += LineaHistorico(e);
+      if (bloque.size() > (1 << 20)) {
+        std::fwrite(bloque.data(), 1, bloque.size(), f);
+        bloque.clear();
+      }
+    }
+    std::fwrite(bloque.data(), 1, bloque.size(), f);
+    std::fclose(f);
+    std::atexit([] { std::remove(HistoricoEnorme().c_str()); });
+    return r;
+  }();
+  return ruta;
+}
+
+}  // namespace
+
+// Lo que lee la ventana del histórico al abrirse con un fichero de 256 MB:
+// las partidas más recientes desde el final (entero = 0) o, como antes, el
+// fichero entero (entero = 1).
+static void LecturaHistorico(benchmark::State& st) {
+  const std::string& ruta = HistoricoEnorme();
+  std::size_t n = 0;
+  for (auto _ : st) {
+    const auto v = st.range(0) ? LeeHistorico(ruta) : LeeHistoricoReciente(ruta, PartidasLeidas);
+    n = v.size();
+    benchmark::DoNotOptimize(v.data());
+  }
+  st.counters["partidas"] = static_cast<double>(n);
+}
+BENCHMARK(LecturaHistorico)->ArgName("entero")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

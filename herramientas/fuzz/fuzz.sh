@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compila con clang y libFuzzer (ASan + UBSan) los objetivos de fuzz y lanza
 # uno sobre sus semillas. Uso: herramientas/fuzz/fuzz.sh OBJETIVO [segundos]
-# (OBJETIVO: ini, historico, mano, guion, copia). Lo que encuentre queda en
+# (OBJETIVO: ini, historico, apunte, mano, guion, copia, sendas). Lo que encuentre queda en
 # build-fuzz/hallazgos/; el corpus crecido, en build-fuzz/corpus/OBJETIVO.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/../.." && pwd)"

@@ -14,14 +14,23 @@
 # todo ocurre bajo ese gestor; la ayuda se cierra con Alt+F4 del gestor, y
 # un diálogo cerrado así cancela la instalación.
 # Deja las capturas en CARPETA (por omisión build-pruebas/xvfb-instalar).
-# Necesita xvfb, xdotool, x11-utils e imagemagick (dependencias.sh
-# --ventanas) y el disco hecho (cmake --build build-pruebas --target disco).
+# Necesita xvfb, xauth, xdotool, x11-utils e imagemagick (los instala
+# scripts/dependencias.sh) y el disco hecho (cmake --build build-pruebas
+# --target disco). La tanda de pruebas lo pasa como Instalar.Xvfb; sin
+# Xvfb o sus herramientas termina con 77, que ctest cuenta como saltada.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/../.." && pwd)"
 B="${B:-$RAIZ/build-pruebas}"
 OUT="${1:-$B/xvfb-instalar}"
 GESTOR="${ZEL_GESTOR:-}"
 TITULO="Instalación de ZELORINA 3.1"
+for orden in Xvfb xdotool xwininfo import convert compare; do
+  if ! command -v "$orden" >/dev/null; then
+    echo "Se salta: falta $orden (bash scripts/dependencias.sh)"
+    exit 77
+  fi
+done
+[ -x "$B/disco/zelins31" ] || { echo "FALLO: falta el disco en $B/disco" >&2; exit 1; }
 rm -rf "$OUT"
 mkdir -p "$OUT/casa/Juegos/Viejos" "$OUT/casa/Musica"
 # Bastantes carpetas para que la lista de C:\ se desplace.
@@ -30,13 +39,19 @@ for i in 01 02 03 04 05 06 07 08 09 10 11 12; do mkdir -p "$OUT/casa/Varios$i"; 
 cp -al "$B/disco" "$OUT/disco"
 rm "$OUT/disco/LEAMED31.TXT"
 
-PANTALLA=":${ZEL_XVFB:-97}"
-Xvfb "$PANTALLA" -screen 0 1920x1080x24 -wr >/dev/null 2>&1 &
+# Xvfb elige una pantalla libre y la dice por el descriptor 3: en la misma
+# máquina puede haber otras pruebas con la suya.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -wr 3>"$OUT/pantalla" >/dev/null 2>&1 &
 XVFB=$!
 PIDS=()
 trap 'for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done; kill $XVFB 2>/dev/null || true' EXIT
-sleep 1
-export DISPLAY="$PANTALLA"
+for _ in $(seq 100); do
+  [ -s "$OUT/pantalla" ] && break
+  kill -0 $XVFB 2>/dev/null || { echo "FALLO: Xvfb no arranca" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$OUT/pantalla" ] || { echo "FALLO: Xvfb no dice su pantalla" >&2; exit 1; }
+export DISPLAY=":$(cat "$OUT/pantalla")"
 if [ -n "$GESTOR" ]; then
   $GESTOR >/dev/null 2>&1 &
   PIDS+=($!)

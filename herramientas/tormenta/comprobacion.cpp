@@ -15,12 +15,8 @@ using reglas::Ficha;
 std::string N(int v) { return std::to_string(v); }
 std::string Hueco(int p, int s) { return "el hueco " + N(s) + " del jugador " + N(p); }
 
-// Marca de puesta de un hueco, con la ficha que se arrastra devuelta a él.
-int Marca(int p, int s) {
-  const RegistroJuego& J = Juego;
-  if (J.ArrastreOrden && J.JugadorRaton == p && J.OrigenArrastre == s) return J.MarcaArrastre;
-  return J.Fichas[3][s][p];
-}
+// Marca de puesta de un hueco (la ficha que se arrastra sigue en el suyo).
+int Marca(int p, int s) { return Juego.Fichas[3][s][p]; }
 
 // Firma del reparto: las fichas de cada mano, sin importar su orden.
 unsigned long long FirmaReparto() {

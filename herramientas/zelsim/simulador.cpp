@@ -12,6 +12,7 @@
 #include "core/ini.h"
 #include "core/presentacion.h"
 #include "herramientas/zelsim/json.h"
+#include "mesa/logica/grabadora.h"
 #include "reglas/jugadas.h"
 #include "reglas/posiciones.h"
 
@@ -341,14 +342,28 @@ void VerificaIdaYVuelta() {
   static std::vector<Jugada> jugadas;
   jugadas = Juego.Jugadas;
   const int ultima = Juego.NumJugada;
+  // Los pasos de la grabadora, como con la lista encendida al final de la
+  // mano; lo que ella apunta para su lista y para Continuar se deja como
+  // estaba, que el bucle sigue.
+  const Entero finGrabacion = Juego.FinGrabacion, linea = Juego.LineaGrabadora;
+  const bool esperaContinuar = Juego.EsperaContinuar;
   TurnoSiguiente();
-  while (Juego.NumJugada > 1) DeshaceUltimaJugada();
+  Juego.FinGrabacion = Juego.NumJugada;
+  while (Juego.NumJugada > 1) RetrocedeJugada();
   for (int i = 1; i <= 4; ++i)
     if (Juego.NumFichas[i] != 7)
       throw Violacion("tras retroceder la mano el jugador " + std::to_string(i) + " tiene " +
                       std::to_string(Juego.NumFichas[i]) + " fichas");
-  while (Juego.NumJugada <= ultima) RehaceSiguienteJugada();
+  while (Juego.NumJugada <= ultima) {
+    const int n = Juego.NumJugada;
+    AvanzaJugada();
+    if (Juego.NumJugada == n)
+      throw Violacion("la grabadora no avanza desde la jugada " + std::to_string(n));
+  }
   TurnoAnterior();
+  Juego.FinGrabacion = finGrabacion;
+  Juego.LineaGrabadora = linea;
+  Juego.EsperaContinuar = esperaContinuar;
   if (!(toma() == antes) || Juego.Jugadas != jugadas)
     throw Violacion("retroceder y avanzar la mano no la deja igual");
 }

@@ -48,4 +48,13 @@ total=$(( $(tam "$JUEGO") + $(tam "$HLP") + $(tam "$CNT") + $(tam "$DISCO/ZELOR3
 sed -e "/@FICHEROS@/{r $TMP/tabla" -e 'd}' -e "s/@INSTALADOS@/$(miles "$total")/" \
   "$TEXTOS/VENDORD1.TXT" > "$TMP/vendor"
 crlf "$TMP/vendor" "$DISCO/VENDORD1.TXT"
+# La lista con que el instalador comprueba cada copia: SHA-256, bytes y
+# nombre de cada archivo ya expandido.
+suma() { printf '%s  %s  %s\n' "$(sha256sum < "$1" | cut -d' ' -f1)" "$(tam "$1")" "$2"; }
+{
+  suma "$JUEGO" ZELOR31.EXE
+  suma "$HLP" ZELOR31.HLP
+  suma "$CNT" ZELOR31.CNT
+  for n in ZELOR31.INI LEAMED31.TXT VENDORD1.TXT; do suma "$DISCO/$n" "$n"; done
+} > "$DISCO/ZELOR31.SHA"
 echo "Disco de distribución en $DISCO"

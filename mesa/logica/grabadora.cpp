@@ -1,7 +1,7 @@
 #include "mesa/logica/grabadora.h"
 
 #include "base/utf8.h"
-#include "core/bucle.h"
+#include "core/esperas.h"
 #include "core/estado.h"
 #include "core/presentacion.h"
 #include "reglas/jugadas.h"

@@ -1,6 +1,6 @@
 #include "mesa/logica/raton.h"
 
-#include "core/bucle.h"
+#include "core/esperas.h"
 #include "reglas/jugadas.h"
 #include "reglas/posiciones.h"
 
@@ -163,8 +163,9 @@ void EmpiezaArrastreOrden() {
   if (!JugadorValido(p) || !HuecoValido(s)) return;
   J.ArrastreOrden = true;
   J.OrigenArrastre = static_cast<Entero>(s);
+  // La ficha sigue en su hueco hasta la suelta: lo que se cuenta, se guarda
+  // o se aconseja la ve en la mano. Solo el dibujo deja el hueco vacío.
   J.MarcaArrastre = J.Fichas[3][s][p];
-  J.Fichas[3][s][p] = 1;  // mientras se arrastra, el hueco queda vacío
 }
 
 void GiraFichaRaton() {

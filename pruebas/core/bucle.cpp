@@ -10,6 +10,7 @@
 #include "core/estado.h"
 #include "core/ini.h"
 #include "core/presentacion.h"
+#include "mesa/logica/grabadora.h"
 #include "reglas/jugadas.h"
 #include "reglas/posiciones.h"
 
@@ -42,8 +43,9 @@ struct PresBucle : Presentacion {
     if (!visibles) marcos.push_back(__builtin_frame_address(0));
   }
   void JugadaHecha() override { ++jugadas; }
-  // La grabadora, sin dibujo.
-  void RetrocedeJugada() override { DeshaceUltimaJugada(); }
+  // La grabadora de verdad, sin ventana.
+  void EnciendeGrabadora() override { ::EnciendeGrabadora(); }
+  void RetrocedeJugada() override { ::RetrocedeJugada(); }
   int Cuenta(const std::string& titulo) const {
     int n = 0;
     for (const std::string& t : mensajes) n += t == titulo;
@@ -232,8 +234,7 @@ TEST(Bucle, CancelarYApagarLaGrabadoraRepiteElResultado) {
   pres.alEsperar = [&] {
     if (Juego.RevisionFinal) {
       // Apagar: se rehace hasta el presente y se oculta Continuar.
-      while (Juego.NumJugada < Juego.FinGrabacion) RehaceSiguienteJugada();
-      Juego.EsperaContinuar = false;
+      ApagaGrabadora();
       return;
     }
     Juego.EsperaContinuar = false;

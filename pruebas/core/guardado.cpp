@@ -287,7 +287,7 @@ TEST_F(Fichero, CorteEntreElHistoricoYLosAjustes) {
     e.Anno = 2025, e.Mes = 1, e.Dia = 2, e.ParejaGanadora = 1, e.PuntosPartida = 30, e.Manos = 4;
     e.Ganadores[0] = "Jugador2", e.Ganadores[1] = "Jugador4";
     e.Perdedores[0] = "Jugador1", e.Perdedores[1] = "Jugador3";
-    ASSERT_TRUE(AnotaPartida(e));  // y aquí el corte, sin grabar los ajustes
+    ASSERT_EQ(AnotaPartida(e), "");  // y aquí el corte, sin grabar los ajustes
     ASSERT_TRUE(fs::exists(datos / NombreApunte));
     if (antes != Antes::Anotada) fs::resize_file(datos / "ZELOR31.HIS", 0);
     if (antes == Antes::ApunteDanado) datos.Escribe(NombreApunte, "12\nH1\t20");
@@ -307,6 +307,152 @@ TEST_F(Fichero, CorteEntreElHistoricoYLosAjustes) {
     EXPECT_FALSE(Juego.PartidaPendiente);
     EXPECT_NE(datos.Lee("ZELOR31.INI").find("#FALSE#"), std::string::npos);
     EXPECT_EQ(LeeHistorico(RutaHistorico()), std::vector<EntradaHistorico>{e});
+  }
+}
+
+// Cuatro automáticos siguen una partida pendiente en la carpeta de datos
+// hasta su final; la persona contesta que sí a todo.
+void SigueHastaElFinal(CarpetaTemporal& datos, PresentacionPrueba& pres) {
+  Juego = RegistroJuego{};
+  Juego.DirPrograma = datos.dir.string();
+  Pres = &pres;
+  ReservaCarpeta();
+  CargaIni();
+  PreparaComoMain();
+  pres.alEsperar = [] { Juego.EsperaContinuar = false; };
+  ContinuaPartida();
+  EsperaEncargos();
+}
+
+// Nombres largos: el fichero de ajustes pasa de 100 bytes y la línea del
+// histórico (y su apunte) no.
+const std::string Automaticos =
+    "\"Anacletos\",\"Bartolome\",\"Maximilia\",\"Dolorosas\",50,50,50,50,2,2,1,2,1,1,1,1,"
+    "1,1,1,1,1,1,1,1,1,1,1,1,1\r\n";
+
+// Los ajustes no se pueden grabar al acabar una partida que ya entró en el
+// histórico: el apunte se queda, la partida no vuelve en el arranque
+// siguiente ni se anota dos veces, y el fallo se dice al acabar.
+TEST(PartidaGuardada, AjustesSinGrabarNoDevuelvenLaPartidaAcabada) {
+  CarpetaTemporal datos;
+  datos.Escribe("ZELOR31.INI", Automaticos + "2,100,#TRUE#,1,1,1\r\n\"Anacletos\",5,1,0,0\r\n");
+  const int r = ConDiscoLleno(100, [&] {
+    PresentacionPrueba pres;
+    SigueHastaElFinal(datos, pres);
+    if (Juego.PartidaPendiente) return 1;
+    if (InterpretaHistorico(datos.Lee("ZELOR31.HIS")).size() != 1) return 2;
+    if (!fs::exists(datos / NombreApunte)) return 3;
+    for (const MensajeVisto& m : pres.mensajes)
+      if (m.titulo == "Error en la grabación de datos") return 0;
+    return 4;
+  });
+  ASSERT_EQ(r, 0);
+  EXPECT_NE(datos.Lee("ZELOR31.INI").find("#TRUE#"), std::string::npos);
+
+  // El arranque siguiente: el fichero aún dice pendiente, el apunte no.
+  PresentacionPrueba pres;
+  Juego = RegistroJuego{};
+  Juego.DirPrograma = datos.dir.string();
+  Pres = &pres;
+  CargaIni();
+  Pres = &PresentacionNula();
+  EXPECT_FALSE(Juego.PartidaPendiente);
+  EXPECT_NE(datos.Lee("ZELOR31.INI").find("#FALSE#"), std::string::npos);
+  EXPECT_FALSE(fs::exists(datos / NombreApunte));
+  EXPECT_EQ(InterpretaHistorico(datos.Lee("ZELOR31.HIS")).size(), 1u);
+}
+
+// Una partida pendiente con la meta ya alcanzada (cortada en su final o un
+// fichero editado) se termina al seguirla, sin repartir otra mano, y gana la
+// pareja que llegó a la meta.
+TEST(PartidaGuardada, MetaAlcanzadaSeTerminaAlSeguir) {
+  struct Caso {
+    const char* nombre;
+    std::string estado;
+    int ganadora;
+  };
+  const Caso casos[] = {
+      {"la última mano la decidió", "3,100,#TRUE#,2,2,2\r\n\"Anacletos\",5,1,0,0\r\n"
+                                    "\"Bartolome\",0,0,25,3\r\n", 2},
+      {"editado: ganó la otra", "3,100,#TRUE#,1,2,2\r\n\"Anacletos\",45,5,0,0\r\n", 1},
+      {"editado: las dos", "3,100,#TRUE#,2,2,1\r\n\"Anacletos\",45,5,0,0\r\n"
+                           "\"Bartolome\",0,0,45,5\r\n", 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    CarpetaTemporal datos;
+    datos.Escribe("ZELOR31.INI", Automaticos + c.estado);
+    PresentacionPrueba pres;
+    SigueHastaElFinal(datos, pres);
+    Pres = &PresentacionNula();
+    std::vector<std::string> titulos;
+    for (const MensajeVisto& m : pres.mensajes) titulos.push_back(m.titulo);
+    EXPECT_EQ(titulos, (std::vector<std::string>{"Final de Partida", "Histórico de partidas jugadas"}));
+    const auto partidas = InterpretaHistorico(datos.Lee("ZELOR31.HIS"));
+    ASSERT_EQ(partidas.size(), 1u);
+    EXPECT_EQ(partidas[0].ParejaGanadora, c.ganadora);
+    EXPECT_EQ(partidas[0].Manos, std::atoi(c.estado.c_str() + c.estado.find("#,") + 2));
+    EXPECT_NE(datos.Lee("ZELOR31.INI").find("#FALSE#"), std::string::npos);
+  }
+}
+
+// Un ZELOR31.INI de sólo lectura es lo que quiere quien lo tiene: se juega
+// con él, se dice una vez que no se escribe, y no se cambia ni se sustituye.
+TEST(PartidaGuardada, AjustesDeSoloLectura) {
+  CarpetaTemporal datos;
+  const std::string fichero = Automaticos + "30,77,#FALSE#,-1,0,0\r\n";
+  datos.Escribe("ZELOR31.INI", fichero);
+  ASSERT_EQ(::chmod((datos / "ZELOR31.INI").c_str(), 0444), 0);
+  struct stat antes {};
+  ASSERT_EQ(::stat((datos / "ZELOR31.INI").c_str(), &antes), 0);
+  PresentacionPrueba pres;
+  Pres = &pres;
+  Juego = RegistroJuego{};
+  Juego.DirPrograma = datos.dir.string();
+  ASSERT_TRUE(ReservaCarpeta());
+  CargaIni();
+  EXPECT_EQ(Juego.Velocidad, 77);
+  EXPECT_EQ(Juego.Nombres[1], "Anacletos");
+  Juego.Velocidad = 10;
+  Juego.PartidaPendiente = true;
+  Juego.NumMano = 2;
+  Juego.ManoAnotada = true;
+  GuardaPartida();
+  EsperaEncargos();
+  EXPECT_EQ(GrabaIni(), 0);
+  Pres = &PresentacionNula();
+  ASSERT_EQ(pres.mensajes.size(), 1u);
+  EXPECT_EQ(pres.mensajes[0].titulo, "Fichero de sólo lectura");
+  EXPECT_EQ(datos.Lee("ZELOR31.INI"), fichero);
+  struct stat despues {};
+  ASSERT_EQ(::stat((datos / "ZELOR31.INI").c_str(), &despues), 0);
+  EXPECT_EQ(despues.st_ino, antes.st_ino);
+  EXPECT_EQ(despues.st_mode & 07777, 0444u);
+  EXPECT_EQ(datos.Ficheros(), std::vector<std::string>{"ZELOR31.INI"});
+}
+
+// Lo que no es un fichero regular con el nombre del apunte no es nuestro: la
+// partida no se anota (y se dice nombrando ese fichero), y no se borra.
+TEST(PartidaGuardada, ApunteQueNoEsUnFichero) {
+  const std::pair<const char*, fs::file_type> casos[] = {{"carpeta", fs::file_type::directory},
+                                                         {"fifo", fs::file_type::fifo}};
+  for (const auto& [nombre, tipo] : casos) {
+    SCOPED_TRACE(nombre);
+    CarpetaTemporal datos;
+    datos.Escribe("ZELOR31.INI", Automaticos + "1,100,#TRUE#,1,1,1\r\n\"Anacletos\",0,0,0,0\r\n");
+    if (tipo == fs::file_type::directory) fs::create_directory(datos / NombreApunte);
+    else ASSERT_EQ(::mkfifo((datos / NombreApunte).c_str(), 0644), 0);
+    PresentacionPrueba pres;
+    SigueHastaElFinal(datos, pres);
+    // Y otra vez, como el arranque siguiente.
+    CargaIni();
+    Pres = &PresentacionNula();
+    EXPECT_EQ(fs::symlink_status(datos / NombreApunte).type(), tipo);
+    EXPECT_TRUE(InterpretaHistorico(datos.Lee("ZELOR31.HIS")).empty());
+    bool dicho = false;
+    for (const MensajeVisto& m : pres.mensajes)
+      dicho = dicho || m.texto.find("ZELOR31.HIS.anota;") != std::string::npos;
+    EXPECT_TRUE(dicho);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "carpeta_prueba.h"
+#include "core/estado.h"
 #include "core/historico.h"
 
 namespace {
@@ -176,6 +177,88 @@ TEST(Historico, DiscoLlenoNoDejaTrozos) {
   const int r = ConDiscoLleno(antes.size() + 20, [&] { return AnadeHistorico(Entrada(31), f.ruta) ? 1 : 0; });
   EXPECT_EQ(r, 0);
   EXPECT_EQ(f.Lee(), antes);
+}
+
+// El apunte que deja una anotación cortada: el arranque añade su línea sólo
+// si no está donde acababa el histórico, y sólo si el apunte es exactamente
+// uno de los nuestros; uno dañado se borra sin tocar el histórico.
+TEST(Historico, ApunteDeUnaAnotacionCortada) {
+  const std::string linea = LineaHistorico(Entrada(30));
+  const std::string vieja = LineaHistorico(Entrada(11));
+  const std::string tam = std::to_string(vieja.size());
+  std::string conSalto = linea;
+  conSalto.insert(conSalto.find("Jugador4"), "Ju\n");
+  struct Caso {
+    const char* nombre;
+    std::string apunte, antes, despues;
+    bool anotada;
+  };
+  const Caso casos[] = {
+      {"no llegó", tam + "\n" + linea, vieja, vieja + linea, true},
+      {"ya llegó", tam + "\n" + linea, vieja + linea, vieja + linea, true},
+      {"llegó a medias", tam + "\n" + linea, vieja + linea.substr(0, 20),
+       vieja + linea.substr(0, 20) + "\n" + linea, true},
+      {"sin histórico", "0\n" + linea, "", linea, true},
+      {"salto dentro de un nombre", tam + "\n" + conSalto, vieja, vieja, false},
+      {"dos líneas", tam + "\n" + linea + linea, vieja, vieja, false},
+      {"tamaño negativo", "-1\n" + linea, vieja, vieja, false},
+      {"sin tamaño", "\n" + linea, vieja, vieja, false},
+      {"ceros delante", "0" + tam + "\n" + linea, vieja, vieja, false},
+      {"a medias", tam + "\n" + linea.substr(0, 30), vieja, vieja, false},
+      {"retorno de carro", tam + "\n" + linea.substr(0, linea.size() - 1) + "\r\n", vieja, vieja,
+       false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    CarpetaTemporal datos;
+    Juego.DirPrograma = datos.dir.string();
+    datos.Escribe(NombreApunte, c.apunte);
+    if (!c.antes.empty()) datos.Escribe(NombreHistorico, c.antes);
+    EXPECT_EQ(TerminaApunte(), c.anotada);
+    EXPECT_EQ(datos.Lee(NombreHistorico), c.despues);
+    // El válido se queda hasta que los ajustes digan que ya no está pendiente.
+    EXPECT_EQ(fs::exists(datos / NombreApunte), c.anotada);
+    int danadas = 0;
+    InterpretaHistorico(datos.Lee(NombreHistorico), &danadas);
+    EXPECT_EQ(danadas, c.nombre == std::string("llegó a medias") ? 1 : 0);
+  }
+  Juego.DirPrograma.clear();
+}
+
+// Leer desde el final da las mismas partidas y líneas dañadas que leer el
+// fichero entero, también con líneas largas que cruzan los trozos leídos,
+// sin salto final o con retornos de carro; con un tope, las más recientes.
+TEST(Historico, LeerDesdeElFinal) {
+  std::string buenas, crlf;
+  for (int i = 1; i <= 30; ++i) buenas += LineaHistorico(Entrada(i));
+  for (int i = 1; i <= 3; ++i) {
+    std::string l = LineaHistorico(Entrada(i));
+    crlf += l.insert(l.size() - 1, "\r");
+  }
+  const std::string larga(70000, 'x');
+  const std::string casos[] = {
+      "",
+      buenas,
+      buenas.substr(0, buenas.size() - 1),  // sin el último salto
+      larga + "\n" + buenas + larga + "\n" + buenas + larga,
+      buenas + std::string(65536 - buenas.size() % 65536, '\n') + buenas,
+      "\n\r\n" + crlf + "H1\t2024\n" + buenas.substr(0, 40),
+  };
+  Fichero f;
+  for (std::size_t k = 0; k < std::size(casos); ++k) {
+    SCOPED_TRACE(k);
+    f.Escribe(casos[k]);
+    int danadas = -1, esperadas = -1;
+    bool recortado = true;
+    const auto todas = LeeHistorico(f.ruta, &esperadas);
+    EXPECT_EQ(LeeHistoricoReciente(f.ruta, 1000, &danadas, nullptr, &recortado), todas);
+    EXPECT_EQ(danadas, esperadas);
+    EXPECT_FALSE(recortado);
+    if (todas.size() < 7) continue;
+    const auto recientes = LeeHistoricoReciente(f.ruta, 7, nullptr, nullptr, &recortado);
+    EXPECT_EQ(recientes, std::vector<EntradaHistorico>(todas.end() - 7, todas.end()));
+    EXPECT_TRUE(recortado);
+  }
 }
 
 }  // namespace

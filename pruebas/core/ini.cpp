@@ -351,9 +351,9 @@ TEST_F(FicheroIni, IdaYVueltaDeUnaPartidaPendiente) {
       {1, 2, 1, false, 45, "45,70,#FALSE#,0,2,1", 0, 2},  // sin partida: el salidor tal cual
       {2, 3, 1, true, 45, "45,70,#TRUE#,2,3,1", 2, 3},
       {1, 2, -1, true, 45, "45,70,#TRUE#,1,2,1", 1, 2},
-      {2, 3, 1, true, 3, "3,70,#TRUE#,1,2,1", 1, 2},
-      // La meta ya estaba alcanzada antes de esa mano (se bajó a media
-      // partida): quitarla no evitaría nada, y se guarda.
+      // La mano que decidió la partida se guarda: seguirla la termina, sin
+      // volver a jugar esa mano.
+      {2, 3, 1, true, 3, "3,70,#TRUE#,2,3,1", 2, 3},
       {2, 3, 1, true, 1, "1,70,#TRUE#,2,3,1", 2, 3},
   };
   for (const Caso& c : casos) {

@@ -1,5 +1,7 @@
-// Las semillas de los fuzzers del fichero de ajustes y del histórico.
+// Las semillas de los fuzzers del fichero de ajustes, del histórico y del
+// apunte de una anotación.
 #include "core/presentacion.h"
+#include "herramientas/fuzz/comprueba_apunte.h"
 #include "herramientas/fuzz/comprueba_historico.h"
 #include "herramientas/fuzz/comprueba_ini.h"
 #include "pruebas/semillas.h"
@@ -10,3 +12,8 @@ TEST(Semillas, FicheroDeAjustes) {
 }
 
 TEST(Semillas, Historico) { RepiteSemillas("historico", CompruebaHistorico); }
+
+TEST(Semillas, ApunteDelHistorico) {
+  RepiteSemillas("apunte", CompruebaApunte);
+  Juego.DirPrograma.clear();
+}

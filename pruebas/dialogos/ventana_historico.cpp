@@ -246,3 +246,16 @@ TEST(Historico, FicherosVaciosODanados) {
     }
   }
 }
+
+// Un histórico enorme: la ventana lee sólo las partidas más recientes que
+// caben en sus hojas, sin el fichero entero, y el pie dice que hay más.
+TEST(Historico, FicheroEnormeSoloLoMasReciente) {
+  pd::Arranca();
+  LaMesa();
+  const int n = PartidasLeidas + 37;
+  std::string contenido = "basura\n";
+  for (int i = 1; i <= n; ++i) contenido += LineaHistorico(Partida(1 + i % 500));
+  PreparaFichero("enorme", contenido);
+  AbreHistorico([&] { EXPECT_EQ(HojasHistorico(), NumeroHojas(PartidasLeidas)); },
+                "historico_enorme.png");
+}

@@ -96,3 +96,27 @@ TEST(Arranque, CaretaMarcadorEHistorico) {
   EXPECT_EQ(pixel("de_vuelta.png", 240, 300), gris);
   EXPECT_NE(pixel("mesa.png", 240, 300), gris);
 }
+
+// Sin pantalla (desde una consola de texto o por SSH) el programa no corre a
+// escondidas con la carpeta de datos cerrada para el del escritorio: lo dice
+// y sale sin tocar nada. Solo un guion juega sin pantalla.
+TEST(Arranque, SinPantallaLoDiceYSale) {
+  for (const std::string argumentos : {"", " --ayuda"}) {
+    SCOPED_TRACE(argumentos);
+    const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / "sin_pantalla";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string orden = "cd '" + dir.string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                              "-u ZELORINA_GUION timeout -s KILL 20 '" ZEL_PROGRAMA "'" +
+                              argumentos + " > salida.txt 2>&1";
+    const int s = std::system(orden.c_str());
+    Ejecucion r;
+    r.dir = dir;
+    r.estado = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    EXPECT_EQ(r.estado, 1) << r.Lee("salida.txt");
+    EXPECT_NE(r.Lee("salida.txt").find("No hay ninguna pantalla"), std::string::npos)
+        << r.Lee("salida.txt");
+    EXPECT_FALSE(r.Existe("ZELOR31.INI"));
+  }
+}

@@ -228,3 +228,75 @@ TEST(Guardado, VariablesDeEntornoNoValidas) {
     EXPECT_FALSE(fs::exists(dir / "ZELOR31.INI"));
   }
 }
+
+// El sistema cierra la mesa con "Final de Partida" o "¿Se actualiza el
+// Histórico?" en pantalla: la partida está decidida y la mano que la decidió
+// queda guardada; el arranque siguiente la termina sin repartir (y la anota
+// si se quiere), nunca vuelve a jugar esa mano.
+TEST(Guardado, CierreEnElFinalDePartida) {
+  // Meta 1 por unidades y el empate lo gana la pareja que salió: la primera
+  // mano con puntos decide la partida, tras una o dos cajas (cierre).
+  const std::string ini =
+      "\"Ana\",\"Bartolo\",\"Maxi\",\"Dolores\",50,50,50,50,2,2,1,2,2,2,2,2,1,1,1,1,1,1,1,2,1,"
+      "2,1,1,1\r\n1,100,#TRUE#,1,1,1\r\n\"Ana\",0,0,0,0\r\n";
+  // Cada tecla llega con la partida esperando en una caja: la de seguir, el
+  // cierre si lo hay, el resultado, Continuar y, tras un dominó, el final.
+  std::string teclas;
+  for (int k = 0; k < 4; ++k) teclas += "espera 30000\ntecla 13\n";
+  const Ejecucion r = EjecutaGuion("cierre_final_partida", teclas + "espera 1000\nvuelca caja.json\ncierra\n",
+                                   "800x600", ini);
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  const std::string caja = r.Lee("caja.json");
+  EXPECT_TRUE(caja.find("\"Tex_Titulo\":\"Final de Partida\"") != std::string::npos ||
+              caja.find("\"Tex_Titulo\":\"Histórico de partidas jugadas\"") != std::string::npos)
+      << caja;
+  EXPECT_EQ(Linea2(r.Lee("ZELOR31.INI")).rfind("1,100,#TRUE#,2,", 0), 0u) << r.Lee("ZELOR31.INI");
+  EXPECT_FALSE(r.Existe("ZELOR31.HIS"));
+
+  const std::string siguiente =
+      "espera 30000\nvuelca seguir.json\ntecla 13\nespera 30000\nvuelca final.json\ntecla 13\n"
+      "espera 30000\ntecla 13\nespera 30000\ncierra\n";
+  const Ejecucion s = EjecutaGuionEn(r.dir, siguiente, "800x600");
+  ASSERT_EQ(s.estado, 0) << s.Lee("salida.txt");
+  EXPECT_NE(s.Lee("seguir.json").find("Continuar la partida anterior"), std::string::npos);
+  EXPECT_NE(s.Lee("final.json").find("\"Tex_Titulo\":\"Final de Partida\""), std::string::npos)
+      << s.Lee("final.json");
+  EXPECT_NE(s.Lee("final.json").find("\"NumMano\":2,"), std::string::npos);
+  const std::string his = s.Lee("ZELOR31.HIS");
+  EXPECT_EQ(std::count(his.begin(), his.end(), '\n'), 1) << his;
+  EXPECT_EQ(Linea2(s.Lee("ZELOR31.INI")).rfind("1,100,#FALSE#,", 0), 0u) << s.Lee("ZELOR31.INI");
+}
+
+// Una escritura duradera del fichero de ajustes por mano anotada, y ninguna
+// más: salir sin nada nuevo no escribe otra vez. Se cuentan los fsync y
+// rename del programa entero; el empate lo gana la pareja que salió, para que
+// no haya manos repetidas, que también graban.
+TEST(Guardado, UnaEscrituraDuraderaPorMano) {
+  const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / "escrituras";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "ZELOR31.INI", std::ios::binary)
+      << "\"Ana\",\"Bartolo\",\"Maxi\",\"Dolores\",50,50,50,50,2,2,1,2,2,2,2,2,1,1,1,1,1,1,1,1,1,"
+         "2,1,1,1\r\n100,50,#FALSE#,-1,0,0\r\n";
+  std::ofstream(dir / "guion.txt") << PasaCareta(Juega(1800) + "cierra\n");
+  const std::string orden = "cd '" + dir.string() + "' && ZEL_CUENTA=cuenta.txt LD_PRELOAD='" +
+                            ZEL_CUENTA_ESCRITURAS +
+                            "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                            "ZELORINA_GUION=guion.txt ZELORINA_SEMILLA=3 ZELORINA_PANTALLA=800x600 '" +
+                            ZEL_PROGRAMA + "' > salida.txt 2>&1";
+  ASSERT_EQ(Ejecuta(orden), 0);
+  std::ifstream f(dir / "ZELOR31.INI", std::ios::binary), c(dir / "cuenta.txt");
+  const std::string ini{std::istreambuf_iterator<char>(f), {}};
+  const std::string l2 = Linea2(ini);
+  const int manos = std::atoi(l2.c_str() + l2.find("#,") + 2);
+  ASSERT_GE(manos, 3) << ini;
+  int fsyncs = 0, renames = 0, renamesIni = 0;
+  for (std::string que, ruta; c >> que >> ruta;) {
+    fsyncs += que == "fsync";
+    renames += que == "rename";
+    renamesIni += que == "rename" && fs::path(ruta).filename() == "ZELOR31.INI";
+  }
+  EXPECT_EQ(renamesIni, manos);
+  EXPECT_EQ(renames, renamesIni);
+  EXPECT_EQ(fsyncs, 2 * manos);
+}

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/sha256.h"
+#include "instalar/copia.h"
 #include "instalar/progreso.h"
 #include "plataforma/estandar.h"
 #include "plataforma/unidades.h"
@@ -35,6 +37,37 @@ inline std::string EnJson(const std::string& s) {
   for (char c : s) {
     if (c == '"' || c == '\\') r += '\\';
     r += c;
+  }
+  return r;
+}
+
+// Pone en la lista de sumas del disco la línea de un archivo instalado con
+// ese contenido (quitando la que tuviera).
+inline void PonSuma(const fs::path& disco, const std::string& nombre, const std::string& contenido) {
+  const fs::path lista = disco / ListaSumas;
+  std::istringstream antes(LeeTodo(lista));
+  std::string texto;
+  for (std::string l; std::getline(antes, l);)
+    if (l.size() < nombre.size() + 2 || l.compare(l.size() - nombre.size() - 2, std::string::npos,
+                                                  "  " + nombre) != 0)
+      texto += l + "\n";
+  texto += Sha256Hex(contenido) + "  " + std::to_string(contenido.size()) + "  " + nombre + "\n";
+  fs::remove(lista);  // el disco de las sesiones va enlazado
+  EscribeTodo(lista, texto);
+}
+
+// Posiciones de los bytes literales de un comprimido SZDD (tras la cabecera
+// de 14 bytes, cada byte de control dice con sus bits, del más bajo al más
+// alto, si lo que sigue es un literal o una referencia de dos bytes):
+// cambiarlos da otro contenido de la misma longitud.
+inline std::vector<std::size_t> LiteralesSzdd(const std::string& s) {
+  std::vector<std::size_t> r;
+  for (std::size_t i = 14; i < s.size();) {
+    const unsigned char control = static_cast<unsigned char>(s[i++]);
+    for (int bit = 0; bit < 8 && i < s.size(); ++bit) {
+      if (control & (1 << bit)) r.push_back(i++);
+      else i += 2;
+    }
   }
   return r;
 }

@@ -2,6 +2,8 @@
 // sobre comprimidos dañados.
 #include "instalar/copia.h"
 
+#include <sys/stat.h>
+
 #include "comun.h"
 #include "herramientas/fuzz/comprueba_copia.h"
 
@@ -82,6 +84,31 @@ TEST_F(Copia, ComprimidoDanadoOTruncadoFallaSinTocarElDestino) {
   }
 }
 
+// Con lo que debe salir: lo que no es eso falla y deja el destino como estaba.
+TEST_F(Copia, LoQueNoEsLoEsperadoFallaSinTocarElDestino) {
+  const std::string hlp = LeeTodo(kAyuda / "ZELOR31.HLP");
+  Resumen256 otra = Sha256(hlp);
+  otra[31] ^= 1;
+  struct Caso {
+    const char* nombre;
+    CopiaEsperada esperada;
+    long long r;
+  };
+  const Caso casos[] = {
+      {"lo esperado", {hlp.size(), Sha256(hlp)}, static_cast<long long>(hlp.size())},
+      {"otra suma", {hlp.size(), otra}, ErrCopiaSuma},
+      {"otra longitud", {hlp.size() + 1, Sha256(hlp)}, ErrCopiaSuma},
+  };
+  const fs::path destino = casa / "ZELOR31.HLP";
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    EscribeTodo(destino, "el de antes");
+    EXPECT_EQ(CopiaExpandida((kDisco / "ZELOR31.HL_").string(), destino.string(), &k.esperada), k.r);
+    EXPECT_TRUE(LeeTodo(destino) == (k.r > 0 ? hlp : "el de antes"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(casa), {}), 1) << "quedan temporales";
+  }
+}
+
 TEST_F(Copia, ErroresDeOrigenYDestino) {
   EscribeTodo(disco / "VACIO.TXT", "");
   EscribeTodo(disco / "CASI.TXT", std::string(FirmaSzdd, 7));  // la firma a medias
@@ -90,6 +117,9 @@ TEST_F(Copia, ErroresDeOrigenYDestino) {
   EXPECT_EQ(CopiaExpandida((disco / "CASI.TXT").string(), (casa / "C").string()), 7);
   EXPECT_EQ(CopiaExpandida((disco / "NOHAY").string(), (casa / "X").string()), ErrCopiaOrigen);
   EXPECT_EQ(CopiaExpandida(disco.string(), (casa / "X").string()), ErrCopiaOrigen);
+  // Una FIFO no se abre en modo bloqueante: no es un archivo que copiar.
+  ASSERT_EQ(::mkfifo((disco / "FIFO.TXT").c_str(), 0644), 0);
+  EXPECT_EQ(CopiaExpandida((disco / "FIFO.TXT").string(), (casa / "X").string()), ErrCopiaOrigen);
   EXPECT_EQ(CopiaExpandida((disco / "VACIO.TXT").string(), (casa / "no" / "X").string()),
             ErrCopiaDestino);
   EXPECT_FALSE(fs::exists(casa / "X"));

@@ -53,6 +53,7 @@ TEST_F(Progreso_, LaBarraCuentaContraElTotalYNoPasaDeCien) {
 TEST_F(Progreso_, CopiaFicheroRotulaAvanzaYConservaElIni) {
   Guion("");
   EscribeTodo(disco / "leamed31.txt", std::string(140000, 'x'));
+  PonSuma(disco, "LEAMED31.TXT", std::string(140000, 'x'));
   EscribeTodo(disco / "ZELOR31.INI", "por defecto");
   EscribeTodo(casa / "Z" / "zelor31.ini", "los ajustes del jugador");
   MuestraProgreso(TituloInstalacion, 1400000);
@@ -71,6 +72,8 @@ TEST_F(Progreso_, CopiaFicheroRotulaAvanzaYConservaElIni) {
 TEST_F(Progreso_, CopiaFicheroQueFalla) {
   EscribeTodo(disco / "VACIO.TXT", "");
   EscribeTodo(disco / "ROTO.HL_", std::string(FirmaSzdd, 8) + "A");
+  PonSuma(disco, "VACIO.TXT", "");
+  PonSuma(disco, "ROTO.HLP", "A");
   // Vacío: se copia pero no cuenta como instalado, con su aviso.
   Guion("espera 10\nvuelca v\ntecla 13\n");
   EXPECT_FALSE(CopiaFichero("A:\\", "C:\\", "VACIO.TXT", "VACIO.TXT"));
@@ -120,9 +123,60 @@ TEST_F(Progreso_, OrigenQueFaltaPreguntaAnularReintentarOmitir) {
   }
   // Reintentar cuando el fichero ya ha aparecido (lo pone el volcado) lo copia.
   Guion("espera 10\nvuelca v\ntecla 114\n");
+  PonSuma(disco, "TARDE.TXT", "ya");
   AlVolcarEstado = [this](const std::string&) { EscribeTodo(disco / "TARDE.TXT", "ya"); };
   EXPECT_TRUE(CopiaFichero("A:\\", "C:\\", "TARDE.TXT", "TARDE.TXT"));
   EXPECT_EQ(LeeTodo(casa / "TARDE.TXT"), "ya");
+}
+
+
+// Cada copia se compara con la lista del disco: lo que no es lo de la lista,
+// o no está en ella, o no hay lista que se entienda, es una copia fallida,
+// con su aviso y sin nada con el nombre instalado.
+TEST_F(Progreso_, LaListaDelDiscoDecideSiLaCopiaVale) {
+  const std::string contenido = "las reglas del juego\r\n";
+  const std::string buena =
+      Sha256Hex(contenido) + "  " + std::to_string(contenido.size()) + "  LEAMED31.TXT\n";
+  std::string otraSuma = buena;
+  otraSuma[0] = otraSuma[0] == '0' ? '1' : '0';
+  struct Caso {
+    const char* nombre;
+    std::string lista;  // "-": no hay lista
+    bool instala;
+  };
+  const Caso casos[] = {
+      {"la de la lista", buena, true},
+      {"con CR LF y en minúsculas", Sha256Hex(contenido) + "  22  leamed31.txt\r\n", true},
+      {"otra suma", otraSuma, false},
+      {"otra longitud", Sha256Hex(contenido) + "  21  LEAMED31.TXT\n", false},
+      {"no está en la lista", Sha256Hex(contenido) + "  22  VENDORD1.TXT\n", false},
+      {"sin lista", "-", false},
+      {"lista vacía", "", false},
+      {"repetido", buena + buena, false},
+      {"un blanco de menos", Sha256Hex(contenido) + " 22  LEAMED31.TXT\n", false},
+      {"suma corta", Sha256Hex(contenido).substr(1) + "  22  LEAMED31.TXT\n", false},
+      {"suma en mayúsculas", "A" + Sha256Hex(contenido).substr(1) + "  22  LEAMED31.TXT\n", false},
+      {"bytes que no son cifras", Sha256Hex(contenido) + "  2x  LEAMED31.TXT\n", false},
+      {"una línea en blanco", buena + "\n", false},
+  };
+  EscribeTodo(disco / "LEAMED31.TXT", contenido);
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    fs::remove(disco / ListaSumas);
+    if (k.lista != "-") EscribeTodo(disco / ListaSumas, k.lista);
+    Guion("espera 10\nvuelca v\ntecla 13\n");
+    EXPECT_EQ(CopiaFichero("A:\\", "C:\\", "LEAMED31.TXT", "LEAMED31.TXT"), k.instala);
+    if (k.instala) {
+      EXPECT_TRUE(volcados.empty());
+      EXPECT_EQ(LeeTodo(casa / "LEAMED31.TXT"), contenido);
+      fs::remove(casa / "LEAMED31.TXT");
+    } else {
+      ASSERT_EQ(volcados.size(), 1u);
+      EXPECT_NE(volcados[0].find("\"texto\":\"LEAMED31.TXT puede que no se haya instalado.\""),
+                std::string::npos) << volcados[0];
+    }
+    EXPECT_TRUE(fs::is_empty(casa)) << "queda algo de la copia";
+  }
 }
 
 }  // namespace

@@ -1,20 +1,23 @@
 // La senda tecleada, la carpeta de destino y el diálogo de carpetas.
 #include "instalar/senda.h"
 
+#include <climits>
+
 #include "comun.h"
+#include "herramientas/fuzz/comprueba_sendas.h"
 
 namespace {
 
 using Senda = ConUnidades;
 
-const std::string kV1 = "La unidad de disco especificada no es válida: \\\"";
+const std::string kUnidadNoValida = "La unidad de disco especificada no es válida: \\\"";
 
 TEST_F(Senda, ValidaSendaNormalizaORechaza) {
   struct Caso {
     std::string tecleada;
     bool valida;
     std::string normalizada;  // si es válida
-    bool avisoUnidad;         // sale V1
+    bool avisoUnidad;         // sale el aviso de unidad no válida
   };
   const Caso casos[] = {
       {"c:\\juegos", true, "c:\\juegos\\", false},
@@ -46,12 +49,63 @@ TEST_F(Senda, ValidaSendaNormalizaORechaza) {
     ASSERT_EQ(volcados.size(), k.avisoUnidad ? 1u : 0u);
     if (k.avisoUnidad) {
       EXPECT_NE(volcados[0].find("\"titulo\":\"Error en unidad de disco\""), std::string::npos);
-      const std::string v1 = kV1 + EnJson(unidad) +
+      const std::string aviso = kUnidadNoValida + EnJson(unidad) +
                              EnJson("\".  Debe indicar una letra de unidad y \":\". Por "
                                     "ejemplo, \"C:\", \"D:\"...");
-      EXPECT_NE(volcados[0].find(v1), std::string::npos) << volcados[0];
+      EXPECT_NE(volcados[0].find(aviso), std::string::npos) << volcados[0];
     }
   }
+}
+
+// Una senda que no cabe en el sistema no se resuelve (ni se busca nombre a
+// nombre); hasta ese tope, se resuelve con la caja de cada carpeta.
+TEST_F(Senda, SendasDeLaLongitudQuePuedeTenerUnaSenda) {
+  // Nombres de la unidad C: que llevan la senda del sistema a 'largo' bytes.
+  auto conLargo = [&](std::size_t largo) {
+    std::string senda = "C:", sistema = casa.string();
+    while (sistema.size() + 1 + 200 < largo) {
+      senda += "\\" + std::string(200, 'x');
+      sistema += "/" + std::string(200, 'x');
+    }
+    return senda + "\\" + std::string(largo - sistema.size() - 1, 'y');
+  };
+  struct Caso {
+    const char* nombre;
+    std::string senda;
+    bool resuelve;
+  };
+  const Caso casos[] = {
+      {"PATH_MAX menos el nulo", conLargo(PATH_MAX - 1), true},
+      {"PATH_MAX", conLargo(PATH_MAX), false},
+      {"nombre de NAME_MAX", "C:\\" + std::string(NAME_MAX, 'n'), true},
+      {"nombre de más", "C:\\" + std::string(NAME_MAX + 1, 'n'), false},
+      {"un nulo", std::string("C:\\A\0B", 6), false},
+      {"24.000", "C:" + [] { std::string r; for (int i = 0; i < 8000; ++i) r += "\\ab"; return r; }(), false},
+      {"120.000", "C:" + [] { std::string r; for (int i = 0; i < 40000; ++i) r += "\\ab"; return r; }(), false},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    EXPECT_EQ(ResuelveSenda(k.senda).has_value(), k.resuelve);
+    std::string nombre;
+    EXPECT_EQ(BuscaEntrada(k.senda, nombre), k.resuelve ? SinError : ErrNombreFichero);
+    EXPECT_EQ(CambiaDirectorio(k.senda), k.resuelve ? ErrSendaNoEncontrada : ErrNombreFichero);
+    if (!k.resuelve) {
+      EXPECT_EQ(CreaDirectorio(k.senda), ErrNombreFichero);
+      Guion("espera 10\nvuelca v\ntecla 13\n");
+      std::string s = k.senda;
+      EXPECT_FALSE(ValidaSenda(s, "C:"));
+    }
+  }
+  // Una carpeta honda, escrita en mayúsculas, se encuentra entera.
+  fs::path honda = casa;
+  std::string senda = "C:";
+  while (honda.string().size() + 2 < PATH_MAX) {
+    honda /= "d";
+    senda += "\\D";
+    fs::create_directory(honda);
+  }
+  EXPECT_EQ(ResuelveSenda(senda), honda.string());
+  EXPECT_EQ(CambiaDirectorio(senda), SinError);
 }
 
 TEST_F(Senda, CreaCarpetaNivelANivelOAvisa) {
@@ -202,6 +256,20 @@ TEST_F(Dialogo, LaRuedaRecorreLasListasSinCambiarLaUnidad) {
   EXPECT_NE(volcados[3].find("\"texto\":\"c: ["), std::string::npos) << volcados[3];
   EXPECT_NE(volcados[3].find("\"abierta\":false"), std::string::npos) << volcados[3];
   EXPECT_NE(volcados[4].find("\"texto\":\"d: ["), std::string::npos) << volcados[4];
+}
+
+
+// Las semillas del objetivo de libFuzzer de las sendas cumplen lo que él
+// comprueba.
+TEST_F(Senda, SemillasDelFuzzer) {
+  const fs::path semillas = fs::path(ZEL_RAIZ) / "herramientas" / "fuzz" / "semillas" / "sendas";
+  int vistas = 0;
+  for (const auto& f : fs::directory_iterator(semillas)) {
+    SCOPED_TRACE(f.path().filename().string());
+    EXPECT_EQ(CompruebaSendas(LeeTodo(f.path())), "");
+    ++vistas;
+  }
+  EXPECT_GT(vistas, 0);
 }
 
 }  // namespace

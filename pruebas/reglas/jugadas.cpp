@@ -5,8 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "reglas/jugadas.h"
+#include "mesa/logica/grabadora.h"
 #include "mesa_prueba.h"
+#include "reglas/jugadas.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(Jugadas, PaseRegistradoYDeshecho) {
   EXPECT_EQ(pres->llevadas, 2);  // el pase no lleva ficha a la mesa
 
   TurnoSiguiente();
-  DeshaceUltimaJugada();
+  RetrocedeJugada();
   EXPECT_EQ(Juego.SaberPalo[3][3], antes3);
   EXPECT_EQ(Juego.SaberPalo[1][3], antes1);
   EXPECT_EQ(pres->pasos, 2);  // el aviso se repite al deshacer
@@ -328,10 +329,11 @@ TEST(PropiedadGrabadora, AtrasYAdelanteDejanTodoIgual) {
       const std::vector<Foto> fotos = JuegaManoAlAzar(g);
       const int ultima = static_cast<int>(fotos.size());  // NumJugada final
       ASSERT_EQ(Juego.NumJugada, ultima);
+      Juego.FinGrabacion = static_cast<Entero>(ultima);  // la grabadora se enciende aquí
       // Atrás: cada paso vuelve a la foto de esa espera, también la de antes
       // de la salida (línea vacía y nada sabido).
       while (Juego.NumJugada > 1) {
-        DeshaceUltimaJugada();
+        RetrocedeJugada();
         ASSERT_TRUE(RecuentoAlDia()) << ancho << " mano " << mano << " jugada " << Juego.NumJugada;
         const Foto& f = fotos[static_cast<std::size_t>(Juego.NumJugada - 1)];
         ASSERT_TRUE(Foto::De(Juego) == f)
@@ -339,7 +341,9 @@ TEST(PropiedadGrabadora, AtrasYAdelanteDejanTodoIgual) {
       }
       // Adelante hasta el presente.
       while (Juego.NumJugada < ultima) {
-        RehaceSiguienteJugada();
+        const int n = Juego.NumJugada;
+        AvanzaJugada();
+        ASSERT_EQ(Juego.NumJugada, n + 1);
         ASSERT_TRUE(RecuentoAlDia()) << ancho << " mano " << mano << " jugada " << Juego.NumJugada;
         const Foto& f = fotos[static_cast<std::size_t>(Juego.NumJugada - 1)];
         ASSERT_TRUE(Foto::De(Juego) == f)

@@ -43,6 +43,8 @@ void DibujaFichas(Imagenes& out, Rgba fondo_marmol);
 Imagen DibujaMarmol();
 void DibujaVario(Imagenes& out);
 void DibujaVentanas(Imagenes& out);
+// El icono del juego en los tamaños del tema hicolor, para el paquete.
+std::map<int, Imagen> DibujaIconosEscritorio();
 void DibujaIndicadores(Imagenes& out);
 std::map<std::string, Imagen> DibujaCursores();
 // El ordenador con disquetes del diálogo de carpetas del instalador (94×106).

@@ -93,13 +93,14 @@ int main(int argc, char** argv) {
   for (const char* f : {"ZELOR31.HLP", "ZELOR31.CNT"}) Escribe(dest / "ayuda" / f, Lee(textos / f));
   // Para el instalador, que no lleva nada más del juego que los iconos.
   Escribe(dest / "instalar" / "Picture2.png", CodificaPng(DibujaInstalador(), false));
-  // Para el menú del escritorio: icono con nombre propio y su lanzador.
+  // Para el menú del escritorio que arma el instalador: icono con nombre propio.
   Escribe(dest / "escritorio" / "zelorina.png", CodificaPng(im.at("Icono256"), true));
   Escribe(dest / "escritorio" / "zelorina-48.png", CodificaPng(im.at("Icono48"), true));
-  std::string lanzador =
-      "[Desktop Entry]\nType=Application\nName=Zelorina 3.1\nComment=Dominó español por parejas\n"
-      "Exec=zelor31\nIcon=zelorina\nTerminal=false\nCategories=Game;BoardGame;\n";
-  Escribe(dest / "escritorio" / "zelorina.desktop", std::vector<std::uint8_t>(lanzador.begin(), lanzador.end()));
+  // Para el paquete: el icono en cada tamaño del tema hicolor.
+  for (auto& [lado, icono] : DibujaIconosEscritorio()) {
+    const std::string t = std::to_string(lado);
+    Escribe(dest / "iconos" / (t + "x" + t + ".png"), CodificaPng(icono, true));
+  }
   if (argc >= 3) {
     HazMuestras(argv[2], im, cursores);
     HazMuestrasSonido(argv[2], wavs);

@@ -187,6 +187,12 @@ Imagen Icono(int lado, bool disco = true) {
     });
     l.Pinta(Contorno(Circulo(24 * k, 24 * k, 22.5f * k), 1.2f * k), Col(255, 210, 120, 0.7f));
   }
+  if (lado <= 24) {
+    // A este tamaño los puntos de dos fichas cruzadas se emborronan: una
+    // sola, derecha y más grande, con pocos puntos.
+    PintaFicha(l, 24 * k, 24 * k, 18 * k, 0, 3, 1, 0);
+    return l.Reduce();
+  }
   PintaFicha(l, 19 * k, 25 * k, 14 * k, -22, 5, 5, 1.2f * k);
   PintaFicha(l, 29.5f * k, 23 * k, 14 * k, 28, 6, 5, 1.2f * k);
   return l.Reduce();
@@ -310,4 +316,10 @@ void DibujaVentanas(Imagenes& out) {
   out["Direccion2"] = Sentido(false);
   out["Icono48"] = Icono(48);
   out["Icono256"] = Icono(256);
+}
+
+std::map<int, Imagen> DibujaIconosEscritorio() {
+  std::map<int, Imagen> r;
+  for (int lado : {16, 22, 24, 32, 48, 64, 128, 256}) r[lado] = Icono(lado);
+  return r;
 }

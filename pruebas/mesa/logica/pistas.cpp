@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/presentacion.h"
+#include "mesa/logica/raton.h"
 #include "mesa_comun.h"
 
 namespace {
@@ -144,6 +145,38 @@ TEST_F(Totalizador, TrasSalirConElSeisDoble) {
   EXPECT_EQ(l[2], "Suma de tantos que quedan por poner :  156");
   EXPECT_EQ(l[9], "        3/ 0    3/ 1    3/ 2    3/ 3   ");
   EXPECT_EQ(l[12], "        6/ 0    6/ 1    6/ 2    6/ 3    6/ 4    6/ 5   ");
+}
+
+// Una ficha que se arrastra para ordenar la mano sigue en la mano: ni pasa a
+// la mesa ni sale de la lista, y al soltarla en otro hueco todo sigue igual.
+TEST_F(Totalizador, OrdenarLaManoNoCambiaLasCuentas) {
+  struct Caso {
+    const char* nombre;
+    int hueco, marca;
+  };
+  const Caso casos[] = {
+      {"ficha en la mano", 4, 0},                 // el 6-3
+      {"ficha ya puesta que se ve", 7, 1},        // el 6-6, en la mesa
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    SetUp();
+    Disposicion800();
+    TurnoPersona();
+    Juego.FichasPuestas = 2;
+    Juego.Fichas[3][c.hueco][4] = static_cast<Entero>(c.marca);
+    const std::string antes = TextoTeclaMas();
+    Juego.ModoOrdenar = true;
+    Juego.JugadorRaton = 4;
+    Juego.FichaRaton = static_cast<Entero>(c.hueco);
+    EmpiezaArrastreOrden();
+    ASSERT_TRUE(Juego.ArrastreOrden);
+    EXPECT_EQ(TextoTeclaMas(), antes);
+    // Soltada sobre el primer hueco de la mano de abajo.
+    SueltaOrden(Juego.Mano4X + 4 - 20, Juego.Mano4Y + 10 - 29);
+    EXPECT_EQ(Juego.Fichas[3][1][4], c.marca);
+    EXPECT_EQ(TextoTeclaMas(), antes);
+  }
 }
 
 class PresMensaje : public Presentacion {

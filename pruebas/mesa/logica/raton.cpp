@@ -247,7 +247,8 @@ TEST_F(Raton, OrdenarIntercambiaHuecosConSusMarcas) {
     CambiaModoRaton(CalculaEstadoRaton(CentroAbajo(c.origen), 560));
     ASSERT_EQ(DecidePulsacion(1), AccionPulsacion::EmpiezaOrden) << c.nombre;
     EmpiezaArrastreOrden();
-    EXPECT_EQ(Juego.Fichas[3][c.origen][4], 1) << "el hueco queda vacío al arrastrar";
+    // La ficha sigue en su hueco en el registro; solo el dibujo lo deja vacío.
+    EXPECT_EQ(Juego.Fichas[3][c.origen][4], c.marcaOrigen) << c.nombre;
     int x = CentroAbajo(c.destino) - 5, y = 580;
     LimitaArrastreOrden(x, y);
     SueltaOrden(x - 15, y - 36);
