@@ -236,7 +236,7 @@ void MotorEscritorio::Duerme(int ms) {
 }
 
 std::unique_ptr<Motor> CreaMotorEscritorio(ModoPantalla modo, int ancho, int alto) {
-  if (modo == ModoPantalla::VentanasPropias) return CreaMotorVentanasPropias();
+  if (modo != ModoPantalla::Lienzo) return CreaMotorVentanasPropias(modo == ModoPantalla::AyudaSola);
   return CreaMotorLienzo(ancho, alto);
 }
 

@@ -483,10 +483,12 @@ void PintaPuertaSalir(CajaDibujo& boton);
 // Cómo se ve el programa en el escritorio. Lienzo: todas sus ventanas en un
 // lienzo a pantalla completa (o ZELORINA_VENTANA), escalado, como el juego.
 // VentanasPropias: cada ventana visible es una ventana del sistema, en su
-// sitio de la pantalla de verdad y a su tamaño, sin nada detrás (el
-// instalador, la ayuda sola). Sin pantalla no cambia nada: se compone el
-// lienzo.
-enum class ModoPantalla { Lienzo, VentanasPropias };
+// sitio de la pantalla de verdad y a su tamaño (a una escala entera), sin
+// nada detrás (el instalador). AyudaSola: como VentanasPropias, pero a la
+// escala que tendría el lienzo del juego en esa pantalla, para que la ayuda
+// sola se vea del tamaño que dentro del juego. Sin pantalla no cambia nada:
+// se compone el lienzo.
+enum class ModoPantalla { Lienzo, VentanasPropias, AyudaSola };
 
 // Arranca la plataforma: el motor sin pantalla si ZELORINA_GUION nombra un
 // guion, si no el escritorio. Un guion mal formado termina el programa con
