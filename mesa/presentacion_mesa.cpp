@@ -14,6 +14,8 @@ double PresentacionMesa::Reloj() { return ::Reloj(); }
 void PresentacionMesa::Duerme(int ms) { ::Duerme(ms); }
 void PresentacionMesa::ProcesaEventos() { ::ProcesaEventos(); }
 void PresentacionMesa::EsperaEventos() { ::EsperaEventos(); }
+bool PresentacionMesa::PiensaAparte() { return !SinPantalla(); }
+void PresentacionMesa::EsperaEventosHasta(int ms) { ::EsperaEventos(ms); }
 
 void PresentacionMesa::Mensaje(const std::string& titulo,
                                const std::string& texto, int lineas, int tipo) {
@@ -52,6 +54,7 @@ void PresentacionMesa::LimpiaMesa() {
   m.Ima_Paso.Oculta();
   m.Ima_Ganoyo.Oculta();
   m.Ima_IndiTuto.Oculta();
+  OcultaConsejos();
   m.Pic_Grabadora.Oculta();
   ::Refresca();
 }
@@ -131,7 +134,10 @@ void PresentacionMesa::MuestraFlechas(bool visibles) {
   ::Refresca();
 }
 
-void PresentacionMesa::OcultaIndiTuto() { LaMesa().Ima_IndiTuto.Oculta(); }
+void PresentacionMesa::OcultaIndiTuto() {
+  LaMesa().Ima_IndiTuto.Oculta();
+  OcultaConsejos();
+}
 
 void PresentacionMesa::MuestraGrabadora() {
   Mesa& m = LaMesa();

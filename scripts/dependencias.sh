@@ -6,6 +6,8 @@ PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   libsdl2-image-dev libx11-dev fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev libmspack-dev mscompress desktop-file-utils
   clang libclang-rt-dev libssl-dev
+  # Las mesas en red: Boost.Beast, JSON, Redis (cliente y servidor).
+  libboost-dev nlohmann-json3-dev libhiredis-dev redis-server
   # Ventanas de verdad bajo Xvfb, que la tanda de pruebas pasa si están (el
   # instalador con herramientas/instalar/xvfb.sh, el escritorio con
   # pruebas/escritorio/escritorio.sh) y los bancos del escritorio.
