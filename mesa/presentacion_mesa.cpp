@@ -9,6 +9,7 @@
 #include "mesa/interaccion.h"
 #include "mesa/logica/locucion.h"
 #include "mesa/logica/teclado.h"
+#include "mesa/logica/grabadora.h"
 #include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 
@@ -24,6 +25,7 @@ void PresentacionMesa::Mensaje(const std::string& titulo,
   ::Mensaje(titulo, texto, lineas, tipo);
 }
 void PresentacionMesa::TocaSonido(int n) { ::TocaSonido(n); }
+bool PresentacionMesa::SonidoAudible() { return HayAudio() && UltimoSonido() != nullptr; }
 void PresentacionMesa::MuestraCareta() { ::MuestraCareta(); }
 
 void PresentacionMesa::CargaMesa() {
@@ -157,6 +159,14 @@ void PresentacionMesa::MuestraGrabadora() {
 void PresentacionMesa::OcultaGrabadora() {
   LaMesa().Pic_Grabadora.Oculta();
   ::Refresca();
+}
+
+void PresentacionMesa::QuitaGrabadora() {
+  VistaGrabadora& v = *VistaGrab;
+  v.PintaTecla(TeclaEncendido, false);
+  v.MuestraLista(false);
+  v.BotonesGrabadora(false);
+  v.CursorPanel(0);
 }
 
 void PresentacionMesa::MuestraCajaSalidor() {
