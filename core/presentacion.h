@@ -39,6 +39,11 @@ class Presentacion {
   virtual void Mensaje(const std::string& titulo, const std::string& texto,
                        int lineas, int tipo);
   virtual void TocaSonido(int /*n*/) {}
+  // Verdadero si el último sonido se oye de verdad: sin dispositivo de
+  // sonido (o con una imagen que no suena) las pausas que solo le dejan
+  // acabar no se esperan. Sin ventana, como si sonara: las pausas duran lo
+  // mismo.
+  virtual bool SonidoAudible() { return true; }
 
   // --- Arranque
   virtual void MuestraCareta() {}
@@ -87,6 +92,9 @@ class Presentacion {
   virtual void OcultaIndiTuto() {}
   virtual void MuestraGrabadora() {}  // el panel tras la primera jugada
   virtual void OcultaGrabadora() {}  // sin mano en juego no hay panel
+  // La partida se deja con la grabadora encendida: la tecla de encendido
+  // suelta, la lista fuera y los botones que quitaba, otra vez disponibles.
+  virtual void QuitaGrabadora() {}
   virtual void MuestraCajaSalidor() {}
   virtual void BorraCajaSalidor() {}
   // Revisión de una mano terminada (Cancelar en el resultado).
@@ -96,6 +104,10 @@ class Presentacion {
   // --- Avisos del bucle (el simulador los usa para comprobar el estado)
   virtual void JugadaHecha() {}   // tras aplicar cada jugada o pase
   virtual void ManoDecidida() {}  // dominó o cierre, antes de anotar
+  // Empieza la espera de antes de una jugada (EsperaTurno ya verdadero).
+  virtual void TurnoEnEspera() {}
+  // La mano se ha anotado y los totales están al día.
+  virtual void ManoAnotada() {}
 };
 
 // La presentación en uso. Sin ventana apunta a una que no hace nada.

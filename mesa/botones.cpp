@@ -10,9 +10,11 @@
 #include "core/presentacion.h"
 #include "dialogos/marcador.h"
 #include "dialogos/sonido.h"
+#include "dialogos/voz.h"
 #include "ia/eleccion.h"
 #include "core/limpio.h"
 #include "mesa/interaccion.h"
+#include "mesa/logica/locucion.h"
 #include "mesa/logica/pistas.h"
 #include "mesa/logica/raton.h"
 #include "mesa/mesa.h"
@@ -31,6 +33,9 @@ bool Disponible(int i) {
 
 void Ayuda() {
   TocaSonido(9);
+  // Como las demás órdenes: el rótulo no se queda en la mesa, que el ratón
+  // deja por el visor y a la que no vuelve moviéndose.
+  OcultaPista();
   AbreAyuda("ZELOR31.HLP", 15, 0);
 }
 
@@ -69,9 +74,11 @@ void Tutor() {
   Mesa& m = LaMesa();
   OcultaPista();
   TocaSonido(9);
-  if (!TurnoDeLaPersona()) return;  // la jugada se hizo dentro del sonido
+  // Dentro del sonido la jugada se pudo hacer o pedir una partida nueva.
+  if (!TurnoDeLaPersona() || PartidaNuevaPendiente()) return;
   J.PeticionTutor = true;
   EligeJugada();
+  Di(FraseConsejo());
   const int p = J.JugadorActual;
   // El tutor que juega limpio aconseja con lo que ve la persona, y explica
   // su consejo junto a cada ficha.
@@ -103,6 +110,8 @@ void Tutor() {
     Pausa(275);
     for (int i = 0; i < 3; ++i) {
       TocaSonido(12);
+      // El consejo era de la partida que se deja: no se sigue dando.
+      if (PartidaNuevaPendiente()) break;
       indi.Muestra();
       indi.TraeAlFrente();
       if (lado) {
@@ -116,6 +125,14 @@ void Tutor() {
       if (lado) lado->Oculta();
       RefrescaMesa();
       Pausa(250);
+    }
+    // El parpadeo pasa; el consejo queda a la vista: la ficha aconsejada
+    // queda elegida, con su marca, hasta que la persona juegue.
+    if (TurnoDeLaPersona() && J.JugadorActual == p) {
+      J.FichaTeclado = static_cast<Entero>(s);
+      J.MarcaTeclado = true;
+      ColocaMarcaTeclado();
+      RefrescaMesa();
     }
   }
   J.PeticionTutor = false;

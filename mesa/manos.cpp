@@ -238,7 +238,27 @@ void DibujaMano(int p) {
       }
     }
   }
+  ColocaMarcaTeclado();
   RefrescaMesa();
+}
+
+void RectanguloFicha(int p, int s, int& x, int& y, int& w, int& h) {
+  x = y = w = h = 0;
+  if (p < 1 || p > 4 || s < 1 || s > 7) return;
+  SituaMano(p);
+  if (Juego.FichasJugador[p] == 2 || Juego.RepartoManual) {
+    CaraEnMano(p, s, x, y, w, h);
+    // La ficha de abajo ocupa 40 de los 44 píxeles de su hueco: los 4
+    // primeros son la separación con la de al lado.
+    if (p == 4) x += 4, w = 40;
+    return;
+  }
+  switch (p) {
+    case 1: x = 23, y = InicioHueco(1, s), w = 17, h = 38; break;
+    case 2: x = InicioHueco(2, s), y = 23, w = 36, h = 17; break;
+    case 3: x = Juego.AnchoPantalla - 39, y = InicioHueco(3, s), w = 17, h = 38; break;
+    default: x = InicioHueco(4, s), y = Juego.Mano4Y, w = 36, h = 17; break;
+  }
 }
 
 void MarcaFichaElegida(int p, int s) {
@@ -329,12 +349,17 @@ void SenalaTurno() {
   }
 }
 
+// Con la mano oculta, el nombre va letra a letra en la franja de junto a los
+// dorsos, donde la mano que piensa y los avisos se ponen para una mano a la
+// vista: se corren hacia los dorsos lo justo para no tapar ninguna letra
+// (con un píxel de aire).
 void PosicionPensar(int p, int s, int& x, int& y) {
   const RegistroJuego& J = Juego;
+  const bool oculta = !ManoVista(p);
   switch (p) {
-    case 1: x = 1; y = InicioHueco(1, s) + 5; break;
-    case 2: x = InicioHueco(2, s) + 5; y = 0; break;
-    case 3: x = J.AnchoPantalla - 33; y = InicioHueco(3, s) + 5; break;
+    case 1: x = oculta ? 16 : 1; y = InicioHueco(1, s) + 5; break;
+    case 2: x = InicioHueco(2, s) + 5; y = oculta ? 18 : 0; break;
+    case 3: x = J.AnchoPantalla - (oculta ? 46 : 33); y = InicioHueco(3, s) + 5; break;
     default: x = InicioHueco(4, s) + 4; y = J.Mano4Y + 45; break;
   }
 }
@@ -393,11 +418,12 @@ void RecorreMano() {
 void PosicionAviso(int p, int& x, int& y) {
   const RegistroJuego& J = Juego;
   const int medio = MitadRedondeada(J.AnchoPantalla - 32);
+  const bool oculta = !ManoVista(p);
   switch (p) {
-    case 1: x = 3; y = J.Mano1Y + 120; break;
-    case 2: x = medio; y = 3; break;
-    case 3: x = J.AnchoPantalla - 36; y = J.Mano3Y + 120; break;
-    default: x = medio; y = J.AltoPantalla - 58; break;
+    case 1: x = oculta ? 14 : 3; y = J.Mano1Y + 120; break;
+    case 2: x = medio; y = oculta ? 15 : 3; break;
+    case 3: x = J.AnchoPantalla - (oculta ? 45 : 36); y = J.Mano3Y + 120; break;
+    default: x = medio + (oculta ? 12 : 0); y = J.AltoPantalla - 58; break;
   }
 }
 

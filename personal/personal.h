@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,11 @@ class Personal : public Ventana {
   CajaDibujo Pic_BotLimpio{*this};
   CajaDibujo Pic_PersoLimpio{*this};
   CajaDibujo Pic_BotSalirPersoLimpio{*this};
+  // Panel de la accesibilidad: la lectura en voz alta (selector 36), la
+  // escala de la mesa (37) y las teclas de la mesa; y su salida.
+  CajaDibujo Pic_BotAcceso{*this};
+  CajaDibujo Pic_PersoAcceso{*this};
+  CajaDibujo Pic_BotSalirPersoAcceso{*this};
   Superficie Pic_Direc, Pic_Inver;  // dibujos del sentido, ocultos
 
   // Selectores 1 a 13, 21 a 28 y 31 a 35 (la clase de jugador automático de
@@ -54,7 +60,7 @@ class Personal : public Ventana {
     return *Pic_Selector.at(static_cast<std::size_t>(i));
   }
   static bool ExisteSelector(int i) {
-    return (i >= 1 && i <= 13) || (i >= 21 && i <= 28) || (i >= 31 && i <= 35);
+    return (i >= 1 && i <= 13) || (i >= 21 && i <= 28) || (i >= 31 && i <= 37);
   }
   // Título del selector i y la variable del registro que edita.
   static std::string TituloSelector(int i);
@@ -62,22 +68,29 @@ class Personal : public Ventana {
 
   // Texto de la opción, de 22 caracteres con blancos; todo blancos si no
   // hay tal opción.
-  std::string TextosOpcion[6][36];
+  std::string TextosOpcion[6][38];
   bool RepiteMas = false, RepiteMenos = false;
   Entero NivelX[5] = {}, NivelY[5] = {};
   Entero VelocidadX = 0, VelocidadY = 0;
   bool ModoAyuda = false;
 
   void DibujaSelector(const std::string& titulo, int orden, int valor);
-  void CambiaSelector(Entero& valor, int selector);
-  // Pulsación en el selector i, con (x, y) dentro de él; también los clics
-  // que un selector hace en otro.
+  // Pasa el selector a su opción siguiente (tras la última, la primera);
+  // alCambiar enseña en el acto lo que depende del valor nuevo.
+  void CambiaSelector(Entero& valor, int selector, const std::function<void()>& alCambiar = {});
+  // Pulsación en el selector i, con (x, y) dentro de él.
   void PulsaSelector(int i, int x, int y);
   void DibujaPuntosPartida();
   void AbreReglas();
   void CierraReglas();
   void AbreLimpio();
   void CierraLimpio();
+  void AbreAcceso();
+  void CierraAcceso();
+  // Lo que se dice del control con el foco (o de otro): su nombre y su
+  // valor.
+  std::string DescribeFoco();
+  std::string Describe(const Control* c);
   // Salida por la puerta: nombres y Continuar en la mesa, cierre, tutor.
   void Sale();
 
@@ -95,11 +108,13 @@ class Personal : public Ventana {
   void PreparaBotones();
   void PreparaPanelReglas();
   void PreparaPanelLimpio();
+  void PreparaPanelAcceso();
   void AtiendeTeclado();
   void MarcaFocos();
   void DibujaPersonal();
   void DibujaReglas();
   void DibujaLimpio();
+  void DibujaAcceso();
   void DibujaDeslizador(Deslizador d, int ytrack, int yalto, const char* rotulo,
                         const char* rotuloAzul, int xrotulo);
   void DibujaLimite();
@@ -124,9 +139,14 @@ class Personal : public Ventana {
   // Engancha la pulsación de un control con su tema del modo de ayuda (0
   // ninguno): en ese modo la pulsación abre el tema y no hace lo suyo.
   void Engancha(Control& c, int tema, AlRaton pulsar);
+  // Lo que hace una pulsación en el selector i, con los clics que un
+  // selector hace en otro tras sus preguntas.
+  void ActuaSelector(int i);
 
-  std::array<std::unique_ptr<CajaDibujo>, 36> Pic_Selector;
+  std::array<std::unique_ptr<CajaDibujo>, 38> Pic_Selector;
   Control* pulsadoEnAyuda_ = nullptr;
+  bool actuando_ = false;          // un selector hace lo suyo
+  std::deque<int> pendientes_;     // selectores pulsados entretanto
   int RatonXAnterior = 0;
   int Desplazamiento = 0;
 };

@@ -34,7 +34,10 @@ void PonIcono(SDL_Window* w) {
   SDL_FreeSurface(s);
 }
 
-double EscalaForzada() { return std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA"))); }
+double EscalaForzada() {
+  const double variable = std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA")));
+  return variable > 0 ? variable : EscalaPreferida();
+}
 
 MotorEscritorio::MotorEscritorio() {
   ToleraDespertarPerdido();
@@ -136,8 +139,8 @@ void MotorEscritorio::Traduce(const SDL_Event& ev) {
       break;
     case SDL_KEYDOWN:
       if (TeclaDelMotor(ev.key)) break;
-      // Las demás teclas que no escriben (F2 a F12, mayúsculas, control,
-      // Alt...) no llegan al juego.
+      // Las demás teclas que no escriben (mayúsculas, control, Alt...) no
+      // llegan al juego.
       switch (ev.key.keysym.sym) {
         case SDLK_ESCAPE: Tecla(27); break;
         case SDLK_RETURN:
@@ -150,7 +153,9 @@ void MotorEscritorio::Traduce(const SDL_Event& ev) {
             Tecla(9);
           break;
         case SDLK_F1: TeclaEspecial(TeclaAyuda); break;
-        case SDLK_LEFT: TeclaEspecial(TeclaIzquierda); break;
+        case SDLK_LEFT:
+          TeclaEspecial(ev.key.keysym.mod & KMOD_ALT ? TeclaVolver : TeclaIzquierda);
+          break;
         case SDLK_RIGHT: TeclaEspecial(TeclaDerecha); break;
         case SDLK_UP: TeclaEspecial(TeclaArriba); break;
         case SDLK_DOWN: TeclaEspecial(TeclaAbajo); break;
@@ -159,7 +164,10 @@ void MotorEscritorio::Traduce(const SDL_Event& ev) {
         case SDLK_HOME: TeclaEspecial(TeclaInicio); break;
         case SDLK_END: TeclaEspecial(TeclaFin); break;
         case SDLK_DELETE: TeclaEspecial(TeclaSuprimir); break;
-        default: break;
+        default:
+          if (ev.key.keysym.sym >= SDLK_F2 && ev.key.keysym.sym <= SDLK_F12)
+            TeclaEspecial(TeclaFuncion(2 + static_cast<int>(ev.key.keysym.sym - SDLK_F2)));
+          break;
       }
       break;
     case SDL_MOUSEWHEEL: {
@@ -234,7 +242,7 @@ void MotorEscritorio::Duerme(int ms) {
 }
 
 std::unique_ptr<Motor> CreaMotorEscritorio(ModoPantalla modo, int ancho, int alto) {
-  if (modo == ModoPantalla::VentanasPropias) return CreaMotorVentanasPropias();
+  if (modo != ModoPantalla::Lienzo) return CreaMotorVentanasPropias(modo == ModoPantalla::AyudaSola);
   return CreaMotorLienzo(ancho, alto);
 }
 

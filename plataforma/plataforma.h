@@ -235,6 +235,9 @@ class Control {
   // Rectángulo del control (en sus coordenadas) que se marca con puntos
   // mientras tiene el foco; de ancho 0, no se marca.
   int MarcoFocoX = 0, MarcoFocoY = 0, MarcoFocoAncho = 0, MarcoFocoAlto = 0;
+  // Falso: el ratón lo atraviesa (una marca pintada encima de otra cosa): lo
+  // recibe, con su puntero, lo que haya debajo.
+  bool TomaRaton = true;
 
   void Mueve(int x, int y);
   void Mueve(int x, int y, int ancho, int alto);
@@ -306,6 +309,13 @@ constexpr int TeclaIzquierda = -1, TeclaDerecha = -2, TeclaInicio = -3, TeclaFin
 constexpr int TeclaTabAtras = -6;
 // La tecla de ayuda (F1): no llega como tecla, abre la ayuda (PideAyudaTecla).
 constexpr int TeclaAyuda = -11;
+// Alt e Izquierda: volver atrás (en el visor de ayuda, como en los
+// navegadores). La ve la ventana, como el tabulador hacia atrás.
+constexpr int TeclaVolver = -12;
+// Las teclas de función F2 a F12: no son de edición; solo las ve la ventana
+// (AlTeclaEspecial).
+constexpr int TeclaFuncion(int n) { return -20 - n; }
+constexpr bool EsTeclaFuncion(int codigo) { return codigo <= TeclaFuncion(2) && codigo >= TeclaFuncion(12); }
 
 class CajaTexto : public Control {
  public:
@@ -416,6 +426,10 @@ class Ventana {
 
   // Verdadero si consume la tecla.
   std::function<bool(int codigo)> AlTecla;
+  // Las teclas que no escriben (flechas, Inicio, Fin, RePág, AvPág, Supr)
+  // cuando ningún control visible tiene el foco, y las de función F2 a F12
+  // siempre.
+  std::function<void(int codigo)> AlTeclaEspecial;
   AlRaton AlPulsar, AlMover, AlSoltar;  // sobre la ventana, fuera de controles
   std::function<void()> AlClic, AlDobleClic;
   std::function<void()> AlCerrarSistema;  // el sistema cierra la ventana
@@ -457,7 +471,8 @@ void PideAyudaTecla();
 // Una tecla de edición (TeclaIzquierda...) para el control con el foco.
 void TeclaEdicion(int codigo);
 // Una tecla que no escribe, de cualquier clase: la de ayuda abre la ayuda,
-// la de tabulador atrás la ve la ventana, las demás son de edición.
+// las de tabulador atrás y volver las ve la ventana, las de función van a
+// su AlTeclaEspecial y las demás son de edición (sin foco, también a ella).
 void TeclaEspecial(int codigo);
 
 // --------------------------------------------------------------------------
@@ -479,16 +494,23 @@ void PintaPuertaSalir(CajaDibujo& boton);
 // Cómo se ve el programa en el escritorio. Lienzo: todas sus ventanas en un
 // lienzo a pantalla completa (o ZELORINA_VENTANA), escalado, como el juego.
 // VentanasPropias: cada ventana visible es una ventana del sistema, en su
-// sitio de la pantalla de verdad y a su tamaño, sin nada detrás (el
-// instalador, la ayuda sola). Sin pantalla no cambia nada: se compone el
-// lienzo.
-enum class ModoPantalla { Lienzo, VentanasPropias };
+// sitio de la pantalla de verdad y a su tamaño (a una escala entera), sin
+// nada detrás (el instalador). AyudaSola: como VentanasPropias, pero a la
+// escala que tendría el lienzo del juego en esa pantalla, para que la ayuda
+// sola se vea del tamaño que dentro del juego. Sin pantalla no cambia nada:
+// se compone el lienzo.
+enum class ModoPantalla { Lienzo, VentanasPropias, AyudaSola };
 
 // Arranca la plataforma: el motor sin pantalla si ZELORINA_GUION nombra un
 // guion, si no el escritorio. Un guion mal formado termina el programa con
 // un mensaje que nombra la línea y estado 2. 'costeLienzo' dice cuánto
 // estorba a quien dibuja un lienzo de ancho × alto (0 nada): la escala que
 // se elige sola lo evita si puede.
+// La escala del lienzo en la pantalla que se ha elegido en el juego (de 1 a
+// 8; 0 o fuera de ahí, la que se elige sola). ZELORINA_ESCALA manda sobre
+// ella. Vale para el lienzo que se elija después: antes de IniciaPlataforma.
+void PonEscalaPreferida(double escala);
+double EscalaPreferida();
 void IniciaPlataforma(ModoPantalla modo = ModoPantalla::Lienzo,
                       std::function<double(int ancho, int alto)> costeLienzo = {});
 void TerminaPlataforma();
@@ -515,6 +537,33 @@ void Refresca();
 // Reproduce una imagen WAV de memoria sin esperar; corta la que suena.
 // Una imagen que no se puede reproducir da silencio.
 void ReproduceWav(const void* datos, std::size_t tam);
+// Verdadero si lo que se reproduce puede oírse: hay dispositivo de sonido.
+// Sin pantalla se cuenta uno que suena en el reloj virtual, salvo con
+// ZELORINA_SIN_AUDIO=1, que hace como un escritorio sin él.
+bool HayAudio();
+
+// --------------------------------------------------------------------------
+// Voz
+
+// Lectura en voz alta, detrás de esta cara estrecha. La que no hace nada no
+// está disponible. En el escritorio habla speech-dispatcher (si el servicio
+// no responde, no está disponible); sin pantalla, las frases se apuntan en
+// orden (FrasesDichas; las órdenes «dicho» y «dichos» del guion) y, con
+// ZELORINA_VOZ=ninguna, no hay voz.
+class Voz {
+ public:
+  virtual ~Voz() = default;
+  // Verdadero si puede hablar; la primera vez intenta conectar.
+  virtual bool Disponible() { return false; }
+  // Dice la frase (UTF-8). Con 'corta', calla antes lo que se esté diciendo
+  // y lo que espere; sin él, va detrás.
+  virtual void Di(std::string_view /*frase*/, bool /*corta*/) {}
+  virtual void Calla() {}
+};
+// La voz del motor en uso (la que no hace nada, sin plataforma).
+Voz& LaVoz();
+// Sin pantalla: lo que se ha dicho, frase a frase y en orden.
+const std::vector<std::string>& FrasesDichas();
 
 // Semilla para el azar: ZELORINA_SEMILLA si está, si no el reloj.
 std::uint64_t SemillaAzar();

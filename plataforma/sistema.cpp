@@ -13,6 +13,7 @@
 #include "plataforma/eventos.h"
 #include "plataforma/sin_pantalla.h"
 #include "plataforma/sonido.h"
+#include "plataforma/voz.h"
 
 using namespace plataforma_interno;
 
@@ -97,6 +98,13 @@ void CompruebaEscala() {
 
 }  // namespace
 
+namespace {
+double escalaPreferida = 0;
+}  // namespace
+
+void PonEscalaPreferida(double escala) { escalaPreferida = escala >= 1 && escala <= 8 ? escala : 0; }
+double EscalaPreferida() { return escalaPreferida; }
+
 void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLienzo) {
   Estado& e = E();
   if (e.iniciada) return;
@@ -127,10 +135,12 @@ void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLi
   e.inicio = std::chrono::steady_clock::now();
   e.costeLienzo = std::move(costeLienzo);
   e.motor = CreaMotorEscritorio(modo, ancho, alto);
+  PonVoz(CreaVozSpeechd());
 }
 
 void TerminaPlataforma() {
   CierraSonido();
+  PonVoz(nullptr);
   Estado& e = E();
   e.motor.reset();
   e.iniciada = false;

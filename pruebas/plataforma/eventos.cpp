@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,70 @@ TEST(Eventos, TeclasPasanPrimeroPorLaVentana) {
   EXPECT_EQ(cambios, 3);
 }
 
+// Las teclas que no escriben llegan a la ventana si ningún control con el
+// foco las toma; las de función, siempre a ella. Los controles de edición
+// siguen recibiendo las suyas.
+TEST(Eventos, TeclasEspecialesSinFocoVanALaVentana) {
+  Arranca("tecla Izquierda\ntecla F2\ntecla AvPag\nespera 10\ntecla Izquierda\ntecla F5\n"
+          "tecla F12\nespera 100000");
+  Ventana v;
+  v.Mueve(0, 0, 200, 100);
+  CajaTexto t(v);
+  t.Mueve(10, 10, 100, 20);
+  t.PonTexto("ab");
+  t.PosicionCursor = 2;
+  std::vector<int> vistas;
+  v.AlTeclaEspecial = [&](int c) { vistas.push_back(c); };
+  v.Muestra();
+  EsperaEventos(5);
+  EXPECT_EQ(vistas, (std::vector<int>{TeclaIzquierda, TeclaFuncion(2), TeclaAvPag}));
+  v.Foco = &t;
+  EsperaEventos(1000);
+  EXPECT_EQ(vistas, (std::vector<int>{TeclaIzquierda, TeclaFuncion(2), TeclaAvPag, TeclaFuncion(5),
+                                      TeclaFuncion(12)}));
+  EXPECT_EQ(t.PosicionCursor, 1) << "la flecha es de la caja con el foco";
+}
+
+// Una marca que no toma el ratón: lo de debajo recibe el clic y da el puntero.
+TEST(Eventos, ControlQueNoTomaElRatonLoDejaPasar) {
+  Arranca("mueve 145 95\nclic 145 95\nespera 100000");
+  Escena e;
+  e.b.TomaRaton = false;
+  e.a.Cursor = Puntero::DeRecurso("ManoVerde");
+  EsperaEventos(1000);
+  EXPECT_EQ(e.log, (Log{"A mueve 0 35,35", "A pulsa 1 35,35", "A suelta 1 35,35", "A clic"}));
+  EXPECT_EQ(PunteroVisible(), Puntero::DeRecurso("ManoVerde"));
+}
+
+// Sin pantalla, la voz apunta cada frase; «dicho» compara la siguiente y,
+// si no es esa, el programa acaba con estado 3 diciendo qué se dijo.
+TEST(Guion, LaVozApuntaYDichoCompara) {
+  const std::string ruta = Temporal("dichos.txt");
+  Arranca("espera 10\ndicho \"Ana pasa\"\ndicho \"Le toca a Ana\"\ndichos " + ruta +
+          "\nespera 100000");
+  ASSERT_TRUE(LaVoz().Disponible());
+  LaVoz().Di("Ana pasa", true);
+  LaVoz().Di("Le toca a Ana", false);
+  EsperaEventos(1000);
+  EXPECT_EQ(FrasesDichas(), (std::vector<std::string>{"Ana pasa", "Le toca a Ana"}));
+  std::ifstream f(ruta);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  EXPECT_EQ(ss.str(), "Ana pasa\nLe toca a Ana\n");
+  std::remove(ruta.c_str());
+  Arranca("espera 10\ndicho \"Ana pasa\"\ndicho \"Bartolome pasa\"\nespera 100000");
+  LaVoz().Di("Ana pasa", true);
+  LaVoz().Di("Ana pone el seis doble", true);
+  try {
+    EsperaEventos(1000);
+    ADD_FAILURE() << "debía terminar";
+  } catch (const FinDelPrograma& fin) {
+    EXPECT_EQ(fin.Estado, 3);
+  }
+  TerminaPlataforma();
+  EXPECT_FALSE(LaVoz().Disponible()) << "sin plataforma, la voz que no hace nada";
+}
+
 struct CasoCaja {
   const char* guion;
   int maximo;
@@ -253,6 +319,36 @@ TEST(Eventos, ModalesAnidadasVuelvenEnOrden) {
   EXPECT_FALSE(ext.EsVisible());
   EXPECT_FALSE(inte.EsVisible());
   EXPECT_GE(ticks, 0);
+}
+
+// Una espera modal de la que se sale por una excepción (el fin del guion de
+// una prueba) no deja la ventana modal: la de debajo vuelve a recibir el
+// ratón y otra modal se abre y se cierra como siempre.
+TEST(Eventos, ModalDejadaPorUnaExcepcionNoSeQuedaModal) {
+  Arranca("clic 10 10\nespera 50\nclic 10 10\nespera 100000");
+  std::vector<std::string> log;
+  Ventana fondo, caja;
+  fondo.Mueve(0, 0, 800, 600);
+  CajaDibujo boton(fondo);
+  boton.Mueve(0, 0, 50, 50);
+  boton.AlPulsar = [&](int, int, int) { log.push_back("fondo"); };
+  fondo.Muestra();
+  caja.Mueve(0, 0, 100, 100);
+  caja.AlPulsar = [&](int, int, int) { throw std::runtime_error("sale"); };
+  EXPECT_THROW(caja.MuestraModal(), std::runtime_error);
+  EXPECT_EQ(VentanaModal(), nullptr);
+  EXPECT_FALSE(caja.EsModal());
+  EXPECT_FALSE(caja.EsVisible());
+  for (int i = 0; i < 100 && log.empty(); ++i) EsperaEventos(10);
+  EXPECT_EQ(log, std::vector<std::string>{"fondo"});
+  // La misma ventana vuelve a abrirse modal y a cerrarse.
+  Temporizador t;
+  t.Intervalo = 5;
+  t.Activo = true;
+  t.AlVencer = [&] { caja.Cierra(); };
+  caja.MuestraModal();
+  EXPECT_FALSE(caja.EsVisible());
+  EXPECT_EQ(VentanaModal(), nullptr);
 }
 
 TEST(Eventos, TemporizadoresConElRelojVirtual) {
@@ -478,6 +574,9 @@ TEST(Guion, LineasMalFormadasSeNombran) {
       {"captura", 1},
       {"cierra ya", 1},
       {"mueve 1 2\ndobleclic 1 2 2", 2},
+      {"dicho sin comillas", 1},
+      {"dicho \"a\" b", 1},
+      {"dichos", 1},
   };
   for (const CasoGuion& c : casos) {
     auto error = IniciaGuion(c.guion);
@@ -488,7 +587,8 @@ TEST(Guion, LineasMalFormadasSeNombran) {
   EXPECT_FALSE(IniciaGuion(
                    "# prueba\n  mueve 1 2   # al centro\nPULSA 3 4 2\nsuelta -1 5\n"
                    "texto \"a # \\\"b\\\"\"  # comentario\ntecla 43\ncaptura c.png\n"
-                   "vuelca e.txt\nespera 0\ntecla F1\ntecla MayTab\nrueda -2\ncierra\r\n")
+                   "vuelca e.txt\nespera 0\ntecla F1\ntecla MayTab\nrueda -2\ntecla f12\n"
+                   "dicho \"Ana pasa\"\ndichos d.txt # también\ncierra\r\n")
                    .has_value());
   TerminaPlataforma();
 }
