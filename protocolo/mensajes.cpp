@@ -168,6 +168,7 @@ Mensaje Interpreta(const Json& o) {
       m.codigo = Codigo(c);
       m.nombre = Nombre(c);
       m.asiento = c.Entero("asiento", 1, 4);
+      if (c.Tiene("token")) m.token = Token(c);
       break;
     case Tipo::Volver:
       m.codigo = Codigo(c);

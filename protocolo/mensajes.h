@@ -30,7 +30,7 @@ inline constexpr int TopeMuestras = 8000;
 enum class Tipo {
   Hola,       // version
   Crear,      // nombre, asiento, ajustes, plazo
-  Unirse,     // codigo, nombre, asiento
+  Unirse,     // codigo, nombre, asiento, token (opcional: el que propone el cliente)
   Volver,     // codigo, asiento, token
   Maquina,    // token, asiento, nivel, muestras: el creador sienta al ordenador
   Empezar,    // token: el creador empieza la partida

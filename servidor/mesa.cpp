@@ -402,14 +402,24 @@ void AtiendeCrear(std::uint64_t c, const Mensaje& m) {
   Envia(c, Foto(m.asiento));
 }
 
+void AtiendeVolver(std::uint64_t c, const Mensaje& m);
+
 void AtiendeUnirse(std::uint64_t c, const Mensaje& m) {
+  Asiento& a = E.asientos[m.asiento];
+  // El mismo «unirse» con el token que propuso, otra vez porque su respuesta
+  // se perdió: ya está sentado, vuelve a su asiento.
+  if (!m.token.empty() && a.clase == Clase::Persona && Sha256Hex(m.token) == a.huella)
+    return AtiendeVolver(c, m);
   if (E.fase != Estado::Fase::Vestibulo)
     return Rechaza(c, m.tipo, "la partida ya ha empezado: solo se puede volver a un asiento");
-  Asiento& a = E.asientos[m.asiento];
   if (a.clase != Clase::Libre) return Rechaza(c, m.tipo, "ese asiento está ocupado");
   a.clase = Clase::Persona;
   a.nombre = NormalizaNombre(m.nombre);
-  const std::string token = NuevoToken(a);
+  std::string token = m.token;
+  if (token.empty())
+    token = NuevoToken(a);
+  else
+    a.huella = Sha256Hex(token);
   Anota({{"r", "sienta"}, {"asiento", m.asiento}, {"nombre", a.nombre}, {"huella", a.huella}});
   Sienta(c, m.asiento);
   Envia(c, {{"tipo", "sentado"}, {"codigo", E.o->codigo}, {"asiento", m.asiento}, {"token", token}});

@@ -9,6 +9,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <deque>
+#include <random>
 #include <variant>
 
 #include "protocolo/compromiso.h"
@@ -283,13 +284,24 @@ void Bot::Recibe(const std::string& t) {
                  {"TurnoSalida", r.TurnoSalida},
                  {"PuntosPartida", r.PuntosPartida}}}});
       } else {
+        // Con un token propio: si la respuesta se pierde en un corte, el
+        // mismo «unirse» le devuelve su asiento.
+        if (propuesto_.empty()) {
+          std::random_device r;
+          std::mt19937_64 g((static_cast<std::uint64_t>(r()) << 32) ^ r());
+          static const char* const cifras = "0123456789abcdef";
+          for (std::size_t i = 0; i < protocolo::LargoToken; ++i) propuesto_ += cifras[g() % 16];
+        }
         Envia({{"tipo", "unirse"},
                {"codigo", mesa_->codigo},
                {"nombre", "Bot" + std::to_string(papel_.asiento)},
-               {"asiento", papel_.asiento}});
+               {"asiento", papel_.asiento},
+               {"token", propuesto_}});
       }
     } else if (tipo == "sentado") {
       sentado_ = true;
+      if (!propuesto_.empty() && papel_.token.empty() && j.at("token") != propuesto_)
+        Falla("el servidor no da el token que se propuso al unirse");
       papel_.codigo = j.at("codigo");
       papel_.token = j.at("token");
       mesa_->codigo = papel_.codigo;

@@ -137,6 +137,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
   std::vector<std::array<int, 2>> mano_;       // fichas sin poner
   std::array<std::array<int, 2>, 7> inicial_{};  // la mano recibida al empezar
   std::string compromiso_;
+  std::string propuesto_;  // el token que propone al unirse
   std::array<int, 2> extremos_{9, 9};
   int reconexiones_ = 0, redirecciones_ = 0;
   bool sentado_ = false, empezada_ = false, parado_ = false, maquinasPedidas_ = false;

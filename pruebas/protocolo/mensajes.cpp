@@ -26,6 +26,8 @@ TEST(Protocolo, MensajesBuenosYMalos) {
       {R"({"tipo":"jugar","token":")" + T + R"(","jugada":3,"ficha":[6,5],"lado":2})", true, ""},
       {R"({"tipo":"pasar","token":")" + T + R"(","jugada":3})", true, ""},
       {R"({"tipo":"maquina","token":")" + T + R"(","asiento":3,"nivel":80,"muestras":300})", true, ""},
+      {R"({"tipo":"unirse","codigo":"ABCD23","nombre":"Luis","asiento":2,"token":")" + T + "\"}", true, ""},
+      {R"({"tipo":"unirse","codigo":"ABCD23","nombre":"Luis","asiento":2,"token":"XYZ"})", false, "token"},
       {R"({"tipo":"maquina","token":")" + T + R"(","asiento":3,"muestras":8001})", false, "muestras"},
       {R"({"tipo":"maquina","token":")" + T + R"(","asiento":3,"nivel":101})", false, "nivel"},
       {"no es json", false, "JSON"},

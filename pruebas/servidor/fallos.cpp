@@ -13,7 +13,7 @@ TEST(Servidor, MatarProcesosYVolver) {
   ProcesoServidor srv(dir.dir, {"--datos", (dir.dir / "d").string()});
   boost::asio::io_context io;
   protocolo::Reglas r;
-  r.PuntosPartida = 6;
+  r.PuntosPartida = 12;  // que dure las treinta jugadas de los cortes
   std::vector<MesaEnJuego> mesas{
       NuevaMesa(io, r, srv.Destino(), srv.Destino(), {}, false, {{3, 40, 0}})};
   MesaEnJuego& m = mesas[0];

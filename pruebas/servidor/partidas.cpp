@@ -1,5 +1,8 @@
 #include <set>
 
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
 #include "pruebas/servidor/comun.h"
 
 using namespace prueba;
@@ -237,5 +240,77 @@ TEST(Servidor, ConexionesAbusivasCerradasSinParaLasMesas) {
     SCOPED_TRACE(abusos[k].nombre);
     EXPECT_EQ(!malos[k]->Conectado(), abusos[k].cerrada);
     EXPECT_FALSE(malos[k]->Errores().empty());
+  }
+}
+
+namespace {
+
+// Un cliente WebSocket mínimo y síncrono: manda lo que se le dice y lee
+// hasta el mensaje que se espera (o un error), con plazo.
+struct ClienteCrudo {
+  boost::asio::io_context io;
+  boost::beast::websocket::stream<boost::beast::tcp_stream> ws{io};
+  explicit ClienteCrudo(int puerto) {
+    boost::beast::get_lowest_layer(ws).expires_after(5s);
+    boost::beast::get_lowest_layer(ws).connect(
+        {boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(puerto)});
+    ws.handshake("127.0.0.1", "/");
+    Manda({{"tipo", "hola"}, {"version", protocolo::Version}});
+  }
+  void Manda(const Json& j) { ws.write(boost::asio::buffer(j.dump())); }
+  // El primer mensaje de ese tipo o de error que llega.
+  Json Espera(const std::string& tipo) {
+    for (;;) {
+      boost::beast::flat_buffer b;
+      boost::beast::get_lowest_layer(ws).expires_after(5s);
+      ws.read(b);
+      const Json j = Json::parse(boost::beast::buffers_to_string(b.data()));
+      if (j.at("tipo") == tipo || j.at("tipo") == "error") return j;
+    }
+  }
+};
+
+}  // namespace
+
+// Unirse con un token propio: el mismo «unirse» repetido tras perderse su
+// respuesta devuelve el asiento; otro token o uno mal formado, no.
+TEST(Servidor, UnirseConTokenPropioSeRepiteSinPerderElAsiento) {
+  Carpeta dir;
+  ProcesoServidor srv(dir.dir, {"--datos", (dir.dir / "d").string(), "--sin-sincronizar"});
+  std::string codigo;
+  ClienteCrudo creador(srv.puerto);
+  creador.Manda({{"tipo", "crear"}, {"nombre", "Ana"}, {"asiento", 1}});
+  codigo = creador.Espera("sentado").at("codigo");
+  const std::string propio = "00112233445566778899aabbccddeeff";
+  auto unirse = [&](const std::string& token) {
+    return Json{{"tipo", "unirse"}, {"codigo", codigo}, {"nombre", "Luis"}, {"asiento", 2}, {"token", token}};
+  };
+  {
+    ClienteCrudo primero(srv.puerto);
+    primero.Manda(unirse(propio));
+    const Json j = primero.Espera("sentado");
+    ASSERT_EQ(j.at("tipo"), "sentado") << j.dump();
+    EXPECT_EQ(j.at("token"), propio);
+  }
+  struct Caso {
+    std::string nombre, token, tipo, motivo;
+  };
+  const Caso casos[] = {
+      {"el mismo otra vez", propio, "sentado", ""},
+      {"otro token", "ffeeddccbbaa99887766554433221100", "error", "ese asiento está ocupado"},
+      {"token mal formado", "XYZ", "error", "el token no es válido"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ClienteCrudo otro(srv.puerto);
+    otro.Manda(unirse(c.token));
+    const Json j = otro.Espera("sentado");
+    EXPECT_EQ(j.at("tipo"), c.tipo) << j.dump();
+    if (c.tipo == "sentado") {
+      EXPECT_EQ(j.at("token"), propio);
+      EXPECT_EQ(j.at("asiento"), 2);
+    } else {
+      EXPECT_EQ(j.value("motivo", ""), c.motivo);
+    }
   }
 }
