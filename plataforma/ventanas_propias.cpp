@@ -112,10 +112,10 @@ void Pinta(const Ventana* v, Propia& w, bool forzar) {
   if (!destino) return;
   w.vista = s.Pixeles();
   SDL_Surface* origen = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<Color*>(s.Pixeles().data()), s.Ancho(), s.Alto(), 32, s.Ancho() * 4,
-      SDL_PIXELFORMAT_RGB888);
+      const_cast<Color*>(s.Pixeles().data()), s.AnchoPixeles(), s.AltoPixeles(), 32,
+      s.AnchoPixeles() * 4, SDL_PIXELFORMAT_RGB888);
   if (!origen) return;
-  // Escala entera: cada píxel, un cuadrado exacto.
+  // Dibujada ya a la escala de la pantalla: tal cual.
   if (destino->w == origen->w && destino->h == origen->h)
     SDL_BlitSurface(origen, nullptr, destino, nullptr);
   else
@@ -147,6 +147,8 @@ MotorVentanasPropias::MotorVentanasPropias() {
   Estado& e = E();
   if (SDL_GetDisplayBounds(0, &p.pantalla) != 0) p.pantalla = {0, 0, 800, 600};
   p.escala = EscalaVentanas(p.pantalla.h, forzada);
+  // Cada ventana se dibuja a esta escala, con letras y dibujos a su tamaño.
+  PonEscalaDibujo({p.escala, 1});
   e.ancho = std::max(1, p.pantalla.w / p.escala);
   e.alto = std::max(1, p.pantalla.h / p.escala);
   p.forzar = true;
