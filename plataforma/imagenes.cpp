@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -88,6 +89,14 @@ void AccesoSuperficie::PonDibujo(Superficie& s, const ImagenAlfa& img, int k, bo
   s.px_.resize(static_cast<std::size_t>(s.anchoF_) * s.altoF_);
   for (std::size_t i = 0; i < s.px_.size() && i < fuente->Px.size(); ++i)
     s.px_[i] = Mezcla(s.colorFondo_, fuente->Px[i]);
+  // Remuestreada, guarda el dibujo del que sale para sus piezas.
+  if (fuente != &img && !conClave) {
+    auto o = std::make_shared<DibujoOriginal>();
+    o->Img = img;
+    o->K = k;
+    o->Fondo = s.colorFondo_;
+    s.original_ = std::move(o);
+  }
 }
 
 }  // namespace plataforma_interno

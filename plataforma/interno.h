@@ -6,6 +6,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,6 +46,15 @@ std::vector<HuecoBlanco> HuecosBlancos(TTF_Font* t, std::string_view texto);
 
 bool DecodificaImagen(const void* datos, std::size_t tam, ImagenAlfa& img,
                       const char* tipo = nullptr);
+
+// El dibujo de los recursos de una superficie a escala fraccionaria, a k
+// veces el diseño, y las piezas que ya se han remuestreado de él.
+struct DibujoOriginal {
+  ImagenAlfa Img;
+  int K = 1;
+  Color Fondo = 0;
+  mutable std::map<std::array<int, 6>, std::vector<Color>> Piezas;
+};
 
 // Lo que la plataforma hace con los píxeles de verdad de una superficie: la
 // composición de las ventanas en el lienzo, el puntero y las imágenes de los

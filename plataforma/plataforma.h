@@ -99,6 +99,7 @@ class RejillaCambios {
 
 namespace plataforma_interno {
 struct AccesoSuperficie;
+struct DibujoOriginal;
 }
 
 // Imagen persistente de 32 bits. Lo que se dibuja queda hasta que se dibuja
@@ -231,6 +232,10 @@ class Superficie {
   bool conRecorte_ = false;
   // Mutable: reflejar una imagen en otra desmarca lo saliente del origen.
   mutable RejillaCambios cambios_;
+  // El dibujo de los recursos del que sale, a más resolución, mientras no se
+  // dibuje encima: una pieza que cae en un píxel más o menos de los que
+  // tiene se remuestrea de él a su tamaño, en lugar de estirarla.
+  std::shared_ptr<const plataforma_interno::DibujoOriginal> original_;
   bool Unidad() const { return num_ == den_; }
   int EnX(int x) const;  // el borde x del diseño, en píxeles de verdad
   int EnY(int y) const;
@@ -247,6 +252,9 @@ class Superficie {
                    Rop rop);
   void CopiaProxima(int dx, int dy, int dw, int dh, const Superficie& origen, int sx, int sy,
                     int sw, int sh, Rop rop);
+  // La pieza (x, y, w, h) del diseño a dw × dh píxeles de verdad, del dibujo
+  // original; nullptr si no lo hay.
+  const std::vector<Color>* PiezaA(int x, int y, int w, int h, int dw, int dh) const;
   void CajaFisica(int x, int y, int w, int h, Color c);
   void LineaFisica(int x1, int y1, int x2, int y2, Color c, int grosor);
 };

@@ -153,9 +153,38 @@ std::vector<Color>& Superficie::Pixeles() {
   return px_;
 }
 
-void Superficie::EnsuciaToda() { cambios_.Prepara(anchoF_, altoF_); }
+void Superficie::EnsuciaToda() {
+  original_.reset();
+  cambios_.Prepara(anchoF_, altoF_);
+}
 
-void Superficie::Ensucia(int x, int y, int w, int h) { cambios_.Marca(x, y, w, h); }
+void Superficie::Ensucia(int x, int y, int w, int h) {
+  original_.reset();
+  cambios_.Marca(x, y, w, h);
+}
+
+const std::vector<Color>* Superficie::PiezaA(int x, int y, int w, int h, int dw, int dh) const {
+  if (!original_ || dw <= 0 || dh <= 0) return nullptr;
+  const DibujoOriginal& o = *original_;
+  const int k = o.K;
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || (x + w) * k > o.Img.Ancho || (y + h) * k > o.Img.Alto)
+    return nullptr;
+  const std::array<int, 6> clave{x, y, w, h, dw, dh};
+  auto it = o.Piezas.find(clave);
+  if (it != o.Piezas.end()) return &it->second;
+  // Solo la pieza: lo de al lado en la hoja no se mezcla con ella.
+  ImagenAlfa pieza;
+  pieza.Ancho = w * k;
+  pieza.Alto = h * k;
+  pieza.Px.resize(static_cast<std::size_t>(pieza.Ancho) * pieza.Alto);
+  for (int j = 0; j < pieza.Alto; ++j)
+    std::copy_n(&o.Img.Px[static_cast<std::size_t>(y * k + j) * o.Img.Ancho + x * k], pieza.Ancho,
+                &pieza.Px[static_cast<std::size_t>(j) * pieza.Ancho]);
+  const ImagenAlfa r = Remuestrea(pieza, dw, dh);
+  std::vector<Color> px(r.Px.size());
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = Mezcla(o.Fondo, r.Px[i]);
+  return &o.Piezas.emplace(clave, std::move(px)).first->second;
+}
 
 // El fondo en [x0, x1) × [y0, y1), ya recortado, solo en los bloques que
 // pueden no ser fondo; los que quedan enteros dentro vuelven a serlo.
@@ -406,6 +435,23 @@ void Superficie::Copia(int dx, int dy, int w, int h, const Superficie& origen,
   const bool hayOrigen = origen.AFisico(fsx, fsy, fsw, fsh);
   if (!hayDestino || !hayOrigen) return;
   if (fdw == fsw && fdh == fsh) return CopiaFisica(fdx, fdy, fdw, fdh, origen, fsx, fsy, rop);
+  // Un píxel más o menos: la pieza, remuestreada a su sitio del dibujo.
+  if (const std::vector<Color>* pieza = origen.PiezaA(sx, sy, w, h, fdw, fdh)) {
+    int cx = fdx, cy = fdy, cw = fdw, ch = fdh;
+    if (!Recorta(cx, cy, cw, ch)) return;
+    Ensucia(cx, cy, cw, ch);
+    for (int y = cy; y < cy + ch; ++y) {
+      Color* d = &px_[static_cast<std::size_t>(y) * anchoF_ + cx];
+      const Color* o = &(*pieza)[static_cast<std::size_t>(y - fdy) * fdw + (cx - fdx)];
+      switch (rop) {
+        case Rop::SRCCOPY: std::memcpy(d, o, static_cast<std::size_t>(cw) * sizeof(Color)); break;
+        case Rop::SRCAND: for (int i = 0; i < cw; ++i) d[i] &= o[i]; break;
+        case Rop::SRCINVERT: for (int i = 0; i < cw; ++i) d[i] ^= o[i]; break;
+        case Rop::DSTINVERT: break;
+      }
+    }
+    return;
+  }
   CopiaProxima(fdx, fdy, fdw, fdh, origen, fsx, fsy, fsw, fsh, rop);
 }
 
@@ -523,10 +569,23 @@ void Superficie::CopiaConMascara(int dx, int dy, int w, int h, const Superficie&
       Copia(dx, dy, w, h, origen, xcara, ycara, Rop::SRCINVERT);
       return;
     }
-    // Un píxel de más o de menos en un lado: el más próximo, fila a fila.
-    const std::vector<int> cols = Proximas(fdw, 0, ancho), filas = Proximas(fdh, 0, alto);
     int cx = fdx, cy = fdy, cw = fdw, ch = fdh;
     if (!Recorta(cx, cy, cw, ch)) return;
+    // Un píxel de más o de menos en un lado: las dos piezas remuestreadas a
+    // su sitio del dibujo o, sin él, el píxel más próximo, fila a fila.
+    if (fdw != fwc || fdh != fhc || fdw != fwm || fdh != fhm) {
+      const std::vector<Color>* cara = origen.PiezaA(xcara, ycara, w, h, fdw, fdh);
+      const std::vector<Color>* masc = cara ? origen.PiezaA(xmasc, ymasc, w, h, fdw, fdh) : nullptr;
+      if (cara && masc) {
+        Ensucia(cx, cy, cw, ch);
+        for (int y = cy; y < cy + ch; ++y) {
+          const std::size_t i = static_cast<std::size_t>(y - fdy) * fdw + (cx - fdx);
+          MezclaMascaraFila(&px_[static_cast<std::size_t>(y) * anchoF_ + cx], &(*masc)[i], &(*cara)[i], cw);
+        }
+        return;
+      }
+    }
+    const std::vector<int> cols = Proximas(fdw, 0, ancho), filas = Proximas(fdh, 0, alto);
     Ensucia(cx, cy, cw, ch);
     const bool igual = fdw == ancho;
     std::vector<Color> m(static_cast<std::size_t>(cw)), c(static_cast<std::size_t>(cw));
