@@ -223,11 +223,13 @@ ImagenAlfa Remuestrea(const ImagenAlfa& img, int nw, int nh) {
         const float* s = &horiz[(static_cast<std::size_t>(d + j) * w1 + x) * 4];
         for (int c = 0; c < 4; ++c) acc[c] += w[j] * s[c];
       }
+      // El color sale del alfa sin recortar: el filtro rebasa un poco el
+      // alfa junto a los bordes, igual que el color, y así se anulan.
       const float a = std::clamp(acc[3], 0.0f, 1.0f);
       std::uint32_t v = static_cast<std::uint32_t>(std::lround(a * 255)) << 24;
-      if (a > 0)
+      if (a > 0 && acc[3] > 0)
         for (int c = 0; c < 3; ++c)
-          v |= static_cast<std::uint32_t>(std::clamp(std::lround(acc[c] / a), 0L, 255L)) << (16 - 8 * c);
+          v |= static_cast<std::uint32_t>(std::clamp(std::lround(acc[c] / acc[3]), 0L, 255L)) << (16 - 8 * c);
       r.Px[y * w1 + x] = v;
     }
   }
