@@ -8,12 +8,7 @@ namespace {
 
 std::uint64_t semillaBase = 0;
 
-std::uint64_t SplitMix(std::uint64_t& x) {
-  std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
+using azar::SplitMix;
 
 }  // namespace
 
@@ -34,3 +29,4 @@ void SiembraAzarReloj() {
 }
 
 void PonSemillaBase(std::uint64_t semilla) { semillaBase = semilla; }
+std::uint64_t SemillaBase() { return semillaBase; }

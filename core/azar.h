@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
-// xoshiro256** sembrado con splitmix64: rápido, de buena calidad y con la
-// misma secuencia en cualquier máquina para una semilla dada. En la cabecera
-// para que el reparto, que tira unas 250 veces por mano, no pague una llamada
-// por número.
+#include "motor/azar.h"
+
+// Un solo estado para todo el juego, con el paso de motor/azar.h. En la
+// cabecera para que el reparto, que tira unas 250 veces por mano, no pague
+// una llamada por número.
 namespace azar {
 // El estado de un programa recién empezado, antes de ninguna siembra.
 inline constexpr std::uint64_t EstadoInicial[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull,
@@ -14,20 +15,7 @@ inline constexpr std::uint64_t EstadoInicial[4] = {0x9E3779B97F4A7C15ull, 0xBF58
 inline std::uint64_t Estado[4] = {EstadoInicial[0], EstadoInicial[1], EstadoInicial[2],
                                   EstadoInicial[3]};
 
-inline std::uint64_t Rota(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
-inline std::uint64_t Siguiente() {
-  std::uint64_t* e = Estado;
-  const std::uint64_t resultado = Rota(e[1] * 5, 7) * 9;
-  const std::uint64_t t = e[1] << 17;
-  e[2] ^= e[0];
-  e[3] ^= e[1];
-  e[1] ^= e[2];
-  e[0] ^= e[3];
-  e[2] ^= t;
-  e[3] = Rota(e[3], 45);
-  return resultado;
-}
+inline std::uint64_t Siguiente() { return Paso(Estado); }
 }  // namespace azar
 
 // 53 bits altos: todos los valores son múltiplos exactos de 2^-53 < 1.
@@ -42,3 +30,4 @@ void SiembraAzar(std::uint64_t semilla);
 void SiembraAzarReloj();
 // Semilla base que se mezcla con el reloj (ZELORINA_SEMILLA, --semilla).
 void PonSemillaBase(std::uint64_t semilla);
+std::uint64_t SemillaBase();

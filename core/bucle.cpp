@@ -6,6 +6,7 @@
 #include "core/presentacion.h"
 #include "core/reparto.h"
 #include "ia/eleccion.h"
+#include "core/limpio.h"
 #include "reglas/jugadas.h"
 
 namespace {
@@ -107,8 +108,15 @@ void BuclePartida() {
       const int actual = Juego.JugadorActual;
       Pres->PonCursorMesa(PunteroMesa::RelojArena);
       Pres->OcultaIndiTuto();
+      // El que juega limpio piensa mientras dura la animación del otro.
+      PensamientoLimpio limpio;
+      const bool juegaLimpio = JuegaLimpioElAsiento(actual);
+      if (juegaLimpio) limpio.Empieza();
       EligeJugada();
-      if (ValeFichaPersona(actual)) TomaFichaPersona(actual);
+      if (ValeFichaPersona(actual))
+        TomaFichaPersona(actual);
+      else if (juegaLimpio)
+        limpio.Termina();
       AplicaJugada();
       Pres->JugadaHecha();
       const bool iguales = Juego.Extremos[1] == Juego.Extremos[2];

@@ -7,18 +7,8 @@
 #include <string>
 #include <vector>
 
-using Entero = std::int16_t;
-
-constexpr Entero Verdadero = -1;  // así se guardan los lógicos en los ficheros
-constexpr Entero Falso = 0;
-constexpr Entero SinPinta = 9;    // hueco vacío, extremo sin ficha, pase
-
-// Número 0..27 de la ficha a-b (pintas 0..6, en cualquier orden).
-constexpr int NumeroFicha(int a, int b) {
-  const int mayor = a > b ? a : b;
-  return mayor * (mayor + 1) / 2 + (a + b - mayor);
-}
-constexpr bool EsPinta(int p) { return p >= 0 && p <= 6; }
+#include "motor/fichas.h"
+#include "motor/vista.h"
 
 // Registro de una jugada: 26 enteros en este orden.
 struct Jugada {
@@ -59,17 +49,6 @@ struct RegistroMano {
   Entero PuntosP2 = 0;
   Entero DecenasP2 = 0;
   bool operator==(const RegistroMano&) const = default;
-};
-
-// Dónde está cada ficha, por número de ficha (NumeroFicha).
-struct RecuentoFichas {
-  std::uint32_t Mano[5] = {};  // bit: ficha sin poner en la mano del jugador
-  std::uint32_t Mesa = 0;      // bit: ficha puesta
-  Entero Dueno[28] = {};       // jugador que tiene la ficha, puesta o no; 0 nadie
-  Entero Puestas[7] = {};      // fichas en la mesa con esa pinta
-  Entero EnMano[7][5] = {};    // (pinta, jugador): sin poner con esa pinta
-  Entero Puntos[5] = {};       // suma de las pintas sin poner, por jugador
-  bool operator==(const RecuentoFichas&) const = default;
 };
 
 constexpr int CapacidadHistorial = 500;  // crece si un fichero trae más
@@ -169,6 +148,10 @@ struct RegistroJuego {
   std::string Nombres[5];
   Entero Velocidad = 0;
   Entero PuntosPartida = 0;
+  // En el segundo fichero de ajustes (core/opciones.h): qué jugador
+  // automático juega cada silla y aconseja el tutor (VeTodas, JuegaLimpio).
+  Entero ClaseJugador[5] = {0, VeTodas, VeTodas, VeTodas, VeTodas};
+  Entero ClaseTutor = VeTodas;
 
   // --- Banderas entre el bucle de juego y la mesa
   bool EsperaContinuar = false;
@@ -251,19 +234,9 @@ struct RegistroJuego {
 extern RegistroJuego Juego;
 
 // Mueve la ficha t (pintas a-b) de jugador entre la mano y la mesa en el
-// recuento; d = +1 a la mesa, -1 de vuelta.
+// recuento del juego; d = +1 a la mesa, -1 de vuelta.
 inline void MueveEnRecuento(int jugador, int t, int a, int b, int d) {
-  RecuentoFichas& r = Juego.Recuento;
-  const std::uint32_t bit = 1u << t;
-  r.Mano[jugador] ^= bit;
-  r.Mesa ^= bit;
-  r.Puestas[a] = static_cast<Entero>(r.Puestas[a] + d);
-  r.EnMano[a][jugador] = static_cast<Entero>(r.EnMano[a][jugador] - d);
-  if (b != a) {
-    r.Puestas[b] = static_cast<Entero>(r.Puestas[b] + d);
-    r.EnMano[b][jugador] = static_cast<Entero>(r.EnMano[b][jugador] - d);
-  }
-  r.Puntos[jugador] = static_cast<Entero>(r.Puntos[jugador] - d * (a + b));
+  MueveEnRecuento(Juego.Recuento, jugador, t, a, b, d);
 }
 // Lleva al recuento que la ficha a-b de jugador pasa a la mesa (puesta) o
 // vuelve a su mano. Sin efecto si no es suya o ya estaba así. (En la
@@ -286,17 +259,3 @@ void GiraJugada();
 // Rehace el recuento de fichas desde Fichas (tras repartir o poner una
 // posición a mano).
 void RecuentaFichas();
-
-// Jugador siguiente a p en el sentido s, con la vuelta 5 -> 1 y 0 -> 4.
-inline Entero JugadorTras(int p, int s) {
-  const int q = p + s;
-  // Sin saltos, que el turno no se predice: de -3 a 8 da lo mismo que restar
-  // o sumar 4 una vez.
-  if (q < -3 || q > 8) return static_cast<Entero>(q > 4 ? q - 4 : q + 4);
-  return static_cast<Entero>(((q - 1) & 3) + 1);
-}
-
-// Pareja de un jugador: 1 para 2 y 4, 2 para 1 y 3.
-inline Entero ParejaDe(int jugador) {
-  return (jugador == 2 || jugador == 4) ? 1 : 2;
-}

@@ -12,6 +12,7 @@
 #include "core/estado.h"
 #include "core/guardado.h"
 #include "core/historico.h"
+#include "core/opciones.h"
 #include "core/presentacion.h"
 
 namespace {
@@ -656,6 +657,7 @@ bool ReservaCarpeta() {
   if (!BloqueaCarpeta(Carpeta())) return false;
   BorraTemporales(Carpeta(), NombreFichero);
   BorraTemporales(Carpeta(), NombreApunte);
+  BorraTemporales(Carpeta(), NombreOpciones);
   return true;
 }
 

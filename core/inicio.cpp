@@ -9,6 +9,7 @@
 #include "core/carpeta_datos.h"
 #include "core/estado.h"
 #include "core/ini.h"
+#include "core/opciones.h"
 #include "core/presentacion.h"
 #include "core/reparto.h"
 #include "reglas/posiciones.h"
@@ -84,6 +85,7 @@ bool Main() {
   J.SaltoLinea = "\r\n";
   J.PartidaPendiente = false;
   CargaIni();
+  CargaOpciones();
   Pres->CargaMesa();
   CalculaPosiciones();
   J.Companero[1] = 3;

@@ -26,6 +26,12 @@ class Presentacion {
   virtual void EsperaEventos() {
     throw std::logic_error("espera sin ventana: nadie puede atenderla");
   }
+  // Verdadero si el jugador que juega limpio puede pensar en otro hilo
+  // mientras la mesa atiende sus eventos (en el escritorio). Sin pantalla
+  // piensa en el acto, con el reloj virtual parado: se repite igual.
+  virtual bool PiensaAparte() { return false; }
+  // Como EsperaEventos, sin pasar de ms milisegundos.
+  virtual void EsperaEventosHasta(int /*ms*/) {}
 
   // --- Mensajes y sonido
   // Caja de mensaje modal; tipo 1 información, 2 pregunta. Deja la respuesta

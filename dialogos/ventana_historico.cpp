@@ -8,6 +8,7 @@
 #include "core/inicio.h"
 #include "core/presentacion.h"
 #include "dialogos/cursor.h"
+#include "dialogos/estadisticas.h"
 #include "dialogos/sonido.h"
 #include "plataforma/plataforma.h"
 
@@ -33,11 +34,13 @@ class Historic : public Ventana {
 
   CajaDibujo Pic_Carpeta{*this};
   CajaDibujo Pic_BotSalir{*this};
+  CajaDibujo Pic_BotEstadisticas{*this};
 
-  std::vector<EntradaHistorico> Partidas;  // en el orden del fichero
-  int Danadas = 0;
-  bool Ilegible = false;
-  bool Recortado = false;  // hay partidas más antiguas que no se leyeron
+  HistoricoLeido Leido;
+  std::vector<EntradaHistorico>& Partidas = Leido.Partidas;  // en el orden del fichero
+  int& Danadas = Leido.Danadas;
+  bool& Ilegible = Leido.Ilegible;
+  bool& Recortado = Leido.Recortado;  // hay partidas más antiguas que no se leyeron
   int Hoja = 1;
   int ZonaCarpeta = 0;
   int ZonaCarpetaAnterior = 0;
@@ -51,6 +54,7 @@ class Historic : public Ventana {
   void EscribeEn(int x0, int x1, int y0, int y1, int x, int y, const std::string& t,
                  const Fuente& f);
   bool pasando_ = false;
+  bool enEstadisticas_ = false;
 };
 
 Historic* abierta = nullptr;
@@ -84,6 +88,20 @@ Historic::Historic() {
   Pic_BotSalir.AlPulsar = [this](int, int, int) {
     TocaSonido(5);
     Cierra();
+  };
+
+  // Las estadísticas, con lo ya leído: ni se vuelve a leer ni se escribe.
+  Pic_BotEstadisticas.Nombre = "Pic_BotEstadisticas";
+  Pic_BotEstadisticas.Mueve(14, 314, 50, 50);
+  Pic_BotEstadisticas.Imagen.PonColorFondo(Gris);
+  CargaImagen(Pic_BotEstadisticas.Imagen, "Pic_BotEstadisticas");
+  PonCursor(Pic_BotEstadisticas, "ManoIndice");
+  Pic_BotEstadisticas.AlPulsar = [this](int, int, int) {
+    if (enEstadisticas_) return;
+    enEstadisticas_ = true;
+    TocaSonido(9);
+    MuestraEstadisticas(Leido);
+    enEstadisticas_ = false;
   };
 
   Pic_Carpeta.Nombre = "Pic_Carpeta";

@@ -11,6 +11,7 @@
 #include "dialogos/marcador.h"
 #include "dialogos/sonido.h"
 #include "ia/eleccion.h"
+#include "core/limpio.h"
 #include "mesa/interaccion.h"
 #include "mesa/logica/pistas.h"
 #include "mesa/logica/raton.h"
@@ -72,6 +73,10 @@ void Tutor() {
   J.PeticionTutor = true;
   EligeJugada();
   const int p = J.JugadorActual;
+  // El tutor que juega limpio aconseja con lo que ve la persona, y explica
+  // su consejo junto a cada ficha.
+  EleccionLimpia limpio;
+  if (J.ClaseTutor == JuegaLimpio) limpio = ConsejoLimpio();
   if (J.NumOpciones == 0 || p < 1 || p > 4) {
     AvisaPaso();
   } else {
@@ -87,6 +92,10 @@ void Tutor() {
       case 2: x = InicioHueco(2, s) + 2; y = 43; break;
       case 3: x = J.AnchoPantalla - 76; y = InicioHueco(3, s) + 3; break;
       default: x = InicioHueco(4, s) + 7; y = J.Mano4Y - 33; break;
+    }
+    if (limpio.NumCandidatas > 1) {
+      MuestraConsejos(p, limpio);
+      ApartaDeLosConsejos(p, x, y);
     }
     CajaImagen& indi = m.Ima_IndiTuto;
     indi.Mueve(x, y);

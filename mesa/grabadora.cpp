@@ -134,6 +134,8 @@ void ConectaGrabadora(Mesa& m) {
     }
   };
   g.AlPulsar = [](int, int x, int y) {
+    // Lo que el tutor estimó era para la mesa de antes.
+    OcultaConsejos();
     PulsaGrabadora(x, y);
     RefrescaMesa();
   };

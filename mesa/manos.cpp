@@ -174,6 +174,8 @@ void DibujaMano(int p) {
   Mesa& m = LaMesa();
   Superficie& t = m.Imagen;
   RegistroJuego& J = Juego;
+  // Los consejos del tutor son de la mano tal como estaba.
+  if (m.ManoConsejos == p) OcultaConsejos();
   BorraZonaMano(p);
   if (J.ManoEnCurso) DibujaNombres();
   SituaMano(p);

@@ -43,6 +43,11 @@ Mesa::Mesa() {
   for (CajaImagen* c : {&Ima_FlechaDer, &Ima_FlechaIzq, &Ima_IndiTuto,
                         &Ima_Pensar, &Ima_Paso, &Ima_Ganoyo})
     c->Oculta();
+  for (int s = 1; s <= 7; ++s) {
+    Pic_Consejo[s].Nombre = "Pic_Consejo(" + std::to_string(s) + ")";
+    Pic_Consejo[s].Borde = true;
+    Pic_Consejo[s].Oculta();
+  }
   Pic_Mover.Nombre = "Pic_Mover";
   Pic_Mover.Imagen.PonColorFondo(ColorRGB(192, 64, 0));
   Pic_Mover.Oculta();

@@ -20,6 +20,10 @@ class Mesa : public Ventana {
   CajaImagen Ima_FlechaDer{*this};     // extremo 1
   CajaImagen Ima_FlechaIzq{*this};     // extremo 2
   CajaImagen Ima_IndiTuto{*this};      // indicador del tutor, 32×32
+  // Lo que estima el tutor que juega limpio junto a cada ficha que se puede
+  // jugar (por hueco de la mano).
+  MatrizControles<CajaDibujo, 7> Pic_Consejo{*this};
+  int ManoConsejos = 0;                // de quién son; 0 ninguno
   CajaImagen Ima_Pensar{*this};        // mano que piensa, 32×32
   CajaImagen Ima_Paso{*this};          // aviso de paso, 32×32
   CajaImagen Ima_Ganoyo{*this};        // aviso de dominó, 32×32
@@ -97,3 +101,14 @@ void MuestraCajaSalidor();
 void BorraCajaSalidor();
 // Dibujo y colocación del botón Continuar con su rótulo (lo muestra).
 void PintaContinuar(const std::string& texto);
+
+// --- Consejos del tutor que juega limpio
+// Junto a cada ficha que el jugador p puede jugar, su probabilidad estimada
+// de ganar la mano; la aconsejada, resaltada. Se van con la jugada (y con
+// cualquier cosa que cambie la mano dibujada).
+struct EleccionLimpia;
+void MuestraConsejos(int p, const EleccionLimpia& e);
+void OcultaConsejos();
+// Lo que el indicador del tutor se aparta de su sitio para no tapar los
+// consejos del jugador p.
+void ApartaDeLosConsejos(int p, int& x, int& y);

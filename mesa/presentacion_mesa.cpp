@@ -13,6 +13,8 @@ double PresentacionMesa::Reloj() { return ::Reloj(); }
 void PresentacionMesa::Duerme(int ms) { ::Duerme(ms); }
 void PresentacionMesa::ProcesaEventos() { ::ProcesaEventos(); }
 void PresentacionMesa::EsperaEventos() { ::EsperaEventos(); }
+bool PresentacionMesa::PiensaAparte() { return !SinPantalla(); }
+void PresentacionMesa::EsperaEventosHasta(int ms) { ::EsperaEventos(ms); }
 
 void PresentacionMesa::Mensaje(const std::string& titulo,
                                const std::string& texto, int lineas, int tipo) {
@@ -50,6 +52,7 @@ void PresentacionMesa::LimpiaMesa() {
   m.Ima_Paso.Oculta();
   m.Ima_Ganoyo.Oculta();
   m.Ima_IndiTuto.Oculta();
+  OcultaConsejos();
   m.Pic_Grabadora.Oculta();
   ::Refresca();
 }
@@ -129,7 +132,10 @@ void PresentacionMesa::MuestraFlechas(bool visibles) {
   ::Refresca();
 }
 
-void PresentacionMesa::OcultaIndiTuto() { LaMesa().Ima_IndiTuto.Oculta(); }
+void PresentacionMesa::OcultaIndiTuto() {
+  LaMesa().Ima_IndiTuto.Oculta();
+  OcultaConsejos();
+}
 
 void PresentacionMesa::MuestraGrabadora() {
   Mesa& m = LaMesa();

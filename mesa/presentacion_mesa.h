@@ -10,6 +10,8 @@ class PresentacionMesa : public Presentacion {
   void Duerme(int ms) override;
   void ProcesaEventos() override;
   void EsperaEventos() override;
+  bool PiensaAparte() override;
+  void EsperaEventosHasta(int ms) override;
   void Mensaje(const std::string& titulo, const std::string& texto, int lineas,
                int tipo) override;
   void TocaSonido(int n) override;

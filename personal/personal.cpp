@@ -8,6 +8,7 @@
 #include "core/estado.h"
 #include "core/ini.h"
 #include "core/inicio.h"
+#include "core/opciones.h"
 #include "core/presentacion.h"
 #include "dialogos/cursor.h"
 #include "dialogos/marco.h"
@@ -47,7 +48,7 @@ const int VueltaMinimaMs = 80;
 
 Personal* abierta = nullptr;
 
-const char* const Titulos[29] = {
+const char* const Titulos[36] = {
     "",
     "Pausa entre jugadas",
     "Fichas visibles ya puestas",
@@ -66,9 +67,19 @@ const char* const Titulos[29] = {
     "Fichas del jugador", "Fichas del jugador", "Fichas del jugador",
     "Fichas del jugador",
     "Tipo de juego", "Tipo de juego", "Tipo de juego", "Tipo de juego",
+    "", "", "Jugador 1", "Jugador 2", "Jugador 3", "Jugador 4", "Consejos del tutor",
 };
 
-const char* Titulo(int i) { return Titulos[i]; }
+// El título de un selector; los de la clase de jugador de cada silla llevan
+// el nombre del jugador.
+std::string Titulo(int i) {
+  if (i >= 31 && i <= 34) {
+    const std::size_t a = J.Nombres[i - 30].find_first_not_of(' ');
+    if (a != std::string::npos)
+      return J.Nombres[i - 30].substr(a, J.Nombres[i - 30].find_last_not_of(' ') - a + 1);
+  }
+  return Titulos[i];
+}
 
 Entero& Variable(int i) {
   switch (i) {
@@ -85,15 +96,22 @@ Entero& Variable(int i) {
     case 11: return J.EmpateGana;
     case 12: return J.EmpateSale;
     case 13: return J.TurnoSalida;
+    case 35: return J.ClaseTutor;
     default: break;
   }
+  if (i >= 31) return J.ClaseJugador[i - 30];
   return i <= 24 ? J.FichasJugador[i - 20] : J.TipoJuego[i - 24];
 }
+
+// Ancho del marco de un selector: los de la ventana son más estrechos que
+// los de los paneles.
+int AnchoSelector(int i) { return (i >= 14 && i <= 28) ? 145 : 175; }
 
 // Tema del modo de ayuda de cada selector.
 int TemaSelector(int i) {
   if (i >= 21 && i <= 24) return 1520;
-  if (i >= 25) return 1525;
+  if (i >= 25 && i <= 28) return 1525;
+  if (i >= 31) return i == 35 ? 1720 : 1710;
   static const int temas[14] = {0,    1535, 1540, 1530, 1550, 1545, 1620,
                                 1610, 1630, 1670, 1680, 1650, 1660, 1640};
   return temas[i];
@@ -143,7 +161,7 @@ void PonPunteroMesa(TipoPuntero t) {
 
 Personal* VentanaPersonal() { return abierta; }
 
-const char* Personal::TituloSelector(int i) { return Titulo(i); }
+std::string Personal::TituloSelector(int i) { return Titulo(i); }
 Entero& Personal::VariableSelector(int i) { return Variable(i); }
 
 Personal::Personal() {
@@ -160,6 +178,7 @@ Personal::Personal() {
   PreparaJugadores();
   PreparaBotones();
   PreparaPanelReglas();
+  PreparaPanelLimpio();
   AtiendeTeclado();
   DibujaPersonal();
   MarcaFocos();
@@ -175,7 +194,7 @@ void Personal::CreaSelectores() {
     auto c = std::make_unique<CajaDibujo>(*this);
     c->Nombre = "Pic_Selector(" + std::to_string(i) + ")";
     c->Imagen.PonColorFondo(GrisClaro);
-    c->Mueve(0, 0, i <= 13 ? 178 : 148, 38);
+    c->Mueve(0, 0, AnchoSelector(i) + 3, 38);
     Engancha(*c, TemaSelector(i), [this, i](int, int x, int y) { PulsaSelector(i, x, y); });
     c->AlMover = [this, i](int, int x, int y) {
       if (!ModoAyuda) MueveSelector(i, x, y);
@@ -189,6 +208,9 @@ void Personal::CreaSelectores() {
   for (int i = 6; i <= 13; ++i) creaSelector(i);
   Pic_Limite.TraeAlFrente();
   Pic_BotSalirPersoReglas.TraeAlFrente();
+  Pic_PersoLimpio.TraeAlFrente();
+  for (int i = 31; i <= 35; ++i) creaSelector(i);
+  Pic_BotSalirPersoLimpio.TraeAlFrente();
 }
 
 // TextosOpcion: todo blancos y luego las opciones de cada selector.
@@ -217,6 +239,7 @@ void Personal::LlenaTextosOpcion() {
     opciones(20 + i, {"Ocultas", "Visibles"});
     opciones(24 + i, {"Automático", "Manual"});
   }
+  for (int i = 31; i <= 35; ++i) opciones(i, {"Ve todas las fichas", "Juega limpio"});
 }
 
 // Nombre y nivel de cada jugador.
@@ -289,6 +312,25 @@ void Personal::PreparaPanelReglas() {
   };
 }
 
+// El panel del juego limpio: su botón, su fondo y su salida.
+void Personal::PreparaPanelLimpio() {
+  Pic_BotLimpio.Nombre = "Pic_BotLimpio";
+  Engancha(Pic_BotLimpio, 1700, [this](int, int, int) { AbreLimpio(); });
+  Pic_PersoLimpio.Nombre = "Pic_PersoLimpio";
+  Pic_PersoLimpio.Imagen.PonColorFondo(GrisClaro);
+  Engancha(Pic_PersoLimpio, 0, nullptr);
+  Pic_PersoLimpio.TemaTecla = 1705;
+  Pic_BotSalirPersoLimpio.Nombre = "Pic_BotSalirPersoLimpio";
+  Engancha(Pic_BotSalirPersoLimpio, 0, nullptr);
+  Pic_BotSalirPersoLimpio.AlClic = [this] {
+    if (pulsadoEnAyuda_ == &Pic_BotSalirPersoLimpio) {
+      pulsadoEnAyuda_ = nullptr;
+      return;
+    }
+    CierraLimpio();
+  };
+}
+
 // Fuera de los controles la pulsación solo termina el modo de ayuda; el
 // tabulador mueve el foco y espacio o Intro lo pulsan.
 void Personal::AtiendeTeclado() {
@@ -316,12 +358,15 @@ void Personal::MarcaFocos() {
   auto marco = [](Control& c, int x, int y, int w, int h) {
     c.MarcoFocoX = x, c.MarcoFocoY = y, c.MarcoFocoAncho = w, c.MarcoFocoAlto = h;
   };
-  for (int i = 1; i <= 28; ++i)
-    if (ExisteSelector(i)) marco(Selector(i), 2, 12, (i <= 13 ? 175 : 145) - 2, 25);
+  for (int i = 1; i <= 35; ++i)
+    if (ExisteSelector(i)) marco(Selector(i), 2, 12, AnchoSelector(i) - 2, 25);
   for (int i = 1; i <= 4; ++i) marco(Pic_NivelJue[i], 4, 10, 136, 51);
   marco(Pic_Velocidad, 4, 10, 137, 54);
   marco(Pic_Limite, 4, 10, 124, 64);
   marco(Pic_BotReglas, 3, 3, 136, 18);
+  marco(Pic_BotLimpio, 3, 3, 136, 18);
+  marco(Pic_BotSalirPersoLimpio, 2, 2, 46, 46);
+  marco(Pic_PersoLimpio, 4, 4, 622, 457);
   marco(Pic_BotQueEs, 3, 3, 16, 16);
   marco(Pic_BotSalir, 2, 2, 46, 46);
   marco(Pic_BotSalirPersoReglas, 2, 2, 46, 46);
@@ -356,6 +401,12 @@ std::vector<Control*> Personal::OrdenFoco() {
     v.push_back(&Pic_BotSalirPersoReglas);
     return v;
   }
+  if (Pic_PersoLimpio.Visible) {
+    v.push_back(&Pic_PersoLimpio);
+    for (int i = 31; i <= 35; ++i) v.push_back(&Selector(i));
+    v.push_back(&Pic_BotSalirPersoLimpio);
+    return v;
+  }
   for (int i = 1; i <= 4; ++i) {
     v.push_back(&Txt_Nombre[i]);
     v.push_back(&Pic_NivelJue[i]);
@@ -363,8 +414,9 @@ std::vector<Control*> Personal::OrdenFoco() {
     v.push_back(&Selector(24 + i));
   }
   for (int i : {3, 1, 2, 5, 4}) v.push_back(&Selector(i));
-  for (Control* c : {static_cast<Control*>(&Pic_Velocidad), static_cast<Control*>(&Pic_BotReglas),
-                     static_cast<Control*>(&Pic_BotQueEs), static_cast<Control*>(&Pic_BotSalir)})
+  for (Control* c : {static_cast<Control*>(&Pic_Velocidad), static_cast<Control*>(&Pic_BotLimpio),
+                     static_cast<Control*>(&Pic_BotReglas), static_cast<Control*>(&Pic_BotQueEs),
+                     static_cast<Control*>(&Pic_BotSalir)})
     v.push_back(c);
   return v;
 }
@@ -383,12 +435,14 @@ void Personal::MueveFoco(int paso) {
 
 // Espacio o Intro sobre un botón o un selector con el foco: como pulsarlo.
 bool Personal::ActivaFoco() {
-  for (int i = 1; i <= 28; ++i)
+  for (int i = 1; i <= 35; ++i)
     if (ExisteSelector(i) && Foco == &Selector(i)) {
       PulsaSelector(i, 5, 18);
       return true;
     }
   if (Foco == &Pic_BotReglas) AbreReglas();
+  else if (Foco == &Pic_BotLimpio) AbreLimpio();
+  else if (Foco == &Pic_BotSalirPersoLimpio) CierraLimpio();
   else if (Foco == &Pic_BotQueEs) EmpiezaAyuda();
   else if (Foco == &Pic_BotSalirPersoReglas) CierraReglas();
   else if (Foco == &Pic_BotSalir) Sale();
@@ -452,6 +506,12 @@ void Personal::DibujaPersonal() {
   DibujaDeslizador({&Pic_Velocidad, &J.Velocidad, &VelocidadX, &VelocidadY}, 19, 2,
                    " Velocidad de juego  ", " Velocidad de juego ", 23);
 
+  Pic_BotLimpio.Mueve(427, 118, 143, 25);
+  Pic_BotLimpio.Imagen.PonColorFondo(GrisClaro);
+  DibujaBotonTexto(Pic_BotLimpio, "Juego limpio >>", Fuente{"MS Sans Serif", 9.75, false, false},
+                   25, 3, Azul);
+  PonCursor(Pic_BotLimpio, "ManoIndice");
+
   Pic_BotReglas.Mueve(427, 350, 143, 25);
   Pic_BotReglas.Imagen.PonColorFondo(GrisClaro);
   DibujaBotonTexto(Pic_BotReglas, "Normas de juego >>", Fuente{"MS Sans Serif", 9.75, false, false},
@@ -468,6 +528,7 @@ void Personal::DibujaPersonal() {
   PonCursor(Pic_BotSalir, "ManoIndice");
 
   DibujaReglas();
+  DibujaLimpio();
 }
 
 void Personal::PintaSentido() {
@@ -560,6 +621,95 @@ void Personal::DibujaReglas() {
   Pic_BotSalirPersoReglas.Oculta();
 }
 
+namespace {
+
+// Un párrafo en líneas de ancho como mucho ancho: corta entre palabras.
+std::vector<std::string> Parte(const std::string& texto, const Fuente& f, int ancho) {
+  std::vector<std::string> lineas;
+  std::string linea;
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    const std::size_t fin = std::min(texto.find(' ', i), texto.size());
+    const std::string palabra = texto.substr(i, fin - i);
+    const std::string con = linea.empty() ? palabra : linea + " " + palabra;
+    if (!linea.empty() && Superficie::AnchoTexto(con, f) > ancho) {
+      lineas.push_back(linea);
+      linea = palabra;
+    } else {
+      linea = con;
+    }
+    i = fin + 1;
+  }
+  if (!linea.empty()) lineas.push_back(linea);
+  return lineas;
+}
+
+}  // namespace
+
+// Panel del juego limpio: qué jugador automático juega cada silla, cuál da
+// los consejos del tutor y, en palabras, en qué se diferencian.
+void Personal::DibujaLimpio() {
+  Pic_PersoLimpio.Mueve(ReglasX, ReglasY, 630, 465);
+  Superficie& s = Pic_PersoLimpio.Imagen;
+  s.Limpia();
+  auto grupo = [&](int y, int alto, const char* titulo) {
+    s.Rectangulo(64, y, 500, alto, Blanco);
+    s.Rectangulo(65, y + 1, 500, alto, Gris);
+    const int tw = Superficie::AnchoTexto(titulo, Letra);
+    Relieve(s, static_cast<int>(std::lround(64 + 250 - tw / 2.0)), y - 8, titulo, Letra, true,
+            titulo);
+  };
+  grupo(31, 110, " Jugadores automáticos  ");
+  // Las sillas como en la mesa: izquierda y arriba, derecha y abajo.
+  const int xs[5] = {0, 90, 363, 90, 363}, ys[5] = {0, 43, 43, 88, 88};
+  for (int i = 1; i <= 4; ++i) {
+    Selector(30 + i).Mueve(ReglasX + xs[i], ReglasY + ys[i]);
+    DibujaSelector(Titulo(30 + i), 30 + i, Variable(30 + i));
+  }
+  grupo(166, 65, " Tutor de juego  ");
+  Selector(35).Mueve(ReglasX + 90, ReglasY + 178);
+  DibujaSelector(Titulo(35), 35, Variable(35));
+  int y = 180;
+  for (const std::string& l : Parte("Con «Juega limpio» el tutor pone junto a cada ficha que "
+                                    "puede jugar su probabilidad de ganar la mano.",
+                                    Letra, 260)) {
+    s.Texto(292, y, l, Letra, Negro);
+    y += 14;
+  }
+
+  // La diferencia, en un panel hundido.
+  const int px = 64, py = 252, pw = 500, ph = 136;
+  s.Caja(px, py, pw, ph, Blanco);
+  s.Linea(px, py, px + pw - 1, py, Gris);
+  s.Linea(px, py, px, py + ph - 1, Gris);
+  s.Linea(px + 1, py + 1, px + pw - 2, py + 1, Negro);
+  s.Linea(px + 1, py + 1, px + 1, py + ph - 2, Negro);
+  const char* const parrafos[] = {
+      "«Ve todas las fichas» es el jugador automático de siempre: para elegir mira las manos de "
+      "todos, también las fichas que usted no ve.",
+      "«Juega limpio» solo sabe lo que sabría una persona en su silla: sus fichas, lo que se ha "
+      "jugado, quién ha pasado y cuántas fichas le quedan a cada uno. Imagina muchos repartos "
+      "posibles de las fichas que no ve, juega cada mano hasta el final y se queda con la ficha "
+      "que más partidas gana. Aun sin mirar, gana más que el que ve todas las fichas.",
+  };
+  y = py + 8;
+  for (const char* p : parrafos) {
+    for (const std::string& l : Parte(p, Letra, pw - 24)) {
+      s.Texto(px + 12, y, l, Letra, Negro);
+      y += 14;
+    }
+    y += 6;
+  }
+
+  Pic_BotSalirPersoLimpio.Mueve(ReglasX + 564, ReglasY + 403, 50, 50);
+  PintaPuertaSalir(Pic_BotSalirPersoLimpio);
+  PonCursor(Pic_BotSalirPersoLimpio, "ManoIndice");
+
+  Pic_PersoLimpio.Oculta();
+  for (int i = 31; i <= 35; ++i) Selector(i).Oculta();
+  Pic_BotSalirPersoLimpio.Oculta();
+}
+
 void Personal::DibujaLimite() {
   Superficie& s = Pic_Limite.Imagen;
   s.Limpia();
@@ -585,7 +735,7 @@ void Personal::DibujaPuntosPartida() {
 void Personal::DibujaSelector(const std::string& titulo, int orden, int valor) {
   CajaDibujo& c = Selector(orden);
   Superficie& s = c.Imagen;
-  const int w = orden <= 20 ? 175 : 145;
+  const int w = AnchoSelector(orden);
   s.Limpia();
   s.Copia(4, 14, 29, 20, Hoja(), 242, 102);
   s.Rectangulo(0, 6, w + 1, 31, Blanco);
@@ -611,7 +761,7 @@ void Personal::CambiaSelector(Entero& valor, int selector) {
   Superficie& s = Selector(selector).Imagen;
   s.Copia(4, 14, 29, 20, Hoja(), 242, 123);
   // El campo entero y su marco: los acentos de la letra suben hasta él.
-  PintaCampoOpcion(s, selector <= 20 ? 175 : 145);
+  PintaCampoOpcion(s, AnchoSelector(selector));
   ::Refresca();
   Pausa(100);
   s.Copia(4, 14, 29, 20, Hoja(), 242, 102);
@@ -678,7 +828,7 @@ void Personal::PulsaSelector(int i, int x, int y) {
     }
     return;
   }
-  if (i >= 25) {
+  if (i >= 25 && i <= 28) {
     const int p = i - 24;
     CambiaSelector(J.TipoJuego[p], i);
     // El jugador del turno que pasa al ordenador deja lo que la persona
@@ -872,6 +1022,26 @@ void Personal::CierraReglas() {
   PonPunteroMesa(TipoPuntero::Flecha);
 }
 
+void Personal::AbreLimpio() {
+  TocaSonido(9);
+  Pic_PersoLimpio.Muestra();
+  for (int i = 31; i <= 35; ++i) Selector(i).Muestra();
+  Pic_BotSalirPersoLimpio.Muestra();
+  Foco = &Pic_PersoLimpio;
+  ::Refresca();
+}
+
+void Personal::CierraLimpio() {
+  PonPunteroMesa(TipoPuntero::RelojArena);
+  TocaSonido(5);
+  Pic_PersoLimpio.Oculta();
+  for (int i = 31; i <= 35; ++i) Selector(i).Oculta();
+  Pic_BotSalirPersoLimpio.Oculta();
+  Foco = &Pic_BotLimpio;
+  ::Refresca();
+  PonPunteroMesa(TipoPuntero::Flecha);
+}
+
 // Mientras dura el modo de ayuda ningún control ofrece la mano y el puntero
 // es la flecha con interrogación: la próxima pulsación no hace lo suyo sino
 // abrir su tema.
@@ -889,7 +1059,9 @@ void Personal::TerminaAyuda() {
   Cursor = Puntero::Estandar(TipoPuntero::Flecha);
   for (Control* c : {static_cast<Control*>(&Pic_BotReglas), static_cast<Control*>(&Pic_BotQueEs),
                      static_cast<Control*>(&Pic_BotSalir),
-                     static_cast<Control*>(&Pic_BotSalirPersoReglas)})
+                     static_cast<Control*>(&Pic_BotSalirPersoReglas),
+                     static_cast<Control*>(&Pic_BotLimpio),
+                     static_cast<Control*>(&Pic_BotSalirPersoLimpio)})
     PonCursor(*c, "ManoIndice");
   ::Refresca();
 }
@@ -909,6 +1081,8 @@ void Personal::Sale() {
   else if (J.EsperaContinuar && J.JugadorActual >= 1 && J.JugadorActual <= 4)
     Pres->RenombraContinuar(J.Nombres[J.JugadorActual]);  // sin pausa: el botón ya estaba
   Cierra();
+  // Qué jugador automático juega cada silla va en su propio fichero.
+  GuardaOpciones();
   // Descarga. En plena mano el tutor solo aconseja mientras la persona tiene
   // la jugada por hacer: ni con la ficha ya elegida esperando las flechas, ni
   // fuera de la espera de su turno, ni si su jugador ha pasado al ordenador.

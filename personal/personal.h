@@ -1,7 +1,8 @@
 // Ventana de personalización: los cuatro jugadores (nombre, nivel, fichas y
-// tipo de juego), los selectores generales, la velocidad y, tras "Normas de
+// tipo de juego), los selectores generales, la velocidad; tras "Normas de
 // juego >>", el panel de normas con sus ocho selectores y los puntos de la
-// partida. Cambia el registro del juego en el acto, sin copia ni cancelar;
+// partida, y tras "Juego limpio >>", el de qué jugador automático juega cada
+// silla y aconseja el tutor. Cambia el registro del juego en el acto, sin copia ni cancelar;
 // los valores llegan al fichero de ajustes al salir del programa.
 #pragma once
 
@@ -40,21 +41,28 @@ class Personal : public Ventana {
   CajaDibujo Pic_PersoReglas{*this};
   CajaDibujo Pic_Limite{*this};
   CajaDibujo Pic_BotSalirPersoReglas{*this};
+  // Panel del juego limpio: los selectores 31 a 35 y su salida.
+  CajaDibujo Pic_BotLimpio{*this};
+  CajaDibujo Pic_PersoLimpio{*this};
+  CajaDibujo Pic_BotSalirPersoLimpio{*this};
   Superficie Pic_Direc, Pic_Inver;  // dibujos del sentido, ocultos
 
-  // Selectores 1 a 13 y 21 a 28; los demás índices no existen.
+  // Selectores 1 a 13, 21 a 28 y 31 a 35 (la clase de jugador automático de
+  // cada silla y la del tutor); los demás índices no existen.
   CajaDibujo& Selector(int i) { return *Pic_Selector.at(static_cast<std::size_t>(i)); }
   const CajaDibujo& Selector(int i) const {
     return *Pic_Selector.at(static_cast<std::size_t>(i));
   }
-  static bool ExisteSelector(int i) { return (i >= 1 && i <= 13) || (i >= 21 && i <= 28); }
+  static bool ExisteSelector(int i) {
+    return (i >= 1 && i <= 13) || (i >= 21 && i <= 28) || (i >= 31 && i <= 35);
+  }
   // Título del selector i y la variable del registro que edita.
-  static const char* TituloSelector(int i);
+  static std::string TituloSelector(int i);
   static Entero& VariableSelector(int i);
 
   // Texto de la opción, de 22 caracteres con blancos; todo blancos si no
   // hay tal opción.
-  std::string TextosOpcion[6][29];
+  std::string TextosOpcion[6][36];
   bool RepiteMas = false, RepiteMenos = false;
   Entero NivelX[5] = {}, NivelY[5] = {};
   Entero VelocidadX = 0, VelocidadY = 0;
@@ -68,6 +76,8 @@ class Personal : public Ventana {
   void DibujaPuntosPartida();
   void AbreReglas();
   void CierraReglas();
+  void AbreLimpio();
+  void CierraLimpio();
   // Salida por la puerta: nombres y Continuar en la mesa, cierre, tutor.
   void Sale();
 
@@ -84,10 +94,12 @@ class Personal : public Ventana {
   void PreparaJugadores();
   void PreparaBotones();
   void PreparaPanelReglas();
+  void PreparaPanelLimpio();
   void AtiendeTeclado();
   void MarcaFocos();
   void DibujaPersonal();
   void DibujaReglas();
+  void DibujaLimpio();
   void DibujaDeslizador(Deslizador d, int ytrack, int yalto, const char* rotulo,
                         const char* rotuloAzul, int xrotulo);
   void DibujaLimite();
@@ -113,7 +125,7 @@ class Personal : public Ventana {
   // ninguno): en ese modo la pulsación abre el tema y no hace lo suyo.
   void Engancha(Control& c, int tema, AlRaton pulsar);
 
-  std::array<std::unique_ptr<CajaDibujo>, 29> Pic_Selector;
+  std::array<std::unique_ptr<CajaDibujo>, 36> Pic_Selector;
   Control* pulsadoEnAyuda_ = nullptr;
   int RatonXAnterior = 0;
   int Desplazamiento = 0;

@@ -191,7 +191,17 @@ bool MotorEscritorio::Atiende() {
   return algo;
 }
 
+// El teclado que se quedó sin dueño no avisa: se mira de vez en cuando,
+// desde las esperas y los bucles que solo procesan.
+void MotorEscritorio::VigilaTeclado() {
+  const long long ahora = AhoraMs();
+  if (ahora - tecladoVisto_ < 200) return;
+  tecladoVisto_ = ahora;
+  RecuperaTecladoPerdido(VentanaDelTeclado());
+}
+
 void MotorEscritorio::Procesa() {
+  VigilaTeclado();
   Atiende();
   Presenta(false);
 }
@@ -207,6 +217,7 @@ void MotorEscritorio::Espera(int ms_max) {
   if (t >= 0) limite = std::min(limite, std::max(0LL, t - AhoraMs()));
   SDL_Event ev;
   if (SDL_WaitEventTimeout(&ev, static_cast<int>(limite))) Traduce(ev);
+  VigilaTeclado();
   Atiende();
   Presenta(false);
 }

@@ -36,12 +36,16 @@ class MotorEscritorio : public Motor {
   virtual bool RuedaConPunto() const { return false; }
   // Una tecla que atiende el motor mismo; verdadero si la consume.
   virtual bool TeclaDelMotor(const SDL_KeyboardEvent& /*tecla*/) { return false; }
+  // La ventana del sistema que debe tener el teclado; nullptr si ninguna.
+  virtual SDL_Window* VentanaDelTeclado() { return nullptr; }
   // Píxeles de la pantalla por píxel del lienzo, para los punteros.
   double escalaPuntero_ = 1;
 
  private:
   bool Atiende();
   void Traduce(const SDL_Event& ev);
+  void VigilaTeclado();
+  long long tecladoVisto_ = 0;
   std::map<std::string, SDL_Cursor*> cursores_;
   Puntero cursorPuesto_{TipoPuntero::Defecto, "?"};
 };

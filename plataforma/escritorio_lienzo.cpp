@@ -34,6 +34,7 @@ class MotorLienzo : public MotorEscritorio {
   bool PuntoRaton(Uint32 ventana, int wx, int wy, int& x, int& y) override;
   void EventoVentana(const SDL_WindowEvent& ev) override;
   bool TeclaDelMotor(const SDL_KeyboardEvent& tecla) override;
+  SDL_Window* VentanaDelTeclado() override { return ventanaSdl_; }
 
  private:
   void PreparaDestino(int ow, int oh);
@@ -155,8 +156,8 @@ void MotorLienzo::AjustaVentana(double escala) {
   const int ww = std::max(1, static_cast<int>(std::lround(e.ancho * cabe)));
   const int wh = std::max(1, static_cast<int>(std::lround(e.alto * cabe)));
   SDL_SetWindowSize(ventanaSdl_, ww, wh);
-  SDL_SetWindowPosition(ventanaSdl_, util.x + izquierda + (aw - ww) / 2,
-                        util.y + arriba + (ah - wh) / 2);
+  const int x = util.x + izquierda + (aw - ww) / 2, y = util.y + arriba + (ah - wh) / 2;
+  SDL_SetWindowPosition(ventanaSdl_, x, y);
 }
 
 void MotorLienzo::CambiaPantallaCompleta() {

@@ -42,20 +42,21 @@ struct Fuente {
   bool Cursiva = false;
 };
 
-// Lo que ha cambiado en una superficie, por bloques de 16 × 8 píxeles: un
-// bit por bloque en cada plano, uno por pregunta que se le hace. Copiar una
+// Lo que ha cambiado en una superficie: un plano de bits, uno por bloque de
+// 16 × 8 píxeles, por cada pregunta que se le hace, y el rectángulo exacto
+// de lo dibujado desde que la pantalla lo miró por última vez. Copiar una
 // superficie cuenta como dibujarla entera y no hereda sus reflejos.
 class RejillaCambios {
  public:
   enum Plano : unsigned {
     NoFondo = 1,   // puede no ser fondo: lo que Limpia y RestauraFondo escriben
-    SinTomar = 2,  // dibujado desde el último TomaCambios
-    Saliente = 4,  // escrito desde que esta imagen se reflejó en otra
-    Entrante = 8,  // escrito desde que otra se reflejó en esta
+    Saliente = 2,  // escrito desde que esta imagen se reflejó en otra
+    Entrante = 4,  // escrito desde que otra se reflejó en esta
+    SinTomar = 8,  // el rectángulo de lo dibujado desde el último Toma
     Todos = 15,
   };
   static constexpr int BitsX = 4, BitsY = 3;  // bloques de 2^4 × 2^3 píxeles
-  static constexpr int NumPlanos = 4;
+  static constexpr int NumPlanos = 3;         // los de bits
 
   RejillaCambios() = default;
   RejillaCambios(const RejillaCambios& otra);
@@ -71,8 +72,8 @@ class RejillaCambios {
   // Las palabras de la fila de bloques 'by' en un plano.
   std::uint64_t* Fila(Plano p, int by) { return &bits_[Indice(p, by)]; }
   const std::uint64_t* Fila(Plano p, int by) const { return &bits_[Indice(p, by)]; }
-  // Los bloques de SinTomar, en un rectángulo que los cubre dentro de la
-  // imagen, y los desmarca; falso si no hay ninguno.
+  // El rectángulo de SinTomar (la imagen entera si se marcó toda) y lo
+  // vacía; falso si está vacío.
   bool Toma(int& x, int& y, int& w, int& h);
   // Los bits de los bloques [b0, b1] que caen en la palabra p.
   static std::uint64_t BitsPalabra(int p, int b0, int b1) {
@@ -95,6 +96,8 @@ class RejillaCambios {
   }
   int ancho_ = 0, alto_ = 0, palabras_ = 0, filas_ = 0;
   std::vector<std::uint64_t> bits_;
+  bool toda_ = true;                   // SinTomar: la imagen entera
+  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;  // o [x0, x1) × [y0, y1); vacío si x1 <= x0
 };
 
 namespace plataforma_interno {

@@ -77,6 +77,8 @@ Puntero32 Prohibido() {
   return p;
 }
 
+}  // namespace
+
 // Un .cur: ICONDIR (tipo 2) con una entrada; su punto caliente está en la
 // entrada y la imagen es PNG (o un DIB, que SDL_image sabe leer como CUR).
 bool LeeCursor(const unsigned char* d, std::size_t tam, Puntero32& p) {
@@ -118,8 +120,6 @@ bool LeeCursorPara(const unsigned char* d, std::size_t tam, int lado, Puntero32&
   uno[5] = 0;
   return LeeCursor(uno.data(), uno.size(), p);
 }
-
-}  // namespace
 
 const Puntero32& ImagenPuntero(const Puntero& pt, double escala) {
   if (escala == 1) return ImagenPuntero(pt);

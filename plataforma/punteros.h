@@ -12,6 +12,10 @@ struct Puntero32 {
   int hx = 0, hy = 0;
 };
 
+// Lee un .cur (ICONDIR de tipo 2 con una imagen PNG o DIB); falso si no se
+// puede.
+bool LeeCursor(const unsigned char* d, std::size_t tam, Puntero32& p);
+
 // La imagen de un puntero, leída una vez; la flecha si el recurso falta o
 // no se puede leer.
 const Puntero32& ImagenPuntero(const Puntero& pt);

@@ -47,7 +47,6 @@ RejillaCambios::RejillaCambios(const RejillaCambios& otra)
     : ancho_(otra.ancho_), alto_(otra.alto_), palabras_(otra.palabras_), filas_(otra.filas_),
       bits_(otra.bits_) {
   ++generacion;
-  MarcaToda(SinTomar);
 }
 
 RejillaCambios& RejillaCambios::operator=(const RejillaCambios& otra) {
@@ -60,6 +59,7 @@ RejillaCambios& RejillaCambios::operator=(const RejillaCambios& otra) {
 }
 
 void RejillaCambios::Prepara(int ancho, int alto) {
+  toda_ = true;
   ancho_ = ancho;
   alto_ = alto;
   palabras_ = (((ancho + (1 << BitsX) - 1) >> BitsX) + 63) / 64;
@@ -68,12 +68,14 @@ void RejillaCambios::Prepara(int ancho, int alto) {
 }
 
 void RejillaCambios::MarcaToda(unsigned planos) {
+  if (planos & SinTomar) toda_ = true;
   const std::size_t plano = static_cast<std::size_t>(filas_) * palabras_;
   for (int p = 0; p < NumPlanos; ++p)
     if (planos & (1u << p)) std::fill_n(bits_.begin() + static_cast<long>(p * plano), plano, ~0ULL);
 }
 
 void RejillaCambios::Vacia(unsigned planos) {
+  if (planos & SinTomar) toda_ = false, x0_ = y0_ = x1_ = y1_ = 0;
   const std::size_t plano = static_cast<std::size_t>(filas_) * palabras_;
   for (int p = 0; p < NumPlanos; ++p)
     if (planos & (1u << p)) std::fill_n(bits_.begin() + static_cast<long>(p * plano), plano, 0);
@@ -82,6 +84,14 @@ void RejillaCambios::Vacia(unsigned planos) {
 void RejillaCambios::Marca(int x, int y, int w, int h, unsigned planos) {
   ++generacion;
   if (w <= 0 || h <= 0) return;
+  if ((planos & SinTomar) && !toda_) {
+    if (x1_ <= x0_) {
+      x0_ = x, y0_ = y, x1_ = x + w, y1_ = y + h;
+    } else {
+      x0_ = std::min(x0_, x), y0_ = std::min(y0_, y);
+      x1_ = std::max(x1_, x + w), y1_ = std::max(y1_, y + h);
+    }
+  }
   const int bx0 = x >> BitsX, bx1 = (x + w - 1) >> BitsX;
   const int by0 = y >> BitsY, by1 = (y + h - 1) >> BitsY;
   const std::size_t plano = static_cast<std::size_t>(filas_) * palabras_;
@@ -96,24 +106,12 @@ void RejillaCambios::Marca(int x, int y, int w, int h, unsigned planos) {
 }
 
 bool RejillaCambios::Toma(int& x, int& y, int& w, int& h) {
-  int bx0 = -1, bx1 = -1, by0 = -1, by1 = -1;
-  for (int by = 0; by < filas_; ++by) {
-    std::uint64_t* fila = Fila(SinTomar, by);
-    for (int p = 0; p < palabras_; ++p) {
-      if (!fila[p]) continue;
-      const int a = p * 64 + std::countr_zero(fila[p]), b = p * 64 + 63 - std::countl_zero(fila[p]);
-      if (by0 < 0) by0 = by;
-      by1 = by;
-      if (bx0 < 0 || a < bx0) bx0 = a;
-      if (b > bx1) bx1 = b;
-      fila[p] = 0;
-    }
+  if (toda_) {
+    x = 0, y = 0, w = ancho_, h = alto_;
+  } else {
+    x = x0_, y = y0_, w = x1_ - x0_, h = y1_ - y0_;
   }
-  if (by0 < 0) return false;
-  x = bx0 << BitsX;
-  y = by0 << BitsY;
-  w = std::min(ancho_, (bx1 + 1) << BitsX) - x;
-  h = std::min(alto_, (by1 + 1) << BitsY) - y;
+  Vacia(SinTomar);
   return w > 0 && h > 0;
 }
 
@@ -200,13 +198,11 @@ void Superficie::DevuelveFondo(int x0, int y0, int x1, int y1) {
   const int by1 = (y1 - 1) >> R::BitsY;
   for (int by = y0 >> R::BitsY; by <= by1; ++by) {
     std::uint64_t* fila = cambios_.Fila(R::NoFondo, by);
-    std::uint64_t* sinTomar = cambios_.Fila(R::SinTomar, by);
     std::uint64_t* saliente = cambios_.Fila(R::Saliente, by);
     std::uint64_t* entrante = cambios_.Fila(R::Entrante, by);
     // Lo que se devuelve cambia.
     for (int p = bx0 >> 6; p <= bx1 >> 6; ++p) {
       const std::uint64_t m = fila[p] & R::BitsPalabra(p, bx0, bx1);
-      sinTomar[p] |= m;
       saliente[p] |= m;
       entrante[p] |= m;
     }
@@ -225,7 +221,7 @@ void Superficie::DevuelveFondo(int x0, int y0, int x1, int y1) {
       const int tx0 = std::max(x0, inicio * BX), tx1 = std::min(x1, fin * BX);
       for (int y = fy0; y < fy1; ++y)
         FondoFila(&px_[static_cast<std::size_t>(y) * anchoF_], y, tx0, tx1);
-      ++generacion;
+      cambios_.Marca(tx0, fy0, tx1 - tx0, fy1 - fy0, R::SinTomar);
       b = fin;
     }
     const bool filaEntera = fy0 == by * BY && (fy1 == by * BY + BY || fy1 == altoF_);
@@ -817,7 +813,7 @@ void Superficie::LineaFisica(int x1, int y1, int x2, int y2, Color c, int grosor
 
 // Con otro fondo, lo que era fondo ya no lo es.
 void Superficie::PonColorFondo(Color c) {
-  if ((c & 0xFFFFFF) != colorFondo_) cambios_.MarcaToda(~RejillaCambios::SinTomar & RejillaCambios::Todos);
+  if ((c & 0xFFFFFF) != colorFondo_) cambios_.MarcaToda(RejillaCambios::Todos & ~RejillaCambios::SinTomar);
   colorFondo_ = c & 0xFFFFFF;
 }
 
@@ -840,7 +836,7 @@ void Superficie::PonImagenFondo(const Superficie& imagen) {
     anchoFondo_ = a.anchoF_;
     altoFondo_ = a.altoF_;
   }
-  cambios_.MarcaToda(~RejillaCambios::SinTomar & RejillaCambios::Todos);
+  cambios_.MarcaToda(RejillaCambios::Todos & ~RejillaCambios::SinTomar);
 }
 
 void Superficie::Limpia() {

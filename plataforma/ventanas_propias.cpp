@@ -137,6 +137,10 @@ class MotorVentanasPropias : public MotorEscritorio {
   bool PuntoRaton(Uint32 id, int x, int y, int& px, int& py) override;
   void EventoVentana(const SDL_WindowEvent& ev) override;
   bool RuedaConPunto() const override { return true; }
+  SDL_Window* VentanaDelTeclado() override {
+    auto it = P().propias.find(P().arriba);
+    return it == P().propias.end() ? nullptr : it->second.sdl;
+  }
 };
 
 // La pantalla de la plataforma es la de verdad, en píxeles de ventana, a una

@@ -2,6 +2,8 @@
 // Status...) que chocan con las nuestras.
 #include "plataforma/x11.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
@@ -29,6 +31,40 @@ int ManejaErrorX(Display* pantalla, XErrorEvent* error) {
 // son suyos y lo vuelve a poner al cerrar, antes de cerrar esa conexión.
 void ToleraDespertarPerdido() {
   if (!anterior) anterior = XSetErrorHandler(ManejaErrorX);
+}
+
+namespace {
+
+// Un gestor de ventanas que siga las normas de freedesktop se anuncia en la
+// raíz con _NET_SUPPORTING_WM_CHECK.
+bool HayGestor(Display* d) {
+  const Atom marca = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  if (marca == 0) return false;
+  Atom tipo = 0;
+  int formato = 0;
+  unsigned long n = 0, resto = 0;
+  unsigned char* datos = nullptr;
+  const bool hay = XGetWindowProperty(d, DefaultRootWindow(d), marca, 0, 1, False, XA_WINDOW,
+                                      &tipo, &formato, &n, &resto, &datos) == Success &&
+                   datos && n == 1;
+  if (datos) XFree(datos);
+  return hay;
+}
+
+}  // namespace
+
+bool RecuperaTecladoPerdido(SDL_Window* ventana) {
+  if (!ventana || (SDL_GetWindowFlags(ventana) & SDL_WINDOW_INPUT_FOCUS)) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(ventana, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* d = info.info.x11.display;
+  Window foco = 0;
+  int vuelta = 0;
+  XGetInputFocus(d, &foco, &vuelta);
+  if (foco != None || HayGestor(d)) return false;
+  SDL_SetWindowInputFocus(ventana);
+  return true;
 }
 
 }  // namespace plataforma_interno

@@ -26,11 +26,11 @@ Jugada& Registro(int n) {
 
 bool SaleConSeisDoble(int p) {
   const RegistroJuego& J = Juego;
-  if (J.NumMano != 1 || J.PrimeraMano != 1 || J.TurnoSalida == 4 || p < 1 || p > 4)
-    return false;
+  if (p < 1 || p > 4) return false;
+  bool tiene = false;
   for (int s = 1; s <= 7; ++s)
-    if (J.Fichas[1][s][p] == 6 && J.Fichas[2][s][p] == 6 && J.Fichas[3][s][p] == 0) return true;
-  return false;
+    tiene |= J.Fichas[1][s][p] == 6 && J.Fichas[2][s][p] == 6 && J.Fichas[3][s][p] == 0;
+  return SaleObligadoConSeisDoble(J.NumMano, J.PrimeraMano, J.TurnoSalida, tiene);
 }
 
 bool FichaJugable(int p, int s) {

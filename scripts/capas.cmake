@@ -10,25 +10,32 @@ endif()
 # Carpetas con capa, la más larga antes que la que la contiene. Un nombre
 # sin barra final puede ser también un fichero de una carpeta, con su
 # cabecera y su fuente: core/estado es core/estado.h y core/estado.cpp.
-set(modulos mesa/logica recursos/generador recursos base plataforma core/estado
-            core/presentacion core reglas ia dialogos personal mesa instalar herramientas
-            pruebas)
+set(modulos mesa/logica recursos/generador recursos base plataforma motor honesto core/estado
+            core/presentacion core reglas ia dialogos personal mesa instalar protocolo
+            servidor herramientas pruebas)
 # Las que pueden incluirlo todo: herramientas, pruebas y el generador de
 # recursos, que se ejecuta al compilar.
 set(libres herramientas pruebas recursos/generador)
 
-# Lo que cada carpeta puede incluir. La lógica va en un solo sentido: el
-# registro del juego y la presentación (que están en core/, pero no ven nada
-# más de core/), las reglas de las jugadas y la colocación, el jugador
-# automático, el resto de core/ (arranque, reparto, bucle, final, ficheros) y
-# lo que decide la mesa sobre el registro (mesa/logica).
+# Lo que cada carpeta puede incluir. La lógica va en un solo sentido. Abajo,
+# el motor de reglas, que solo se ve a sí mismo y a la base (una mano en un
+# estado compacto, las reglas del jugador automático sobre cualquier
+# posición y la vista de una silla), y el jugador que juega limpio, que ve el
+# motor y nunca el registro del juego: que no ve las fichas de los otros lo
+# dice su fila. Encima, el registro del juego y la presentación (que están en
+# core/, pero no ven nada más de core/), las reglas de las jugadas y la
+# colocación, el jugador automático, el resto de core/ (arranque, reparto,
+# bucle, final, ficheros) y lo que decide la mesa sobre el registro
+# (mesa/logica).
+set(capa_motor motor base)
+set(capa_honesto honesto motor base)
 set(registro core/estado core/presentacion)
-set(capa_core_estado core/estado)
-set(capa_core_presentacion ${registro})
-set(capa_reglas reglas ${registro} base)
-set(capa_ia ia reglas ${registro} base)
-set(capa_core core ia reglas ${registro} base)
-set(capa_mesa_logica mesa/logica core ia reglas ${registro} base)
+set(capa_core_estado core/estado motor base)
+set(capa_core_presentacion ${registro} motor base)
+set(capa_reglas reglas ${registro} motor base)
+set(capa_ia ia reglas ${registro} motor base)
+set(capa_core core ia reglas ${registro} honesto motor base)
+set(capa_mesa_logica mesa/logica core ia reglas ${registro} honesto motor base)
 set(logica ${capa_mesa_logica})
 set(capa_recursos recursos)
 # La base no ve nada del programa; la ven todas las demás.
@@ -36,8 +43,13 @@ set(capa_base base)
 set(capa_plataforma plataforma recursos base)
 set(capa_dialogos dialogos ${logica} plataforma recursos)
 set(capa_personal personal dialogos ${logica} plataforma recursos)
-set(capa_mesa mesa personal dialogos ${logica} plataforma recursos)
+set(capa_mesa mesa personal dialogos ${logica} protocolo plataforma recursos)
 set(capa_instalar instalar plataforma recursos base)
+# El protocolo de las mesas en red, sobre la base: lo ven el servidor y la
+# mesa del juego, que será su cliente.
+set(capa_protocolo protocolo base)
+# El servidor: la lógica del juego y el protocolo, sin ventanas.
+set(capa_servidor servidor protocolo ${logica})
 
 # La cara de la plataforma; sus demás cabeceras son suyas.
 set(cara_plataforma plataforma/plataforma.h plataforma/texto.h plataforma/estandar.h

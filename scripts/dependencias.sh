@@ -6,16 +6,23 @@ PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   libsdl2-image-dev libx11-dev fonts-liberation libgtest-dev libgmock-dev
   libbenchmark-dev zlib1g-dev libmspack-dev mscompress desktop-file-utils
   clang libclang-rt-dev libssl-dev
+  # Las mesas en red: Boost.Beast, JSON, Redis (cliente y servidor).
+  libboost-dev nlohmann-json3-dev libhiredis-dev redis-server
   # Ventanas de verdad bajo Xvfb, que la tanda de pruebas pasa si están (el
-  # instalador con herramientas/instalar/xvfb.sh) y los bancos del escritorio.
+  # instalador con herramientas/instalar/xvfb.sh, el escritorio con
+  # pruebas/escritorio/escritorio.sh) y los bancos del escritorio.
   xvfb xauth xdotool x11-utils imagemagick)
 # El paquete de Debian: dpkg-shlibdeps (de dpkg-dev) y file sacan sus
 # dependencias; appstream y lintian lo revisan en las pruebas.
 PAQUETES+=(dpkg-dev file appstream lintian)
-# Los bancos de medida del escritorio miden además con time. (--ventanas,
-# que antes añadía lo de Xvfb, se sigue aceptando y ya no añade nada.)
+# Los bancos de medida del escritorio miden además con time.
 if [ "${1:-}" = "--bancos" ]; then
   PAQUETES+=(time)
+fi
+# Las pruebas del escritorio con un gestor de ventanas (ZEL_GESTOR=openbox
+# con pruebas/escritorio/escritorio.sh).
+if [ "${1:-}" = "--ventanas" ]; then
+  PAQUETES+=(openbox)
 fi
 FALTAN=()
 for p in "${PAQUETES[@]}"; do

@@ -10,6 +10,7 @@
 #include "core/estado.h"
 #include "core/final.h"
 #include "core/ini.h"
+#include "core/limpio.h"
 #include "core/presentacion.h"
 #include "herramientas/zelsim/json.h"
 #include "mesa/logica/grabadora.h"
@@ -94,9 +95,9 @@ std::string JsonAjustes() {
          ",\"EmpateSale\":" + Num(J.EmpateSale) + ",\"PuntosPartida\":" + Num(J.PuntosPartida) + "}";
 }
 
-// Presentación del simulador: contesta que sí, pulsa Continuar al momento,
-// elige salidor por turno y comprueba el estado si se le pide.
-struct PresSimulador : Presentacion {
+// Presentación del simulador: la de sin mesa, que además comprueba el estado
+// si se le pide y apunta cada mano con detalle.
+struct PresSimulador : PresSinMesa {
   bool verifica = false;
   bool detalle = false;
   long manos = 0;
@@ -115,20 +116,7 @@ struct PresSimulador : Presentacion {
                          ",\"repetida\":" + (r.Repetida ? "true" : "false") + "}");
       manoAcabada.clear();
     }
-    Juego.EsperaContinuar = false;
-    if (Juego.EsperaLado) {
-      Juego.JugadaLado = 1;
-      Juego.EsperaLado = false;
-    }
-    if (Juego.EsperaSalidor) {
-      Juego.JugadorRaton = static_cast<Entero>(Juego.NumMano % 4 + 1);
-      Juego.EsperaSalidor = false;
-    }
-  }
-  void Mensaje(const std::string& titulo, const std::string&, int, int tipo) override {
-    // Todo se acepta salvo anotar en el histórico: el simulador no escribe
-    // ficheros.
-    if (tipo == 2) Juego.RespuestaSi = titulo != "Histórico de partidas jugadas";
+    PresSinMesa::EsperaEventos();
   }
   void JugadaHecha() override {
     // Tras la salida las manos siguen en el orden del reparto: solo cambian
@@ -142,6 +130,30 @@ struct PresSimulador : Presentacion {
     if (verifica) VerificaIdaYVuelta();
   }
 };
+
+}  // namespace
+
+void PresSinMesa::EsperaEventos() {
+  Juego.EsperaContinuar = false;
+  if (Juego.EsperaLado) {
+    Juego.JugadaLado = 1;
+    Juego.EsperaLado = false;
+  }
+  if (Juego.EsperaSalidor) {
+    Juego.JugadorRaton = static_cast<Entero>(Juego.NumMano % 4 + 1);
+    Juego.EsperaSalidor = false;
+  }
+}
+
+void PresSinMesa::Mensaje(const std::string& titulo, const std::string&, int, int tipo) {
+  if (tipo == 2) Juego.RespuestaSi = titulo != "Histórico de partidas jugadas";
+}
+
+void PonPresupuestos(const int (&muestras)[5]) {
+  for (int i = 1; i <= 4; ++i) PresupuestoAsiento[i] = Presupuesto{muestras[i], 0, nullptr};
+}
+
+namespace {
 
 std::string Ficha(int a, int b) { return std::to_string(a) + "-" + std::to_string(b); }
 
@@ -170,6 +182,20 @@ void PonAjuste(const std::string& nombre, const std::vector<std::string>& valore
   if (nombre == "Nombres") {
     if (valores.size() != 4) throw ErrorEntrada("Nombres necesita cuatro nombres");
     for (int i = 1; i <= 4; ++i) Juego.Nombres[i] = NormalizaNombre(valores[i - 1]);
+    return;
+  }
+  if (nombre == "ClaseJugador") {
+    // Qué jugador automático juega cada silla: 1 ve todas las fichas, 2
+    // juega limpio.
+    if (valores.size() != 4 && valores.size() != 1)
+      throw ErrorEntrada("el ajuste ClaseJugador lleva uno o cuatro valores");
+    for (int i = 1; i <= 4; ++i) {
+      long v;
+      const std::string& t = valores[valores.size() == 1 ? 0 : static_cast<std::size_t>(i - 1)];
+      if (!LeeNumero(t, v) || v < 1 || v > 2)
+        throw ErrorEntrada("valor no válido para ClaseJugador: " + t + " (1 o 2)");
+      Juego.ClaseJugador[i] = static_cast<Entero>(v);
+    }
     return;
   }
   const auto tabla = TablaAjustes();
@@ -378,6 +404,7 @@ ResumenPartidas JuegaPartidas(const OpcionesPartidas& o, std::ostream* salida) {
   RegistroJuego base = Juego;
   base.HistorialManos.clear();
 
+  PonPresupuestos(o.Muestras);
   PresSimulador pres;
   pres.verifica = o.Verifica;
   pres.detalle = o.Detalle;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/presentacion.h"
+
 // Entrada incorrecta (ajuste desconocido, valor fuera de rango...): salida 2.
 struct ErrorEntrada : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -39,6 +41,9 @@ struct OpcionesPartidas {
   // Cada mano entera en la línea de su partida: salidor, reparto, jugadas
   // y resultado, y los ajustes que las rigen.
   bool Detalle = false;
+  // Repartos que prueba cada decisión del que juega limpio en cada silla
+  // (0, los de siempre); sin tope de reloj, para que las partidas se repitan.
+  int Muestras[5] = {};
   std::vector<std::pair<std::string, std::vector<std::string>>> Ajustes;
 };
 
@@ -46,6 +51,18 @@ struct ResumenPartidas {
   long Partidas = 0, Manos = 0, Ganadas[3] = {};
   double Segundos = 0;
 };
+
+// La presentación sin mesa de las partidas simuladas: contesta que sí a
+// todo menos a anotar en el histórico (el simulador no escribe ficheros),
+// pulsa Continuar al momento y elige salidor por turno.
+struct PresSinMesa : Presentacion {
+  void EsperaEventos() override;
+  void Mensaje(const std::string& titulo, const std::string& texto, int lineas,
+               int tipo) override;
+};
+
+// Las sillas juegan con los presupuestos de o (y sin tope de reloj).
+void PonPresupuestos(const int (&muestras)[5]);
 
 // Juega las partidas; escribe una línea JSON por partida (si salida no es
 // nula) y devuelve el resumen. Lanza Violacion o ErrorEntrada.

@@ -43,6 +43,12 @@ set(casos
   [=[mesa/mesa.cpp|#include "herramientas/zelsim/json.h"|falla]=]
   [=[base/ficheros.cpp|#include "core/guardado.h"|falla]=]
   [=[base/ficheros.cpp|#include "plataforma/texto.h"|falla]=]
+  [=[servidor/mesa.cpp|#include "core/bucle.h"|pasa]=]
+  [=[servidor/mesa.cpp|#include "protocolo/mensajes.h"|pasa]=]
+  [=[servidor/mesa.cpp|#include "plataforma/plataforma.h"|falla]=]
+  [=[servidor/mesa.cpp|#include "mesa/mesa.h"|falla]=]
+  [=[protocolo/mensajes.cpp|#include "core/estado.h"|falla]=]
+  [=[mesa/red.cpp|#include "protocolo/mensajes.h"|pasa]=]
   # SDL y las cabeceras internas de la plataforma, solo dentro de ella.
   [=[ia/eleccion.cpp|#include <SDL.h>|falla]=]
   [=[instalar/instalar.cpp|#include <SDL_image.h>|falla]=]

@@ -117,3 +117,23 @@ TEST(Personal, LaTeclaDeAyudaAbreElTemaDelFoco) {
               std::string::npos);
   }
 }
+
+// El panel del juego limpio: cada silla y el tutor eligen su jugador
+// automático, y al salir de la ventana va a ZELOR31.OPC, que ZELOR31.INI no
+// cambia.
+TEST(Personal, ElJuegoLimpioVaASuFichero) {
+  std::string g = "espera 2000\ntecla 13\nespera 500\n" + AbrePersonal;
+  g += "clic " + Punto(427 + 40, 118 + 12) + "\nespera 300\ncaptura limpio.png\n";
+  // La silla 3 (abajo a la izquierda del panel) y el tutor, a juega limpio.
+  g += "clic " + Punto(92 + 15, 90 + 24) + "\nespera 300\n";
+  g += "clic " + Punto(92 + 15, 180 + 24) + "\nespera 300\ncaptura limpio_cambiado.png\n";
+  g += SalePuerta + SalePuerta + "clic 771 29\nespera 2000\n";
+  const Ejecucion r = EjecutaGuion("personal_limpio", g, "800x600");
+  ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+  const std::string opc = r.Lee("ZELOR31.OPC");
+  EXPECT_NE(opc.find("ClaseJugador3=2\n"), std::string::npos) << opc;
+  EXPECT_NE(opc.find("ClaseJugador1=1\n"), std::string::npos) << opc;
+  EXPECT_NE(opc.find("ClaseTutor=2\n"), std::string::npos) << opc;
+  const std::string ini = r.Lee("ZELOR31.INI");
+  EXPECT_EQ(ini.find("Clase"), std::string::npos) << ini;
+}

@@ -91,8 +91,9 @@ void Pon(int jugador, int a, int b) {
   FAIL() << "la ficha " << a << b << " no está en la mano " << jugador;
 }
 
-// La animación de pensar atiende eventos: si uno deja la línea sin extremos,
-// el jugador pasa en lugar de puntuar con pintas que no existen.
+// La animación de pensar solo pausa y no cambia la línea. Si una
+// presentación la vaciara, el jugador pasa en lugar de jugar sobre extremos
+// que no existen.
 TEST(EligeJugada, LaAnimacionDejaLaLineaSinExtremos) {
   struct PresVacia : Presentacion {
     void RecorreMano() override { Juego.Extremos[1] = Juego.Extremos[2] = SinPinta; }
@@ -106,10 +107,10 @@ TEST(EligeJugada, LaAnimacionDejaLaLineaSinExtremos) {
 }
 
 // ----------------------------------------------------------------------------
-// Cada fila de la tabla de puntuación: la puntuación de una candidata antes y
+// Cada regla de la puntuación: la puntuación de una candidata antes y
 // después de cambiar el nivel (umbral estricto) o la posición.
 
-struct CasoFila {
+struct CasoRegla {
   const char* nombre;
   Mesa mesa;
   int x, y;                      // candidata: pinta tapada y pinta abierta
@@ -129,82 +130,82 @@ Mesa P1Tras(const char* salida) {
   return m;
 }
 
-TEST(Puntuacion, CadaFilaCambiaLoQueDice) {
-  const CasoFila casos[] = {
-      {"2: SaberPalo de la tapada por papeles", P1, 3, 5, 100, 100,
+TEST(Puntuacion, CadaReglaCambiaLoQueDice) {
+  const CasoRegla casos[] = {
+      {"memoria de la tapada, por papeles", P1, 3, 5, 100, 100,
        [] { Juego.SaberPalo[3][1] = 1; Juego.SaberPalo[3][3] = 2;
             Juego.SaberPalo[3][2] = 3; Juego.SaberPalo[3][4] = 5; }, +1},
-      {"2: un doble no mira la tapada; 3 sí la abierta", P1, 3, 3, 100, 100,
+      {"un doble no mira la memoria de la tapada, sí la de la abierta", P1, 3, 3, 100, 100,
        [] { Juego.SaberPalo[3][1] = 1; Juego.SaberPalo[3][3] = 2;
             Juego.SaberPalo[3][2] = 3; Juego.SaberPalo[3][4] = 5; }, -1},
-      {"3: SaberPalo de la abierta", P1, 3, 5, 100, 100,
+      {"memoria de la abierta", P1, 3, 5, 100, 100,
        [] { Juego.SaberPalo[5][1] = 1; Juego.SaberPalo[5][3] = 2;
             Juego.SaberPalo[5][2] = 3; Juego.SaberPalo[5][4] = 5; }, -1},
-      {"3: el compañero con menos fichas es el corredor",
+      {"el compañero con menos fichas es el corredor",
        {{"53 50 33 62", "*31 44 45 46 40", "11 12 14", "22 24 25 26"}}, 3, 5, 100, 100,
        [] { Juego.SaberPalo[5][3] = 1; }, +6},
-      {"3: rivales cambiados por encima de 20",
+      {"los rivales cambian de papel por encima de 20",
        {{"53 50 33 62", "*31 44 45 46 40", "11 12 14 15 16", "22 24 25"}}, 3, 5, 20, 21,
        nullptr, -1, [] { Juego.SaberPalo[5][4] = 1; }},
-      {"5: doble con tres de su pinta en la mesa",
+      {"doble con tres de su pinta en la mesa",
        {{"33 62", "*30 *31", "*32", ""}}, 3, 3, 40, 41, nullptr, +20},
-      {"6: doble y queda solo él, por encima de 40",
+      {"doble que es la última de su pinta, por encima de 40",
        {{"33 62 50", "*30 *31 44", "*32 *34 11", "*35 36 55"}}, 3, 3, 40, 41, nullptr, +90},
-      {"14: lo mismo por encima de 60",
+      {"lo mismo, y más, por encima de 60",
        {{"33 62 50", "*30 *31 44", "*32 *34 11", "*35 36 55"}}, 3, 3, 60, 61, nullptr, +90},
-      {"7: la última de la pinta abierta", P1, 3, 5, 0, 0, [] { Pon(1, 5, 0); }, -10},
-      {"8: jugada 2 tapando la última de su pinta",
+      {"abrir con la última de su pinta", P1, 3, 5, 0, 0, [] { Pon(1, 5, 0); }, -10},
+      {"en la segunda jugada, tapar con la última de su pinta",
        {{"53 50 *33 62", "*31 44 45 46 40", "11 12 14 15 16", "22 24 25 26"}}, 3, 5, 0, 0,
        [] { Juego.NumJugada = 2; }, -15},
-      {"9: doble en la jugada 3 tras salida de doble",
+      {"doble en la tercera jugada tras una salida de doble",
        P1Tras("44"), 3, 3, 60, 61, nullptr, -35},
-      {"9: no en la primera mano con el seis doble",
+      {"no en la primera mano con el seis doble",
        P1Tras("44"), 3, 3, 60, 61, [] { Juego.NumMano = 1; }, 0},
-      {"10: tiene la ficha de la abierta con la FichaA de salida",
+      {"tiene la ficha que junta la abierta con la primera pinta de la salida",
        P1Tras("06"), 3, 5, 80, 81, nullptr, -15},
-      {"11: con la FichaB de salida",
+      {"con la segunda pinta de la salida",
        P1Tras("60"), 3, 5, 80, 81, nullptr, -15},
-      {"11: no cuenta si la salida fue doble",
+      {"tras una salida de doble, la pinta cuenta una sola vez",
        P1Tras("00"), 3, 5, 80, 81, nullptr, -15},
-      {"12: el salidor repite la pinta que queda de su salida",
+      {"el salidor repite la pinta que queda de su salida",
        {{"*52 53 50 33 62 61 60", "44", "11", "22"}, 3, 5, 5, "52"}, 3, 5, 60, 61,
        [] { Juego.Salidor = 1; }, +20},
-      {"13: abre la pinta que queda con tres puestas",
+      {"abre la pinta que queda con tres puestas",
        {{"53 50 62", "*54 *56 44", "51 11", "22"}, 3, 5}, 3, 5, 0, 0, [] { Pon(3, 5, 1); }, +40},
-      {"15: doble con cuatro puestas y dos en mano",
+      {"doble con cuatro puestas y dos en la mano",
        {{"33 36 62", "*30 *31", "*32 *34", "35 55"}}, 3, 3, 80, 81, nullptr, +600},
-      {"16: doble con cuatro puestas y tres en mano",
+      {"doble con cuatro puestas y tres en la mano",
        {{"33 36 35 62", "*30 *31", "*32 *34", "55"}}, 3, 3, 70, 71, nullptr, +600},
-      {"17: doble con cinco puestas y dos en mano",
+      {"tapar con el doble la penúltima de su pinta",
        {{"33 36 62", "*30 *31", "*32 *34", "*35 55"}}, 3, 3, 40, 41, nullptr, -200},
-      {"17 y 20: no doble, y el doble de la tapada es de los suyos",
+      {"tapar la penúltima con otra ficha, y el doble de la tapada es de los suyos",
        {{"33 36 62", "*30 *31", "*32 *34", "*35 55"}}, 3, 6, 40, 41, nullptr, -1100},
-      {"20: tapa una pinta cerrada con el doble puesto",
+      {"tapa una pinta cerrada con el doble puesto",
        {{"36 62", "*30 *31 *33", "*32 *34", "*35 55"}}, 3, 6, 40, 41, nullptr, -400},
-      {"20: el doble de la tapada lo tienen los contrarios",
+      {"el doble de la tapada cerrada lo tienen los contrarios",
        {{"36 62", "*30 *31 33", "*32 *34", "*35 55"}}, 3, 6, 40, 41, nullptr, +70},
-      {"18: el siguiente tiene el doble de la abierta como última",
+      {"el siguiente tiene el doble de la abierta como última ficha",
        {{"53 50 33", "*44 *46 55", "11 12 14 16", "22 24 25"}}, 3, 5, 95, 96, nullptr, -320},
-      {"18: una sola pinta de su última ficha",
+      {"una sola pinta de la última ficha del siguiente",
        {{"53 50 33", "*44 *46 45", "11 12 14 16", "22 24 26"}}, 3, 5, 95, 96, nullptr, -160},
-      {"19: cierre de la abierta según el margen del nivel",
+      {"cerrar la abierta según el margen del nivel",
        {{"53 66", "*50 *51 *52 55", "11", "*54 *56 44"}}, 3, 5, 82, 83, nullptr, -1200},
-      {"21: cierre con sus dos últimas fichas",
+      {"cerrar con sus dos últimas fichas",
        {{"53 55 00", "*50 *51 *52 44", "11", "*54 *56 66"}}, 3, 5, 0, 0,
        [] { Pon(1, 0, 0); }, +2000},
-      {"22: abre la pinta de la última del compañero",
+      {"abre la pinta de la última ficha del compañero",
        {{"53 50 33", "*54 *56 44 46", "*11 *12 52", "*51 *55 66 40"}}, 3, 5, 95, 96, nullptr,
        +200},
-      {"23: el siguiente tiene la ficha de la abierta con la del compañero",
+      {"el siguiente tiene la ficha que junta la abierta con la del compañero",
        {{"53 50 33", "56 44", "*11 *12 62", "66 40"}}, 3, 5, 95, 96, nullptr, +20},
-      {"24: la pinta que queda se cierra, favorable",
+      {"la pinta que queda se cierra, favorable",
        {{"53 50 15", "*10 *12 *13 44", "11 22", "*14 *16 66"}}, 3, 5, 80, 81, nullptr, +50},
-      {"24: desfavorable",
+      {"la pinta que queda se cierra, desfavorable",
        {{"53 50 15 64", "*10 *12 *13 00", "11 66", "*14 *16 22"}}, 3, 5, 80, 81, nullptr, -50},
-      {"25: la abierta se cierra con el doble",
+      {"la abierta se cierra con el doble",
        {{"33 66 64", "*30 *32 31", "*34 11", "*35 *36 00"}}, 3, 3, 80, 81, nullptr, -50},
   };
-  for (const CasoFila& c : casos) {
+  for (const CasoRegla& c : casos) {
     SCOPED_TRACE(c.nombre);
     Carga(c.mesa);
     if (c.prepara) c.prepara();

@@ -92,6 +92,8 @@ Entero& Variable(int selector) {
     case 11: return J.EmpateGana;
     case 13: return J.TurnoSalida;
     case 21: return J.FichasJugador[1];
+    case 33: return J.ClaseJugador[3];
+    case 35: return J.ClaseTutor;
     default: return J.TipoJuego[selector - 24];
   }
 }
@@ -121,6 +123,8 @@ TEST_F(PersonalPrueba, LosSelectoresRecorrenSusOpcionesYVuelvenALaPrimera) {
       {5, {"Activada", "Desactivada"}},
       {21, {"Ocultas", "Visibles"}},
       {25, {"Automático", "Manual"}},
+      {33, {"Ve todas las fichas", "Juega limpio"}},
+      {35, {"Ve todas las fichas", "Juega limpio"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.selector);
@@ -606,6 +610,12 @@ TEST_F(PersonalPrueba, ModoDeAyudaAbreElTemaDelControlPulsado) {
       {"salida", [](Personal& p) -> Control* { return &p.Pic_BotSalir; }, 0},
       {"salida de las normas", [](Personal& p) -> Control* { return &p.Pic_BotSalirPersoReglas; }, 0},
       {"fondo de las normas", [](Personal& p) -> Control* { return &p.Pic_PersoReglas; }, 0},
+      {"juego limpio", [](Personal& p) -> Control* { return &p.Pic_BotLimpio; }, 1700},
+      {"clase de la silla", [](Personal& p) -> Control* { return &p.Selector(32); }, 1710},
+      {"clase del tutor", [](Personal& p) -> Control* { return &p.Selector(35); }, 1720},
+      {"salida del juego limpio",
+       [](Personal& p) -> Control* { return &p.Pic_BotSalirPersoLimpio; }, 0},
+      {"fondo del juego limpio", [](Personal& p) -> Control* { return &p.Pic_PersoLimpio; }, 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -644,6 +654,10 @@ TEST_F(PersonalPrueba, ModoDeAyudaAbreElTemaDelControlPulsado) {
   v->AbreReglas();
   EXPECT_EQ(v->Foco, &v->Pic_PersoReglas);
   EXPECT_EQ(v->Pic_PersoReglas.TemaTecla, 1600) << "el panel de normas recién abierto";
+  v->CierraReglas();
+  v->AbreLimpio();
+  EXPECT_EQ(v->Foco, &v->Pic_PersoLimpio);
+  EXPECT_EQ(v->Pic_PersoLimpio.TemaTecla, 1705) << "el panel del juego limpio recién abierto";
   // Fuera del modo, el mismo selector cambia y no pide ayuda.
   Abre();
   temas.clear();
@@ -688,7 +702,7 @@ TEST_F(PersonalPrueba, ElSelectorDeSonidoSuenaSegunElValorNuevo) {
 TEST_F(PersonalPrueba, CambiarUnSelectorNoDejaRestosDelTextoAnterior) {
   Juego.PartidaPendiente = true;
   auto comoNuevos = [&] {
-    for (int k = 1; k <= 28; ++k) {
+    for (int k = 1; k <= 35; ++k) {
       if (!Personal::ExisteSelector(k)) continue;
       const Superficie visto = v->Selector(k).Imagen;
       v->DibujaSelector(Personal::TituloSelector(k), k, Personal::VariableSelector(k));
@@ -697,7 +711,7 @@ TEST_F(PersonalPrueba, CambiarUnSelectorNoDejaRestosDelTextoAnterior) {
     }
     return 0;
   };
-  for (int i = 1; i <= 28; ++i) {
+  for (int i = 1; i <= 35; ++i) {
     if (!Personal::ExisteSelector(i)) continue;
     SCOPED_TRACE(i);
     for (int vuelta = 1; vuelta <= 4; ++vuelta) {
@@ -727,8 +741,8 @@ TEST_F(PersonalPrueba, ElTabuladorRecorreLosControles) {
   EXPECT_EQ(vuelta, ida);
   std::set<Control*> distintos(ida.begin(), ida.end());
   EXPECT_EQ(distintos.size(), ida.size());
-  EXPECT_EQ(ida.size(), 25u) << "cuatro jugadores de cuatro controles, cinco selectores, "
-                                "la velocidad y tres botones";
+  EXPECT_EQ(ida.size(), 26u) << "cuatro jugadores de cuatro controles, cinco selectores, "
+                                "la velocidad y cuatro botones";
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(distintos.count(&v->Txt_Nombre[i]));
   EXPECT_TRUE(distintos.count(&v->Pic_BotSalir));
   EXPECT_FALSE(distintos.count(&v->Selector(7))) << "el panel de normas está cerrado";
@@ -747,4 +761,15 @@ TEST_F(PersonalPrueba, ElTabuladorRecorreLosControles) {
   EXPECT_EQ(Juego.TurnoSalida, 2);
   v->CierraReglas();
   EXPECT_EQ(v->Foco, &v->Pic_BotReglas);
+
+  v->AbreLimpio();
+  const std::vector<Control*> limpio = recorrido(9);
+  EXPECT_EQ(limpio.size(), 7u);
+  for (int i = 31; i <= 35; ++i)
+    EXPECT_NE(std::find(limpio.begin(), limpio.end(), &v->Selector(i)), limpio.end()) << i;
+  v->Foco = &v->Selector(34);
+  EXPECT_TRUE(v->AlTecla(' '));
+  EXPECT_EQ(Juego.ClaseJugador[4], JuegaLimpio);
+  v->CierraLimpio();
+  EXPECT_EQ(v->Foco, &v->Pic_BotLimpio);
 }

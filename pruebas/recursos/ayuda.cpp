@@ -35,6 +35,7 @@ TEST(Ayuda, TemasEnlacesYNumerosDeLaVentanaDeOpciones) {
   for (int n : {1241, 1510, 1515, 1520, 1525, 1530, 1535, 1540, 1545, 1550, 1555, 1560, 1600, 1602, 1610, 1620,
                 1630, 1640, 1650, 1660, 1670, 1680, 1690})
     EXPECT_TRUE(a.Titulos.count(n)) << "falta el tema " << n;
+  EXPECT_TRUE(a.Titulos.count(62)) << "falta el tema de la página de las estadísticas";
   std::vector<std::string> errores;
   for (auto& [n, cuerpo] : a.Cuerpos) {
     EXPECT_GT(cuerpo.size(), 60u) << "tema " << n << " casi vacío";
@@ -45,7 +46,8 @@ TEST(Ayuda, TemasEnlacesYNumerosDeLaVentanaDeOpciones) {
   std::string todo;
   for (auto& [n, t] : a.Titulos) todo += t + "\n";
   for (char& c : todo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* t : {"cierre", "grabadora", "marcador", "histórico", "tutor", "teclado", "ratón"})
+  for (const char* t : {"cierre", "grabadora", "marcador", "histórico", "estadísticas", "tutor", "teclado",
+                        "ratón"})
     EXPECT_NE(todo.find(t), std::string::npos) << "ningún tema sobre " << t;
 }
 

@@ -69,6 +69,59 @@ Imagen Archivador() {
   return l.Reduce();
 }
 
+// Las estadísticas del histórico: una hoja con tres barras y la línea de
+// las ganadas que sube.
+Imagen Grafica() {
+  Lienzo l(50, 50);
+  Sdf hoja = Caja(8, 8, 43, 43, 1.5f);
+  l.Sombra(hoja, 1.5f, 1.5f, 1.6f, 0.45f);
+  l.Pinta(Engorda(hoja, 0.8f), Perfil);
+  l.Pinta(hoja, Luz(Col(252, 252, 246), 8, 8, 43, 43, 0.12f));
+  const Rgba eje = Col(60, 60, 70);
+  l.Pinta(Caja(12, 38, 40, 39), eje);
+  l.Pinta(Caja(12, 12, 13, 39), eje);
+  const Rgba azul = Col(30, 70, 200), rojo = Col(200, 40, 36);
+  const float x0[3] = {16, 24, 32}, alto[3] = {14, 9, 20};
+  for (int k = 0; k < 3; ++k) {
+    Sdf b = Caja(x0[k], 38 - alto[k], x0[k] + 5.5f, 38, 0.6f);
+    const Rgba c = k == 1 ? rojo : azul;
+    l.Pinta(Engorda(b, 0.5f), Oscurece(c, 0.5f));
+    l.Pinta(b, Luz(c, x0[k], 38 - alto[k], x0[k] + 5.5f, 38, 0.45f));
+  }
+  Sdf linea = Union({Capsula(14.5f, 31, 22, 25, 1.2f), Capsula(22, 25, 30, 22, 1.2f),
+                     Capsula(30, 22, 38.5f, 13, 1.2f)});
+  l.Pinta(Engorda(linea, 0.7f), Col(250, 250, 240));
+  l.Pinta(linea, Col(20, 130, 40));
+  for (auto [x, y] : P{{14.5f, 31}, {22, 25}, {30, 22}, {38.5f, 13}}) {
+    l.Pinta(Circulo(x, y, 2.1f), Col(10, 70, 20));
+    l.Pinta(Circulo(x - 0.3f, y - 0.3f, 1.3f), Col(90, 210, 100));
+  }
+  return l.Reduce();
+}
+
+// Exportar a una hoja de cálculo: la hoja cuadriculada con su fila de
+// cabecera y una flecha azul que baja a guardarla (la verde es la salida).
+Imagen HojaCalculo() {
+  Lienzo l(50, 50);
+  Sdf hoja = Caja(5, 5, 35, 41, 1.2f);
+  l.Sombra(hoja, 1.5f, 1.5f, 1.6f, 0.45f);
+  l.Pinta(Engorda(hoja, 0.8f), Perfil);
+  l.Pinta(hoja, Col(252, 252, 250));
+  l.Pinta(Caja(5.5f, 5.5f, 34.5f, 11, 0.8f), Col(60, 140, 80));
+  const Rgba rejilla = Col(150, 175, 155);
+  for (float y = 17; y < 41; y += 6) l.Pinta(Caja(6, y, 34, y + 0.8f), rejilla);
+  for (float x = 15; x < 35; x += 10) l.Pinta(Caja(x, 11, x + 0.8f, 40.5f), rejilla);
+  const Rgba tinta = Col(40, 40, 60);
+  for (float y : {12.5f, 18.5f, 24.5f, 30.5f})
+    for (float x : {7.5f, 17.5f, 27.5f}) l.Pinta(Caja(x, y + 1, x + 5, y + 2.2f, 0.4f), tinta);
+  Sdf flecha = Union(Caja(34, 20, 42, 34, 1),
+                     Poligono({{29, 32}, {47, 32}, {38, 45}}));
+  l.Sombra(flecha, 1.5f, 1.5f, 1.5f, 0.5f);
+  l.Pinta(Engorda(flecha, 1.0f), Col(10, 30, 90));
+  l.Pinta(flecha, Luz(Col(60, 120, 235), 29, 20, 47, 45, 0.5f));
+  return l.Reduce();
+}
+
 // Hoja del marcador: espiral arriba, cuadrícula azul, rótulos y columnas.
 Imagen HojaMarcador() {
   Lienzo l(290, 100, Paleta::Gris);
@@ -301,6 +354,8 @@ void DibujaVentanas(Imagenes& out) {
   out["Pic_Si"] = BotonGris(Visto());
   out["Pic_No"] = BotonGris(Aspa());
   out["Pic_BotHistorico"] = BotonGris(Archivador());
+  out["Pic_BotEstadisticas"] = BotonGris(Grafica());
+  out["Pic_BotExportar"] = BotonGris(HojaCalculo());
   out["Pic_Puntos"] = HojaMarcador();
   out["Pic_Carpeta"] = PiezaCarpeta();
   out["Pic_Logo"] = Logo();
