@@ -192,6 +192,9 @@ ImagenAlfa Remuestrea(const ImagenAlfa& img, int nw, int nh) {
   // Premultiplicado, en coma flotante: a lo ancho y luego a lo alto.
   const std::size_t w0 = static_cast<std::size_t>(img.Ancho), h0 = static_cast<std::size_t>(img.Alto);
   std::vector<float> pre(w0 * h0 * 4);
+  // Sin transparencias (las hojas), el color tal cual.
+  bool opaca = true;
+  for (std::uint32_t p : img.Px) opaca = opaca && (p >> 24) == 255;
   for (std::size_t i = 0; i < w0 * h0; ++i) {
     const std::uint32_t p = img.Px[i];
     const float a = static_cast<float>(p >> 24) / 255.0f;
@@ -226,10 +229,16 @@ ImagenAlfa Remuestrea(const ImagenAlfa& img, int nw, int nh) {
       // El color sale del alfa sin recortar: el filtro rebasa un poco el
       // alfa junto a los bordes, igual que el color, y así se anulan.
       const float a = std::clamp(acc[3], 0.0f, 1.0f);
-      std::uint32_t v = static_cast<std::uint32_t>(std::lround(a * 255)) << 24;
-      if (a > 0 && acc[3] > 0)
-        for (int c = 0; c < 3; ++c)
-          v |= static_cast<std::uint32_t>(std::clamp(std::lround(acc[c] / acc[3]), 0L, 255L)) << (16 - 8 * c);
+      auto byte = [](float v) {
+        return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+      };
+      std::uint32_t v = byte(a * 255) << 24;
+      if (opaca) {
+        v = 0xFF000000u | byte(acc[0]) << 16 | byte(acc[1]) << 8 | byte(acc[2]);
+      } else if (a > 0 && acc[3] > 0) {
+        const float inv = 1 / acc[3];
+        v |= byte(acc[0] * inv) << 16 | byte(acc[1] * inv) << 8 | byte(acc[2] * inv);
+      }
       r.Px[y * w1 + x] = v;
     }
   }
@@ -409,7 +418,7 @@ const std::uint32_t* Ampliacion::Mezclada(const std::uint32_t* lienzo, int fuent
 }
 
 void Ampliacion::Zona(const std::uint32_t* lienzo, int x0, int y0, int x1, int y1,
-                      std::uint32_t* salida, std::ptrdiff_t paso) {
+                      std::uint32_t* salida, std::ptrdiff_t paso, bool conAlfa) {
   x0 = std::max(0, x0), y0 = std::max(0, y0);
   x1 = std::min(x1, dw_), y1 = std::min(y1, dh_);
   const int n = x1 - x0;
@@ -423,7 +432,9 @@ void Ampliacion::Zona(const std::uint32_t* lienzo, int x0, int y0, int x1, int y
         continue;
       }
       const std::uint32_t* f = lienzo + static_cast<std::size_t>(y / k_) * ancho_;
-      if (k_ == 1)
+      if (k_ == 1 && !conAlfa)
+        std::memcpy(salida, f + x0, bytes);
+      else if (k_ == 1)
         CopiaOpaca(f + x0, n, salida);
       else
         CopiaColumnas(f, a_.data() + x0, n, salida);

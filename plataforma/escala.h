@@ -91,9 +91,11 @@ class Ampliacion {
   // zona del lienzo (zx, zy, zw, zh).
   void Alcance(int zx, int zy, int zw, int zh, int& x0, int& y0, int& x1, int& y1) const;
   // Las columnas [x0, x1) de las filas [y0, y1) del destino, en 0xFFRRGGBB;
-  // cada fila, 'paso' píxeles después de la anterior en 'salida'.
+  // cada fila, 'paso' píxeles después de la anterior en 'salida'. Sin
+  // 'conAlfa', el byte de arriba puede quedar como está en el lienzo (un
+  // destino que no lo mira: a escala 1 la copia es entonces una de memoria).
   void Zona(const std::uint32_t* lienzo, int x0, int y0, int x1, int y1, std::uint32_t* salida,
-            std::ptrdiff_t paso);
+            std::ptrdiff_t paso, bool conAlfa = true);
 
  private:
   // De una columna (o fila) del destino, las dos del lienzo que mezcla el

@@ -210,7 +210,9 @@ SDL_Rect MotorLienzo::PresentaZona(SDL_Surface* s, const Zona& z) {
   char* salida = static_cast<char*>(s->pixels) + static_cast<std::size_t>(destino_.y + y0) * s->pitch +
                  static_cast<std::size_t>(destino_.x + x0) * s->format->BytesPerPixel;
   if (directo) {
-    ampliacion_.Zona(px, x0, y0, x1, y1, reinterpret_cast<std::uint32_t*>(salida), s->pitch / 4);
+    // En RGB888 el byte de arriba no cuenta: a escala 1 basta copiar.
+    ampliacion_.Zona(px, x0, y0, x1, y1, reinterpret_cast<std::uint32_t*>(salida), s->pitch / 4,
+                     s->format->format != SDL_PIXELFORMAT_RGB888);
   } else {
     fila_.resize(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
     ampliacion_.Zona(px, x0, y0, x1, y1, fila_.data(), x1 - x0);
