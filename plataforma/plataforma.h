@@ -622,7 +622,7 @@ std::optional<std::string> IniciaGuion(std::string_view guion, int ancho = 800,
 // negro y, si se pide, el puntero en la posición del ratón.
 void ComponePantalla(Superficie& lienzo, bool conPuntero = true);
 
-// Rectángulo del lienzo.
+// Rectángulo del lienzo, en sus píxeles de verdad.
 struct Zona {
   int X = 0, Y = 0, Ancho = 0, Alto = 0;
   bool operator==(const Zona&) const = default;
