@@ -818,16 +818,21 @@ void Superficie::PonColorFondo(Color c) {
 }
 
 void Superficie::PonImagenFondo(const Superficie& imagen) {
-  if (imagen.num_ == num_ && imagen.den_ == den_) {
+  // Tal cual, salvo que la imagen se dibujara a otra escala, o que sea del
+  // tamaño de esta pero en otra rejilla (la de un control en su sitio, con
+  // un píxel más o menos): entonces, la más próxima, a los píxeles de esta.
+  const bool mismaEscala = imagen.num_ == num_ && imagen.den_ == den_;
+  const bool otraRejilla = imagen.ancho_ == ancho_ && imagen.alto_ == alto_ &&
+                           (imagen.anchoF_ != anchoF_ || imagen.altoF_ != altoF_);
+  if (mismaEscala && !otraRejilla) {
     imagenFondo_ = imagen.px_;
     anchoFondo_ = imagen.anchoF_;
     altoFondo_ = imagen.altoF_;
   } else {
-    // Dibujada a otra escala: la más próxima, a la de esta.
     Superficie a;
-    a.num_ = num_, a.den_ = den_;
+    a.num_ = num_, a.den_ = den_, a.rejilla_ = rejilla_;
     a.ancho_ = imagen.ancho_, a.alto_ = imagen.alto_;
-    a.anchoF_ = std::max(0, a.EnX(a.ancho_)), a.altoF_ = std::max(0, a.EnY(a.alto_));
+    a.anchoF_ = std::max(0, a.EnX(a.ancho_) - a.EnX(0)), a.altoF_ = std::max(0, a.EnY(a.alto_) - a.EnY(0));
     a.px_.assign(static_cast<std::size_t>(a.anchoF_) * a.altoF_, 0);
     a.cambios_.Prepara(a.anchoF_, a.altoF_);
     a.CopiaProxima(0, 0, a.anchoF_, a.altoF_, imagen, 0, 0, imagen.anchoF_, imagen.altoF_,

@@ -154,6 +154,29 @@ TEST(DibujoEscalado, LaCajaDeUnControlCasaConElMarcoDeSuVentana) {
   }
 }
 
+// El fondo de la caja de un botón se hace aparte, del tamaño del botón, con
+// lo que haya en su sitio: aunque la caja, en su sitio, tenga un píxel más,
+// el fondo la cubre entera (no queda una raya del color liso).
+TEST(DibujoEscalado, ElFondoDelTamanoDeUnaCajaLaCubreEnSuSitio) {
+  const Color rojo = ColorRGB(200, 20, 20);
+  for (double escala : Escalas) {
+    for (int y : {0, 4, 5, 80}) {
+      SCOPED_TRACE(::testing::Message() << escala << ", caja en y " << y);
+      Arranca(escala);
+      Ventana v;
+      v.Mueve(0, 0, 200, 150);
+      CajaDibujo c(v);
+      c.Mueve(85, y, 50, 39);
+      Superficie fondo(50, 39, rojo);
+      fondo.Limpia();
+      c.Imagen.PonImagenFondo(fondo);
+      c.Imagen.Limpia();
+      for (std::size_t i = 0; i < c.Imagen.Pixeles().size(); ++i)
+        ASSERT_EQ(c.Imagen.Pixeles()[i], rojo) << "píxel " << i << " de " << c.Imagen.AnchoPixeles();
+    }
+  }
+}
+
 // Las letras se dibujan a su tamaño por la escala, sin que cambien sus
 // medidas en el diseño: la tinta crece con la escala y no es un borrón
 // (la mayor parte de su trazo es negro del todo).
