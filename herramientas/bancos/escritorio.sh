@@ -29,7 +29,7 @@ for t in "${TAMANOS[@]}"; do
   for _ in 1 2 3 4 5; do
     primeros+=("$(xvfb-run -a -s "-screen 0 ${t}x24" env SDL_AUDIODRIVER=dummy "$BANCO" \
       --benchmark_filter=PrimerFotograma --benchmark_format=csv 2>/dev/null |
-      awk -F, '/PrimerFotograma/ {print $3 " ms, " $NF " MB"}' | head -1)")
+      awk -F, '/PrimerFotograma/ {print $3 " ms, " $(NF-1) " MB"}' | head -1)")
   done
   printf '%s\n' "${primeros[@]}" | sort -n | sed -n 3p | sed 's/^/primer fotograma (mediana de 5): /'
   xvfb-run -a -s "-screen 0 ${t}x24" env SDL_AUDIODRIVER=dummy \

@@ -29,16 +29,17 @@ mkdir -p "$SALIDA"
 read -r -a TAMANOS <<< "${TAMANOS:-1920x1080 1600x900 1280x1024 3840x2160}"
 TRABAJO="$(mktemp -d)"
 trap 'rm -rf "$TRABAJO"' EXIT
+INI=$'"Jugador1","Jugador2","Jugador3","Jugador4",50,50,50,100,1,1,1,2,1,1,1,2,1,1,1,2,1,1,1,1,1,1,1,1,1\r\n30,50,#FALSE#,-1,0,0\r\n'
 
-# El lienzo que elige el juego en cada pantalla (README, «Pantallas grandes»).
+# El lienzo que elige el juego en cada pantalla: el de ahora lo dice sin
+# pantalla, con ZELORINA_MONITOR.
 lienzo() {
-  case "$1" in
-    1920x1080) echo "1385 779" ;;
-    1600x900) echo "1365 768" ;;
-    1280x1024) echo "954 763" ;;
-    3840x2160 | 2560x1440) echo "1280 720" ;;
-    *) echo "${1%x*} ${1#*x}" ;;
-  esac
+  local d="$TRABAJO/lienzo"
+  rm -rf "$d" && mkdir -p "$d"
+  printf '%s' "$INI" > "$d/ZELOR31.INI"
+  printf 'espera 30\ntecla 32\nespera 500\nvuelca v.json\n' > "$d/guion.txt"
+  (cd "$d" && ZELORINA_GUION=guion.txt ZELORINA_MONITOR="$1" "$AHORA" > salida.txt 2>&1)
+  sed -E 's/.*"AnchoPantalla":([0-9]+),"AltoPantalla":([0-9]+).*/\1 \2/' "$d/v.json"
 }
 
 # La parte de los píxeles de borde que está en un extremo de su salto.
@@ -56,14 +57,12 @@ nitidez() {
   awk -v b="$bordes" -v f="$firmes" 'BEGIN { if (b > 0) printf "%.1f %% de %d", 100 * f / b, b; else print "-" }'
 }
 
-INI=$'"Jugador1","Jugador2","Jugador3","Jugador4",50,50,50,100,1,1,1,2,1,1,1,2,1,1,1,2,1,1,1,1,1,1,1,1,1\r\n30,50,#FALSE#,-1,0,0\r\n'
 
 # La pantalla de un zelor31 ($1) en la pantalla $2, en el fichero $3; $4 dice
 # si es el de antes.
 fotografia() {
-  local programa="$1" t="$2" foto="$3" antes="$4" dir="$TRABAJO/partida"
-  local sw=${t%x*} sh=${t#*x} lw lh
-  read -r lw lh <<< "$(lienzo "$t")"
+  local programa="$1" t="$2" foto="$3" antes="$4" lw="$5" lh="$6" dir="$TRABAJO/partida"
+  local sw=${t%x*} sh=${t#*x}
   rm -rf "$dir" && mkdir -p "$dir"
   printf '%s' "$INI" > "$dir/ZELOR31.INI"
   if [ "${XVFB:-0}" = 1 ]; then
@@ -112,7 +111,7 @@ for t in "${TAMANOS[@]}"; do
     programa=$AHORA
     [ "$cual" = antes ] && programa=$ANTES
     foto="$SALIDA/${cual}_$t.png"
-    fotografia "$programa" "$t" "$foto" "$([ "$cual" = antes ] && echo 1 || echo 0)"
+    fotografia "$programa" "$t" "$foto" "$([ "$cual" = antes ] && echo 1 || echo 0)" "$lw" "$lh"
     for r in placa ficha botonera mensaje; do
       read -r x y w h <<< "${recortes[$r]}"
       x0=$(( (x * sw + lw / 2) / lw )) y0=$(( (y * sh + lh / 2) / lh ))

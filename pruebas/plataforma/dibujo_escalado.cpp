@@ -20,7 +20,7 @@ using plataforma_interno::Redondea;
 
 // Las escalas que dan las pantallas de verdad: 1920×1080, 1280×1024 y
 // 1600×900 (fraccionarias), una media y las enteras de 2560×1440 y 3840×2160.
-const double Escalas[] = {1080 / 779.0, 1024 / 763.0, 900 / 768.0, 1.5, 2, 3};
+const double Escalas[] = {1080 / 779.0, 1024 / 763.0, 900 / 779.0, 1.5, 2, 3};
 
 void Arranca(double escala, int ancho = 200, int alto = 150) {
   ASSERT_FALSE(IniciaGuion("espera 1000000\n", ancho, alto, escala).has_value());
