@@ -38,6 +38,15 @@ void PreparaPartidaNueva() {
   // partida nueva pedida antes de volver al resultado) no pasa a la nueva:
   // su primera mano acabaría al llegar a aquel número de jugada.
   Juego.RevisionFinal = false;
+  // Ni la grabadora encendida (pedida la partida nueva dentro de su marcha):
+  // se apaga sin volver al presente, que ya no se juega.
+  Juego.RetrocesoAuto = Juego.AvanceAuto = false;
+  if (Juego.ListaGrabadoraVisible) {
+    Juego.ListaGrabadoraVisible = Juego.GrabadoraOcupada = false;
+    Juego.ZonaGrabadoraActiva = 0;
+    Juego.LineaGrabadora = -1;
+    Pres->QuitaGrabadora();
+  }
   SiembraAzarReloj();
 }
 
@@ -86,7 +95,7 @@ void BuclePartida() {
   for (;;) {
     Juego.JugadaA = Juego.JugadaB = Juego.JugadaLado = SinPinta;
     TurnoSiguiente();
-    AtiendeEventos();
+    AtiendeEventosDelBucle();
     AseguraJugadas(Juego.NumJugada > 39 ? std::max<int>(80, Juego.NumJugada) : 40);
     Pres->PonCursorMesa(PunteroMesa::Flecha);
     Pres->SenalaTurno();

@@ -8,14 +8,22 @@ int Conductores = 0;
 namespace {
 
 void CompruebaAbandono() {
-  if (Juego.NuevaPartidaPedida && Conductores > 0) throw PartidaAbandonada{};
+  if (PartidaNuevaPendiente()) throw PartidaAbandonada{};
 }
 
 }  // namespace
 
 bool BucleEnMarcha() { return Conductores > 0; }
+bool PartidaNuevaPendiente() { return Juego.NuevaPartidaPedida && Conductores > 0; }
 
-void AtiendeEventos() {
+bool AtiendeEventos() {
+  // Lo que llegue después de la petición es ya de la partida nueva.
+  if (PartidaNuevaPendiente()) return false;
+  Pres->ProcesaEventos();
+  return !PartidaNuevaPendiente();
+}
+
+void AtiendeEventosDelBucle() {
   CompruebaAbandono();
   Pres->ProcesaEventos();
   CompruebaAbandono();

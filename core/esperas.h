@@ -4,8 +4,12 @@
 
 #include <string>
 
-// Excepción con la que una espera abandona para siempre el bucle de una
-// partida cuando se pide una nueva; la recoge ComienzaPartida.
+// Excepción con la que una espera del propio bucle de una partida lo
+// abandona para siempre cuando se pide una nueva; la recoge el marco que lo
+// conduce (ComienzaPartida). Solo la lanzan las esperas del bucle, cuando la
+// plataforma ya ha vuelto: nunca cruza un manejador de eventos ni la
+// plataforma, que quedarían a medias (una modal abierta, un temporizador en
+// curso, la marcha de la grabadora puesta).
 struct PartidaAbandonada {};
 
 // Partidas en marcha: 0 o 1. La partida nueva no se anida en la espera de la
@@ -15,10 +19,19 @@ extern int Conductores;
 
 // Verdadero mientras hay una partida en marcha, reparto incluido.
 bool BucleEnMarcha();
+// Verdadero si se ha pedido una partida nueva que el bucle aún no ha visto.
+bool PartidaNuevaPendiente();
 
-// Atiende los eventos pendientes desde la lógica; sale con
-// PartidaAbandonada si entretanto se pidió una partida nueva.
-void AtiendeEventos();
+// Atiende los eventos pendientes desde un manejador (un sonido, la marcha
+// de la grabadora) y vuelve siempre. Falso si hay una partida nueva
+// pendiente: quien atendía deja lo que hacía, en orden, y el bucle la
+// empieza en su próxima espera.
+bool AtiendeEventos();
+
+// Las esperas del bucle de juego (y del reparto, que corre en él): salen con
+// PartidaAbandonada si se ha pedido una partida nueva.
+// Atiende una vez los eventos pendientes.
+void AtiendeEventosDelBucle();
 // Espera, atendiendo eventos, mientras la bandera siga verdadera.
 void EsperaMientras(const bool& bandera);
 

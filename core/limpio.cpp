@@ -102,7 +102,7 @@ EleccionLimpia PensamientoLimpio::Termina() {
     // y, si se pide, empieza otra partida (y el destructor para el hilo).
     while (!hilo_->hecho) {
       Pres->EsperaEventosHasta(5);
-      AtiendeEventos();
+      AtiendeEventosDelBucle();
     }
     hilo_->t.join();
     hecha_ = hilo_->r;

@@ -39,6 +39,11 @@ class Presentacion {
   virtual void Mensaje(const std::string& titulo, const std::string& texto,
                        int lineas, int tipo);
   virtual void TocaSonido(int /*n*/) {}
+  // Verdadero si el último sonido se oye de verdad: sin dispositivo de
+  // sonido (o con una imagen que no suena) las pausas que solo le dejan
+  // acabar no se esperan. Sin ventana, como si sonara: las pausas duran lo
+  // mismo.
+  virtual bool SonidoAudible() { return true; }
 
   // --- Arranque
   virtual void MuestraCareta() {}
@@ -87,6 +92,9 @@ class Presentacion {
   virtual void OcultaIndiTuto() {}
   virtual void MuestraGrabadora() {}  // el panel tras la primera jugada
   virtual void OcultaGrabadora() {}  // sin mano en juego no hay panel
+  // La partida se deja con la grabadora encendida: la tecla de encendido
+  // suelta, la lista fuera y los botones que quitaba, otra vez disponibles.
+  virtual void QuitaGrabadora() {}
   virtual void MuestraCajaSalidor() {}
   virtual void BorraCajaSalidor() {}
   // Revisión de una mano terminada (Cancelar en el resultado).

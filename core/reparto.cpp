@@ -81,7 +81,7 @@ bool RepartoManualMesa() {
   while (!ManosCompletas()) {
     if (J.SistemaReparto == 1) return false;
     Pres->EsperaEventos();
-    AtiendeEventos();
+    AtiendeEventosDelBucle();
   }
   J.RepartoManual = false;
   for (int i = 1; i <= 4; ++i)
@@ -289,7 +289,8 @@ void RepartoMano() {
     Pres->DisponibleBoton(4, false);
     if (J.SistemaReparto == 1) {
       Pres->TocaSonido(15);
-      if (J.Sonido == 1) Pausa(3300);
+      // La pausa deja acabar el barajado; si no se oye, no se espera.
+      if (J.Sonido == 1 && Pres->SonidoAudible()) Pausa(3300);
     }
     J.NumJugada = 0;
     for (int i = 1; i <= 4; ++i) {

@@ -164,8 +164,14 @@ HojaMarcador CalculaMarcador() {
 void MuestraMarcador() {
   auto m = std::make_unique<Marcador>();
   abierto = m.get();
+  // También si la espera sale por una excepción: la ventana muere con ella.
+  struct Olvida {
+    Marcador* m;
+    ~Olvida() {
+      if (abierto == m) abierto = nullptr;
+    }
+  } olvida{m.get()};
   m->MuestraModal();
-  if (abierto == m.get()) abierto = nullptr;
   Pres->PunteroTrasDialogo();
 }
 

@@ -97,19 +97,21 @@ CajaMensajes::CajaMensajes(const std::string& titulo, const std::string& texto,
     Pic_Si.AlClic = [this] { Contesta(true); };
     Pic_No.AlClic = [this] { Contesta(false); };
   }
-  // La caja ve todas las teclas: cierra la información y acepta la pregunta.
-  // Las que no escriben (mayúsculas y tabulador) no contestan nada.
+  // La caja ve todas las teclas: cierra la información y acepta la pregunta,
+  // salvo Escape, que en una pregunta dice que no (lo que no tira nada, como
+  // cancela Escape en cualquier escritorio). Las que no escriben (mayúsculas
+  // y tabulador) no contestan nada.
   AlTecla = [this](int codigo) {
     if (codigo < 0) return true;
     if (tipo_ == 1) {
       Cierra();
       Pres->PunteroBajoDialogo(PunteroMesa::Flecha);
     } else {
-      Contesta(true);
+      Contesta(codigo != 27);
     }
     return true;
   };
-  // Cerrada desde fuera (el sistema): como una tecla.
+  // Cerrada desde fuera (el sistema): como Escape.
   AlCerrarSistema = [this] { AlTecla(27); };
 }
 
@@ -137,8 +139,14 @@ void Mensaje(const std::string& titulo, const std::string& texto, int lineas,
   if (abierta) abierta->Cierra();
   auto caja = std::make_unique<CajaMensajes>(titulo, texto, lineas, tipo);
   abierta = caja.get();
+  // También si la espera sale por una excepción: la caja muere con ella.
+  struct Olvida {
+    CajaMensajes* caja;
+    ~Olvida() {
+      if (abierta == caja) abierta = nullptr;
+    }
+  } olvida{caja.get()};
   caja->MuestraModal();
-  if (abierta == caja.get()) abierta = nullptr;
   Pres->PunteroTrasDialogo();
 }
 

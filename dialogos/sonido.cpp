@@ -18,6 +18,8 @@ void TocaSonido(int n) {
   DatosSonido = BuscaRecurso("ZEP_SOUND", std::to_string(n));
   // Un sonido que no está da silencio, nunca el del sistema.
   if (DatosSonido) ReproduceWav(DatosSonido->Datos, DatosSonido->Tam);
-  // Cada sonido es también un momento en que se atienden los eventos.
+  // Cada sonido es también un momento en que se atienden los eventos; lo
+  // que allí se pida (una partida nueva) lo ve quien hizo sonar o la espera
+  // siguiente del bucle, nunca el sonido.
   AtiendeEventos();
 }

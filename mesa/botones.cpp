@@ -31,6 +31,9 @@ bool Disponible(int i) {
 
 void Ayuda() {
   TocaSonido(9);
+  // Como las demás órdenes: el rótulo no se queda en la mesa, que el ratón
+  // deja por el visor y a la que no vuelve moviéndose.
+  OcultaPista();
   AbreAyuda("ZELOR31.HLP", 15, 0);
 }
 
@@ -69,7 +72,8 @@ void Tutor() {
   Mesa& m = LaMesa();
   OcultaPista();
   TocaSonido(9);
-  if (!TurnoDeLaPersona()) return;  // la jugada se hizo dentro del sonido
+  // Dentro del sonido la jugada se pudo hacer o pedir una partida nueva.
+  if (!TurnoDeLaPersona() || PartidaNuevaPendiente()) return;
   J.PeticionTutor = true;
   EligeJugada();
   const int p = J.JugadorActual;
@@ -103,6 +107,8 @@ void Tutor() {
     Pausa(275);
     for (int i = 0; i < 3; ++i) {
       TocaSonido(12);
+      // El consejo era de la partida que se deja: no se sigue dando.
+      if (PartidaNuevaPendiente()) break;
       indi.Muestra();
       indi.TraeAlFrente();
       if (lado) {

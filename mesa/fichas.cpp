@@ -93,6 +93,13 @@ void MueveFicha(int modo) {
   mover.Mueve(Juego.MoverX, Juego.MoverY, r.Ancho, r.Alto);
   PintaSprite(mover, r, Juego.MoverX, Juego.MoverY);
 
+  // De vuelta, la ficha ya no está en la mesa: el sprite la enseña en su
+  // sitio desde ahora, sin dejar un hueco durante la pausa.
+  if (modo == 2) {
+    mover.Muestra();
+    mover.TraeAlFrente();
+    RefrescaMesa();
+  }
   Pausa(100);
   if (modo == 1) TocaSonido(2);
   mover.Muestra();

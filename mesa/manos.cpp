@@ -329,12 +329,17 @@ void SenalaTurno() {
   }
 }
 
+// Con la mano oculta, el nombre va letra a letra en la franja de junto a los
+// dorsos, donde la mano que piensa y los avisos se ponen para una mano a la
+// vista: se corren hacia los dorsos lo justo para no tapar ninguna letra
+// (con un píxel de aire).
 void PosicionPensar(int p, int s, int& x, int& y) {
   const RegistroJuego& J = Juego;
+  const bool oculta = !ManoVista(p);
   switch (p) {
-    case 1: x = 1; y = InicioHueco(1, s) + 5; break;
-    case 2: x = InicioHueco(2, s) + 5; y = 0; break;
-    case 3: x = J.AnchoPantalla - 33; y = InicioHueco(3, s) + 5; break;
+    case 1: x = oculta ? 16 : 1; y = InicioHueco(1, s) + 5; break;
+    case 2: x = InicioHueco(2, s) + 5; y = oculta ? 18 : 0; break;
+    case 3: x = J.AnchoPantalla - (oculta ? 46 : 33); y = InicioHueco(3, s) + 5; break;
     default: x = InicioHueco(4, s) + 4; y = J.Mano4Y + 45; break;
   }
 }
@@ -393,11 +398,12 @@ void RecorreMano() {
 void PosicionAviso(int p, int& x, int& y) {
   const RegistroJuego& J = Juego;
   const int medio = MitadRedondeada(J.AnchoPantalla - 32);
+  const bool oculta = !ManoVista(p);
   switch (p) {
-    case 1: x = 3; y = J.Mano1Y + 120; break;
-    case 2: x = medio; y = 3; break;
-    case 3: x = J.AnchoPantalla - 36; y = J.Mano3Y + 120; break;
-    default: x = medio; y = J.AltoPantalla - 58; break;
+    case 1: x = oculta ? 14 : 3; y = J.Mano1Y + 120; break;
+    case 2: x = medio; y = oculta ? 15 : 3; break;
+    case 3: x = J.AnchoPantalla - (oculta ? 45 : 36); y = J.Mano3Y + 120; break;
+    default: x = medio + (oculta ? 12 : 0); y = J.AltoPantalla - 58; break;
   }
 }
 

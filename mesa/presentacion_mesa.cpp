@@ -6,6 +6,7 @@
 #include "dialogos/mensaje.h"
 #include "dialogos/sonido.h"
 #include "mesa/interaccion.h"
+#include "mesa/logica/grabadora.h"
 #include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
 
@@ -21,6 +22,7 @@ void PresentacionMesa::Mensaje(const std::string& titulo,
   ::Mensaje(titulo, texto, lineas, tipo);
 }
 void PresentacionMesa::TocaSonido(int n) { ::TocaSonido(n); }
+bool PresentacionMesa::SonidoAudible() { return HayAudio() && UltimoSonido() != nullptr; }
 void PresentacionMesa::MuestraCareta() { ::MuestraCareta(); }
 
 void PresentacionMesa::CargaMesa() {
@@ -147,6 +149,14 @@ void PresentacionMesa::MuestraGrabadora() {
 void PresentacionMesa::OcultaGrabadora() {
   LaMesa().Pic_Grabadora.Oculta();
   ::Refresca();
+}
+
+void PresentacionMesa::QuitaGrabadora() {
+  VistaGrabadora& v = *VistaGrab;
+  v.PintaTecla(TeclaEncendido, false);
+  v.MuestraLista(false);
+  v.BotonesGrabadora(false);
+  v.CursorPanel(0);
 }
 
 void PresentacionMesa::MuestraCajaSalidor() { ::MuestraCajaSalidor(); }

@@ -15,6 +15,7 @@ class PresentacionMesa : public Presentacion {
   void Mensaje(const std::string& titulo, const std::string& texto, int lineas,
                int tipo) override;
   void TocaSonido(int n) override;
+  bool SonidoAudible() override;
   void MuestraCareta() override;
   void CargaMesa() override;
   void TamanoPantalla(int& ancho, int& alto) override;
@@ -46,6 +47,7 @@ class PresentacionMesa : public Presentacion {
   void OcultaIndiTuto() override;
   void MuestraGrabadora() override;
   void OcultaGrabadora() override;
+  void QuitaGrabadora() override;
   void MuestraCajaSalidor() override;
   void BorraCajaSalidor() override;
   void EnciendeGrabadora() override;

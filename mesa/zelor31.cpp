@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   // escritorio, que al cerrarse termina el programa (el acceso de la ayuda
   // en el menú del escritorio). Sin fichero, la ayuda instalada con el juego.
   if (argc >= 2 && std::string_view(argv[1]) == "--ayuda") {
-    IniciaPlataforma(ModoPantalla::VentanasPropias);
+    IniciaPlataforma(ModoPantalla::AyudaSola, RocesDeLaLinea);
     AbreAyuda(argc >= 3 ? argv[2] : FicheroAyudaPorOmision(), 15, 0);
     TerminaPlataforma();
     return 0;

@@ -360,8 +360,8 @@ void Personal::MarcaFocos() {
   };
   for (int i = 1; i <= 35; ++i)
     if (ExisteSelector(i)) marco(Selector(i), 2, 12, AnchoSelector(i) - 2, 25);
-  for (int i = 1; i <= 4; ++i) marco(Pic_NivelJue[i], 4, 10, 136, 51);
-  marco(Pic_Velocidad, 4, 10, 137, 54);
+  for (int i = 1; i <= 4; ++i) marco(Pic_NivelJue[i], 4, 14, 136, 47);
+  marco(Pic_Velocidad, 4, 14, 137, 50);
   marco(Pic_Limite, 4, 10, 124, 64);
   marco(Pic_BotReglas, 3, 3, 136, 18);
   marco(Pic_BotLimpio, 3, 3, 136, 18);
@@ -754,10 +754,17 @@ void Personal::DibujaSelector(const std::string& titulo, int orden, int valor) {
 // --------------------------------------------------------------------------
 // Selectores
 
-void Personal::CambiaSelector(Entero& valor, int selector) {
-  ++valor;
+void Personal::CambiaSelector(Entero& valor, int selector, const std::function<void()>& alCambiar) {
+  // El valor nuevo, ya entre las opciones, antes de sonar: el sonido atiende
+  // eventos y lo que mire el registro entonces ve una opción de verdad, y lo
+  // que la enseña (las manos) ya la enseña.
+  const int siguiente = valor + 1;
+  valor = static_cast<Entero>(
+      siguiente < 1 || siguiente > 5 || Recorta(TextosOpcion[siguiente][selector]).empty()
+          ? 1
+          : siguiente);
+  if (alCambiar) alCambiar();
   TocaSonido(6);
-  if (valor < 1 || valor > 5 || Recorta(TextosOpcion[valor][selector]).empty()) valor = 1;
   Superficie& s = Selector(selector).Imagen;
   s.Copia(4, 14, 29, 20, Hoja(), 242, 123);
   // El campo entero y su marco: los acentos de la letra suben hasta él.
@@ -818,13 +825,35 @@ void Personal::MueveSelector(int i, int x, int y) {
 
 void Personal::PulsaSelector(int i, int x, int y) {
   if (!ExisteSelector(i) || !EnBotonSelector(x, y)) return;
+  // Una pulsación que llega mientras otro selector hace lo suyo (dentro de
+  // sus sonidos: Intro muy seguido) espera su turno: cada una actúa una vez
+  // y entera, sin anidarse en la anterior.
+  if (actuando_) {
+    pendientes_.push_back(i);
+    return;
+  }
+  actuando_ = true;
+  // Las que quedan tras cerrar la ventana ya no tocan nada.
+  const bool vista = EsVisible();
+  ActuaSelector(i);
+  while (!pendientes_.empty() && EsVisible() == vista) {
+    const int siguiente = pendientes_.front();
+    pendientes_.pop_front();
+    ActuaSelector(siguiente);
+  }
+  pendientes_.clear();
+  actuando_ = false;
+}
+
+void Personal::ActuaSelector(int i) {
   if (i >= 21 && i <= 24) {
     const int p = i - 20;
-    CambiaSelector(J.FichasJugador[p], i);
-    if (J.PartidaPendiente) Pres->DibujaMano(p);
+    CambiaSelector(J.FichasJugador[p], i, [p] {
+      if (J.PartidaPendiente) Pres->DibujaMano(p);
+    });
     if (J.FichasJugador[p] == 1 && J.TipoJuego[p] == 2) {
       Pres->Mensaje("Selecciones incompatibles", TextoOcultasConManual, 5, 2);
-      PulsaSelector(J.RespuestaSi ? 24 + p : i, 5, 18);
+      ActuaSelector(J.RespuestaSi ? 24 + p : i);
     }
     return;
   }
@@ -837,9 +866,9 @@ void Personal::PulsaSelector(int i, int x, int y) {
     if (J.TipoJuego[p] == 2 && J.FichasJugador[p] == 1) {
       Pres->Mensaje("Selecciones incompatibles", TextoManualConOcultas, 5, 2);
       if (!J.RespuestaSi)
-        PulsaSelector(i, 5, 18);
+        ActuaSelector(i);
       else if (J.FichasJugador[p] == 1)
-        PulsaSelector(20 + p, 5, 18);
+        ActuaSelector(20 + p);
     }
     return;
   }
@@ -855,11 +884,12 @@ void Personal::PulsaSelector(int i, int x, int y) {
       }
       break;
     case 2:
-      CambiaSelector(J.FichasPuestas, 2);
       // Con o sin partida, pero solo si hay manos en la mesa: al arrancar el
       // registro está a cero y saldrían cuatro manos de blancas dobles.
-      if (HayManos())
-        for (int p = 1; p <= 4; ++p) Pres->DibujaMano(p);
+      CambiaSelector(J.FichasPuestas, 2, [] {
+        if (HayManos())
+          for (int p = 1; p <= 4; ++p) Pres->DibujaMano(p);
+      });
       break;
     case 12:
       if (J.EmpateGana != 1) Pres->Mensaje("Selección intrascendente", TextoEmpateSinRepetir, 3, 1);

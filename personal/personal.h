@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,9 +70,10 @@ class Personal : public Ventana {
   bool ModoAyuda = false;
 
   void DibujaSelector(const std::string& titulo, int orden, int valor);
-  void CambiaSelector(Entero& valor, int selector);
-  // Pulsación en el selector i, con (x, y) dentro de él; también los clics
-  // que un selector hace en otro.
+  // Pasa el selector a su opción siguiente (tras la última, la primera);
+  // alCambiar enseña en el acto lo que depende del valor nuevo.
+  void CambiaSelector(Entero& valor, int selector, const std::function<void()>& alCambiar = {});
+  // Pulsación en el selector i, con (x, y) dentro de él.
   void PulsaSelector(int i, int x, int y);
   void DibujaPuntosPartida();
   void AbreReglas();
@@ -124,9 +126,14 @@ class Personal : public Ventana {
   // Engancha la pulsación de un control con su tema del modo de ayuda (0
   // ninguno): en ese modo la pulsación abre el tema y no hace lo suyo.
   void Engancha(Control& c, int tema, AlRaton pulsar);
+  // Lo que hace una pulsación en el selector i, con los clics que un
+  // selector hace en otro tras sus preguntas.
+  void ActuaSelector(int i);
 
   std::array<std::unique_ptr<CajaDibujo>, 36> Pic_Selector;
   Control* pulsadoEnAyuda_ = nullptr;
+  bool actuando_ = false;          // un selector hace lo suyo
+  std::deque<int> pendientes_;     // selectores pulsados entretanto
   int RatonXAnterior = 0;
   int Desplazamiento = 0;
 };

@@ -92,14 +92,21 @@ void Marco(Superficie& s, int x, int y, int w, int h, bool elevado) {
   s.Linea(x + w - 1, y + h - 1, x, y + h - 1, sombra);
 }
 
-void PintaBoton(CajaDibujo& b, const std::string& texto) {
+// Un botón que no puede hacer nada lleva el texto en gris y la flecha.
+void PintaBoton(CajaDibujo& b, const std::string& texto, bool activo = true) {
   b.Imagen.PonColorFondo(kGris);
   b.Imagen.Limpia();
   Marco(b.Imagen, 0, 0, b.Ancho, b.Alto, true);
   Marco(b.Imagen, 1, 1, b.Ancho - 2, b.Alto - 2, true);
   int w = Superficie::AnchoTexto(texto, kBotones), h = Superficie::AltoTexto(kBotones);
-  b.Imagen.Texto((b.Ancho - w) / 2, (b.Alto - h) / 2, texto, kBotones, 0);
-  b.Cursor = Puntero::DeRecurso("MANOINDICE");
+  const int x = (b.Ancho - w) / 2, y = (b.Alto - h) / 2;
+  if (activo) {
+    b.Imagen.Texto(x, y, texto, kBotones, 0);
+  } else {
+    b.Imagen.Texto(x + 1, y + 1, texto, kBotones, kBlanco);
+    b.Imagen.Texto(x, y, texto, kBotones, kGrisOscuro);
+  }
+  b.Cursor = activo ? Puntero::DeRecurso("MANOINDICE") : Puntero{};
 }
 
 }  // namespace
@@ -228,14 +235,21 @@ VisorAyuda::VisorAyuda(const LibroAyuda* libro, const std::string& fichero)
   }
   Pic_Texto.Mueve(16, 44, w - 32, h - 44 - 62);
   Pic_Texto.Imagen.PonColorFondo(kBlanco);
+  Pic_Atras.Mueve(w - 16 - 3 * 100 - 2 * 12, h - 48, 100, 32);
   Pic_Indice.Mueve(w - 16 - 100 - 12 - 100, h - 48, 100, 32);
   Pic_Cerrar.Mueve(w - 16 - 100, h - 48, 100, 32);
+  PintaAtras();
   PintaBoton(Pic_Indice, "Índice");
   PintaBoton(Pic_Cerrar, "Cerrar");
-  Pic_Indice.AlClic = [this] { MuestraIndice(); };
+  Pic_Atras.AlClic = [this] { Vuelve(); };
+  Pic_Indice.AlClic = [this] {
+    if (tema_ != 0) Anota();
+    MuestraIndice();
+  };
   Pic_Cerrar.AlClic = [this] { Cierra(); };
   AlTecla = [this](int c) {
     if (c == 27) Cierra();
+    else if (c == 8 || c == TeclaVolver) Vuelve();
     return true;
   };
   Pic_Texto.AlPulsar = [this](int b, int x, int y) { PulsaTexto(b, x, y); };
@@ -388,8 +402,31 @@ void VisorAyuda::PulsaTexto(int boton, int x, int y) {
     VaA(desplazamiento_ + (y < asaY_ ? -Pagina() : Pagina()));
     return;
   }
-  if (const Enlace* e = EnlaceEn(X + Pic_Texto.X + x, Y + Pic_Texto.Y + y)) MuestraTema(e->Tema);
+  if (const Enlace* e = EnlaceEn(X + Pic_Texto.X + x, Y + Pic_Texto.Y + y)) {
+    const int tema = e->Tema;
+    Anota();
+    MuestraTema(tema);
+  }
 }
+
+void VisorAyuda::Anota() {
+  historia_.push_back({tema_, desplazamiento_});
+  PintaAtras();
+}
+
+void VisorAyuda::Vuelve() {
+  if (historia_.empty()) return;
+  const PaginaDejada p = historia_.back();
+  historia_.pop_back();
+  if (p.Tema == 0)
+    MuestraIndice();
+  else
+    MuestraTema(p.Tema);
+  VaA(p.Desplazamiento);
+  PintaAtras();
+}
+
+void VisorAyuda::PintaAtras() { PintaBoton(Pic_Atras, "Atrás", PuedeVolver()); }
 
 const VisorAyuda::Enlace* VisorAyuda::EnlaceEn(int x, int y) {
   enlaces_ = EnlacesVisibles();

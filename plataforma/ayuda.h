@@ -79,8 +79,15 @@ class VisorAyuda : public Ventana {
     }
   };
   CajaTextoAyuda Pic_Texto{*this};
+  CajaDibujo Pic_Atras{*this};
   CajaDibujo Pic_Indice{*this};
   CajaDibujo Pic_Cerrar{*this};
+
+  // Vuelve a la página de antes del último enlace o índice, donde estaba el
+  // texto; sin ninguna, nada. Lo hacen «Atrás», Alt e Izquierda y la tecla
+  // de borrar.
+  void Vuelve();
+  bool PuedeVolver() const { return !historia_.empty(); }
 
  private:
   struct Renglon {
@@ -95,6 +102,9 @@ class VisorAyuda : public Ventana {
   int AltoVisible() const;
   int Pagina() const;
   void PulsaTexto(int boton, int x, int y);
+  // Apunta la página que se deja, para volver a ella.
+  void Anota();
+  void PintaAtras();
   const Enlace* EnlaceEn(int x, int y);
   void PunteroSobre(int x, int y);
   void ArrastraBarra(int y);
@@ -111,4 +121,8 @@ class VisorAyuda : public Ventana {
   int asaY_ = 0, asaAlto_ = 0;  // el asa de la barra, en la caja del texto
   int agarre_ = -1;             // del asa arrastrada, dónde se cogió; -1 ninguna
   std::vector<Enlace> enlaces_;  // los de la última búsqueda
+  struct PaginaDejada {
+    int Tema, Desplazamiento;
+  };
+  std::vector<PaginaDejada> historia_;  // las dejadas, la última al final
 };

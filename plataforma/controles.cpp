@@ -307,8 +307,16 @@ void Ventana::MuestraModal() {
   minimizada_ = false;
   modal_ = true;
   VentanaMostrada(this);
+  // Si la espera sale por una excepción (el fin del guion de una prueba), la
+  // ventana no se queda modal quitando el ratón y el teclado a las demás.
+  struct Cierre {
+    Ventana& v;
+    ~Cierre() {
+      if (v.modal_) v.Oculta();
+      VentanaOcultada(&v);
+    }
+  } cierre{*this};
   while (modal_) EsperaEventos(1000);
-  VentanaOcultada(this);
 }
 
 void Ventana::Cierra() { Oculta(); }

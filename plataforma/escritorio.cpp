@@ -151,7 +151,9 @@ void MotorEscritorio::Traduce(const SDL_Event& ev) {
             Tecla(9);
           break;
         case SDLK_F1: TeclaEspecial(TeclaAyuda); break;
-        case SDLK_LEFT: TeclaEspecial(TeclaIzquierda); break;
+        case SDLK_LEFT:
+          TeclaEspecial(ev.key.keysym.mod & KMOD_ALT ? TeclaVolver : TeclaIzquierda);
+          break;
         case SDLK_RIGHT: TeclaEspecial(TeclaDerecha); break;
         case SDLK_UP: TeclaEspecial(TeclaArriba); break;
         case SDLK_DOWN: TeclaEspecial(TeclaAbajo); break;
@@ -235,7 +237,7 @@ void MotorEscritorio::Duerme(int ms) {
 }
 
 std::unique_ptr<Motor> CreaMotorEscritorio(ModoPantalla modo, int ancho, int alto) {
-  if (modo == ModoPantalla::VentanasPropias) return CreaMotorVentanasPropias();
+  if (modo != ModoPantalla::Lienzo) return CreaMotorVentanasPropias(modo == ModoPantalla::AyudaSola);
   return CreaMotorLienzo(ancho, alto);
 }
 

@@ -53,7 +53,9 @@ class MotorEscritorio : public Motor {
 // El motor del lienzo (escritorio_lienzo.cpp) y el de ventanas propias
 // (ventanas_propias.cpp).
 std::unique_ptr<Motor> CreaMotorLienzo(int ancho, int alto);
-std::unique_ptr<Motor> CreaMotorVentanasPropias();
+// Con 'escalaDelJuego', las ventanas a la escala del lienzo del juego en esta
+// pantalla, que puede no ser entera; si no, a una escala entera.
+std::unique_ptr<Motor> CreaMotorVentanasPropias(bool escalaDelJuego = false);
 
 // El icono del programa (de los recursos, si está) para una ventana.
 void PonIcono(SDL_Window* w);

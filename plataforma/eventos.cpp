@@ -428,7 +428,7 @@ void PideAyudaTecla() {
 void TeclaEspecial(int codigo) {
   if (codigo == TeclaAyuda)
     PideAyudaTecla();
-  else if (codigo == TeclaTabAtras)
+  else if (codigo == TeclaTabAtras || codigo == TeclaVolver)
     Tecla(codigo);
   else
     TeclaEdicion(codigo);

@@ -36,7 +36,7 @@ int TeclaPorNombre(std::string n) {
       {"f1", TeclaAyuda},         {"maytab", TeclaTabAtras}, {"izquierda", TeclaIzquierda},
       {"derecha", TeclaDerecha},  {"arriba", TeclaArriba},   {"abajo", TeclaAbajo},
       {"inicio", TeclaInicio},    {"fin", TeclaFin},         {"supr", TeclaSuprimir},
-      {"repag", TeclaRePag},      {"avpag", TeclaAvPag},
+      {"repag", TeclaRePag},      {"avpag", TeclaAvPag},     {"altizquierda", TeclaVolver},
   };
   for (const auto& [nombre, codigo] : nombres)
     if (n == nombre) return codigo;

@@ -384,6 +384,9 @@ constexpr int TeclaIzquierda = -1, TeclaDerecha = -2, TeclaInicio = -3, TeclaFin
 constexpr int TeclaTabAtras = -6;
 // La tecla de ayuda (F1): no llega como tecla, abre la ayuda (PideAyudaTecla).
 constexpr int TeclaAyuda = -11;
+// Alt e Izquierda: volver atrás (en el visor de ayuda, como en los
+// navegadores). La ve la ventana, como el tabulador hacia atrás.
+constexpr int TeclaVolver = -12;
 
 class CajaTexto : public Control {
  public:
@@ -535,7 +538,8 @@ void PideAyudaTecla();
 // Una tecla de edición (TeclaIzquierda...) para el control con el foco.
 void TeclaEdicion(int codigo);
 // Una tecla que no escribe, de cualquier clase: la de ayuda abre la ayuda,
-// la de tabulador atrás la ve la ventana, las demás son de edición.
+// las de tabulador atrás y volver las ve la ventana, las demás son de
+// edición.
 void TeclaEspecial(int codigo);
 
 // --------------------------------------------------------------------------
@@ -557,10 +561,12 @@ void PintaPuertaSalir(CajaDibujo& boton);
 // Cómo se ve el programa en el escritorio. Lienzo: todas sus ventanas en un
 // lienzo a pantalla completa (o ZELORINA_VENTANA), escalado, como el juego.
 // VentanasPropias: cada ventana visible es una ventana del sistema, en su
-// sitio de la pantalla de verdad y a su tamaño, sin nada detrás (el
-// instalador, la ayuda sola). Sin pantalla no cambia nada: se compone el
-// lienzo.
-enum class ModoPantalla { Lienzo, VentanasPropias };
+// sitio de la pantalla de verdad y a su tamaño (a una escala entera), sin
+// nada detrás (el instalador). AyudaSola: como VentanasPropias, pero a la
+// escala que tendría el lienzo del juego en esa pantalla, para que la ayuda
+// sola se vea del tamaño que dentro del juego. Sin pantalla no cambia nada:
+// se compone el lienzo.
+enum class ModoPantalla { Lienzo, VentanasPropias, AyudaSola };
 
 // Arranca la plataforma: el motor sin pantalla si ZELORINA_GUION nombra un
 // guion, si no el escritorio. Un guion mal formado termina el programa con
@@ -593,6 +599,10 @@ void Refresca();
 // Reproduce una imagen WAV de memoria sin esperar; corta la que suena.
 // Una imagen que no se puede reproducir da silencio.
 void ReproduceWav(const void* datos, std::size_t tam);
+// Verdadero si lo que se reproduce puede oírse: hay dispositivo de sonido.
+// Sin pantalla se cuenta uno que suena en el reloj virtual, salvo con
+// ZELORINA_SIN_AUDIO=1, que hace como un escritorio sin él.
+bool HayAudio();
 
 // Semilla para el azar: ZELORINA_SEMILLA si está, si no el reloj.
 std::uint64_t SemillaAzar();

@@ -3,6 +3,7 @@
 #include "plataforma/sonido.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -79,4 +80,10 @@ void ReproduceWav(const void* datos, std::size_t tam) {
 }
 
 const void* UltimoSonido() { return S().ultimoSonido; }
+
+bool HayAudio() {
+  if (!SinPantalla()) return S().audio != 0;
+  const char* v = std::getenv("ZELORINA_SIN_AUDIO");
+  return !(v && std::strcmp(v, "1") == 0);
+}
 

@@ -6,11 +6,13 @@
 // sistema cuenta de ella se pasa a esa pantalla.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "plataforma/escala.h"
 #include "plataforma/escritorio.h"
 #include "plataforma/estandar.h"
 #include "plataforma/eventos.h"
@@ -29,7 +31,7 @@ struct Propia {
 };
 
 struct Ventanas {
-  int escala = 1;
+  double escala = 1;  // entera salvo a la escala del juego
   SDL_Rect pantalla{0, 0, 0, 0};  // la pantalla en el escritorio, en píxeles
   std::map<Ventana*, Propia> propias;
   Ventana* arriba = nullptr;  // la que recibió el teclado la última vez
@@ -42,7 +44,9 @@ Ventanas& P() {
   return *p;
 }
 
-int DivideAbajo(int a, int k) { return static_cast<int>(std::floor(double(a) / k)); }
+// De la pantalla de la plataforma a píxeles del escritorio, y al revés.
+int AEscritorio(int v) { return static_cast<int>(std::lround(v * P().escala)); }
+int APlataforma(int a) { return static_cast<int>(std::floor(a / P().escala)); }
 
 void Quita(Ventana* v) {
   Ventanas& p = P();
@@ -63,10 +67,10 @@ Ventana* DeId(Uint32 id) {
 // marco y, si es modal, sobre la de debajo.
 bool Crea(Ventana* v, const Propia* debajo, Propia& w) {
   Ventanas& p = P();
-  const int k = p.escala;
   const Uint32 banderas = SDL_WINDOW_HIDDEN | (v->MarcoDelSistema ? 0 : SDL_WINDOW_BORDERLESS);
-  w.sdl = SDL_CreateWindow(v->TituloEscritorio().c_str(), p.pantalla.x + v->X * k, p.pantalla.y + v->Y * k,
-                           std::max(1, v->Ancho * k), std::max(1, v->Alto * k), banderas);
+  w.sdl = SDL_CreateWindow(v->TituloEscritorio().c_str(), p.pantalla.x + AEscritorio(v->X),
+                           p.pantalla.y + AEscritorio(v->Y), std::max(1, AEscritorio(v->Ancho)),
+                           std::max(1, AEscritorio(v->Alto)), banderas);
   if (!w.sdl) {
     std::fprintf(stderr, "No se puede abrir la ventana %s: %s\n", v->Nombre.c_str(), SDL_GetError());
     return false;
@@ -84,7 +88,6 @@ bool Crea(Ventana* v, const Propia* debajo, Propia& w) {
 
 void Sincroniza(const Ventana* v, Propia& w) {
   Ventanas& p = P();
-  const int k = p.escala;
   if (std::string t = v->TituloEscritorio(); t != w.titulo) {
     w.titulo = t;
     SDL_SetWindowTitle(w.sdl, w.titulo.c_str());
@@ -92,12 +95,12 @@ void Sincroniza(const Ventana* v, Propia& w) {
   if (v->Ancho != w.ancho || v->Alto != w.alto) {
     w.ancho = v->Ancho;
     w.alto = v->Alto;
-    SDL_SetWindowSize(w.sdl, std::max(1, w.ancho * k), std::max(1, w.alto * k));
+    SDL_SetWindowSize(w.sdl, std::max(1, AEscritorio(w.ancho)), std::max(1, AEscritorio(w.alto)));
   }
   if (v->X != w.x || v->Y != w.y) {
     w.x = v->X;
     w.y = v->Y;
-    SDL_SetWindowPosition(w.sdl, p.pantalla.x + w.x * k, p.pantalla.y + w.y * k);
+    SDL_SetWindowPosition(w.sdl, p.pantalla.x + AEscritorio(w.x), p.pantalla.y + AEscritorio(w.y));
   }
 }
 
@@ -115,11 +118,19 @@ void Pinta(const Ventana* v, Propia& w, bool forzar) {
       const_cast<Color*>(s.Pixeles().data()), s.AnchoPixeles(), s.AltoPixeles(), 32,
       s.AnchoPixeles() * 4, SDL_PIXELFORMAT_RGB888);
   if (!origen) return;
-  // Dibujada ya a la escala de la pantalla: tal cual.
-  if (destino->w == origen->w && destino->h == origen->h)
+  // Dibujada ya a la escala de la pantalla: tal cual. Si el sistema le dio
+  // otro tamaño, ampliada o reducida a él como el lienzo del juego.
+  if (destino->w == origen->w && destino->h == origen->h) {
     SDL_BlitSurface(origen, nullptr, destino, nullptr);
-  else
-    SDL_BlitScaled(origen, nullptr, destino, nullptr);
+  } else {
+    const double k = std::min(double(destino->w) / origen->w, double(destino->h) / origen->h);
+    Ampliacion a;
+    a.Prepara(origen->w, origen->h, destino->w, destino->h, k);
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(destino->w) * destino->h);
+    a.Zona(s.Pixeles().data(), 0, 0, destino->w, destino->h, px.data(), destino->w);
+    SDL_ConvertPixels(destino->w, destino->h, SDL_PIXELFORMAT_ARGB8888, px.data(), destino->w * 4,
+                      destino->format->format, destino->pixels, destino->pitch);
+  }
   SDL_FreeSurface(origen);
   SDL_UpdateWindowSurface(w.sdl);
 }
@@ -127,7 +138,7 @@ void Pinta(const Ventana* v, Propia& w, bool forzar) {
 
 class MotorVentanasPropias : public MotorEscritorio {
  public:
-  MotorVentanasPropias();
+  explicit MotorVentanasPropias(bool escalaDelJuego);
   ~MotorVentanasPropias() override;
   void Presenta(bool forzar) override;
   bool Minimiza(Ventana& v) override;
@@ -144,17 +155,26 @@ class MotorVentanasPropias : public MotorEscritorio {
 };
 
 // La pantalla de la plataforma es la de verdad, en píxeles de ventana, a una
-// escala entera.
-MotorVentanasPropias::MotorVentanasPropias() {
+// escala entera; o el lienzo que el juego tendría en ella, a su escala.
+MotorVentanasPropias::MotorVentanasPropias(bool escalaDelJuego) {
   const double forzada = EscalaForzada();
   Ventanas& p = P();
   Estado& e = E();
   if (SDL_GetDisplayBounds(0, &p.pantalla) != 0) p.pantalla = {0, 0, 800, 600};
-  p.escala = EscalaVentanas(p.pantalla.h, forzada);
+  if (escalaDelJuego) {
+    const Lienzo l = EligeLienzo(p.pantalla.w, p.pantalla.h, forzada, 0, 0, e.costeLienzo);
+    p.escala = l.Escala;
+    e.ancho = l.Ancho;
+    e.alto = l.Alto;
+  } else {
+    const int k = EscalaVentanas(p.pantalla.h, forzada);
+    p.escala = k;
+    e.ancho = std::max(1, p.pantalla.w / k);
+    e.alto = std::max(1, p.pantalla.h / k);
+  }
   // Cada ventana se dibuja a esta escala, con letras y dibujos a su tamaño.
-  PonEscalaDibujo({p.escala, 1});
-  e.ancho = std::max(1, p.pantalla.w / p.escala);
-  e.alto = std::max(1, p.pantalla.h / p.escala);
+  PonEscalaDibujo(FraccionDe(p.escala));
+  p.escala = EscalaDibujo().Valor();
   p.forzar = true;
   // Cerrar la última ventana no es salir: lo decide quien la cierra.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -228,13 +248,13 @@ bool MotorVentanasPropias::PuntoRaton(Uint32 id, int x, int y, int& px, int& py)
     // la pantalla no depende de dónde la haya dejado ya el sistema.
     int gx = 0, gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
-    px = DivideAbajo(gx - p.pantalla.x, p.escala);
-    py = DivideAbajo(gy - p.pantalla.y, p.escala);
+    px = APlataforma(gx - p.pantalla.x);
+    py = APlataforma(gy - p.pantalla.y);
     return true;
   }
   if (!v) return false;
-  px = v->X + DivideAbajo(x, p.escala);
-  py = v->Y + DivideAbajo(y, p.escala);
+  px = v->X + APlataforma(x);
+  py = v->Y + APlataforma(y);
   return true;
 }
 
@@ -247,8 +267,8 @@ void MotorVentanasPropias::EventoVentana(const SDL_WindowEvent& ev) {
       // por su marco): la plataforma la ve donde está.
       if (!v) break;
       Propia& w = p.propias[v];
-      const int x = DivideAbajo(ev.data1 - p.pantalla.x, p.escala);
-      const int y = DivideAbajo(ev.data2 - p.pantalla.y, p.escala);
+      const int x = APlataforma(ev.data1 - p.pantalla.x);
+      const int y = APlataforma(ev.data2 - p.pantalla.y);
       if (x == w.x && y == w.y) break;
       v->X = w.x = x;
       v->Y = w.y = y;
@@ -285,8 +305,8 @@ bool MotorVentanasPropias::Minimiza(Ventana& v) {
 
 }  // namespace
 
-std::unique_ptr<Motor> CreaMotorVentanasPropias() {
-  return std::make_unique<MotorVentanasPropias>();
+std::unique_ptr<Motor> CreaMotorVentanasPropias(bool escalaDelJuego) {
+  return std::make_unique<MotorVentanasPropias>(escalaDelJuego);
 }
 
 }  // namespace plataforma_interno

@@ -238,9 +238,11 @@ CARPETA=$(sed -n 's/^Path=//p' "$ACCESO")
 (cd "$CARPETA" && eval "exec $ORDEN") > "$OUT/ayuda.txt" 2>&1 &
 AYUDA=$!
 PIDS+=($AYUDA)
-espera_ventana "Ayuda de Zelorina 3.1" 600 460
+# Del tamaño que dentro del juego: sus 600×460 en el lienzo de 1385×779 que
+# el juego tendría en esta pantalla, a 1,39.
+espera_ventana "Ayuda de Zelorina 3.1" 832 638
 if [ -z "$GESTOR" ]; then
-  [ "$V_X $V_Y" = "660 310" ] || falla "la ayuda está en ($V_X, $V_Y)"
+  [ "$V_X $V_Y" = "543 220" ] || falla "la ayuda está en ($V_X, $V_Y)"
 fi
 sleep 0.5
 foto 15-ayuda

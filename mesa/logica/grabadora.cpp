@@ -246,10 +246,11 @@ void PasosAutomaticos(int tecla, bool& bandera, bool (*sigue)(), void (*paso)())
     v.PintaTecla(tecla, true);
     Sonido(6);
     bandera = true;
+    // Una partida nueva pedida dentro también la para.
     while (sigue() && bandera) {
       paso();
       v.Pausa(45);
-      AtiendeEventos();
+      if (!AtiendeEventos()) break;
     }
     v.PintaTecla(tecla, false);
     Sonido(7);

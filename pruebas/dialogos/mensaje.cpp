@@ -86,8 +86,9 @@ TEST(Mensaje, AltoSegunLineasYBotonesDebajoDelTexto) {
   }
 }
 
-// En una pregunta todo acepta salvo la cruz; la información deja la
-// respuesta como estaba.
+// En una pregunta todo acepta salvo la cruz y Escape; la información se
+// cierra con cualquier tecla, Escape incluido, y deja la respuesta como
+// estaba.
 TEST(Mensaje, Respuestas) {
   struct Caso {
     const char* nombre;
@@ -99,7 +100,7 @@ TEST(Mensaje, Respuestas) {
   const Caso casos[] = {
       {"visto bueno", 2, false, [](Ventana& v) { Clic(v, "Pic_Si"); }, true},
       {"cruz", 2, true, [](Ventana& v) { Clic(v, "Pic_No"); }, false},
-      {"Escape", 2, false, [](Ventana& v) { Tecla(v, 27); }, true},
+      {"Escape", 2, true, [](Ventana& v) { Tecla(v, 27); }, false},
       {"Intro", 2, false, [](Ventana& v) { Tecla(v, 13); }, true},
       {"letra", 2, false, [](Ventana& v) { Tecla(v, 'n'); }, true},
       {"información con tecla, antes sí", 1, true, [](Ventana& v) { Tecla(v, 27); }, true},

@@ -253,6 +253,40 @@ TEST(Interaccion, PartidaNuevaEnTurnoDeLaPersonaVeinteVeces) {
   }
 }
 
+// Escape en las preguntas que tiran o dejan la partida dice que no: la
+// partida sigue donde estaba y el programa no sale.
+TEST(Interaccion, EscapeEnUnaPreguntaNoTiraLaPartida) {
+  struct Caso {
+    const char* nombre;
+    std::string hasta;  // hasta la espera de la persona
+    std::string boton;
+    const char* pregunta;
+  };
+  const Caso casos[] = {
+      {"nueva", Inicio(2148), Clic(30, 29), "Abandonar la partida en curso"},
+      {"salir", Inicio(2148), Clic(771, 29), "Salir del programa"},
+      {"posponer", Inicio(2148) + Veces(17, "tecla 13\nespera 1000\n"), Clic(771, 29),
+       "Posponer la partida en curso"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Sesion s(std::string("escape_") + c.nombre,
+             c.hasta + "vuelca antes.json\n" + c.boton + "vuelca pregunta.json\ntecla 27\n" +
+                 "espera 500\nvuelca despues.json\n",
+             Persona);
+    ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+    EXPECT_NE(s.V("pregunta").find(std::string("\"Tex_Titulo\":\"") + c.pregunta + "\""),
+              std::string::npos);
+    ASSERT_TRUE(s.r().Existe("despues.json")) << "el programa salió";
+    const std::string d = s.V("despues");
+    EXPECT_EQ(Valor(d, "RespuestaSi"), "false");
+    EXPECT_EQ(Valor(d, "Mensaje"), Valor(s.V("antes"), "Mensaje")) << "la caja se cerró";
+    EXPECT_EQ(Valor(d, "Jugadas"), Valor(s.V("antes"), "Jugadas"));
+    EXPECT_EQ(Num(d, "NumMano"), Num(s.V("antes"), "NumMano"));
+    EXPECT_EQ(Valor(d, "EsperaContinuar"), "true");
+  }
+}
+
 TEST(Interaccion, SalirDelPrograma) {
   const std::string Salir = Clic(771, 29);
   struct Caso {
@@ -634,6 +668,22 @@ TEST(Interaccion, PistaSeVaAlSalirDelBoton) {
               std::string::npos);
     EXPECT_EQ(Num(s.V(d.nombre), "PistaMostrada"), 0);
   }
+}
+
+// El rótulo del botón de ayuda no se queda en la mesa tras cerrar el visor
+// con su botón «Cerrar», aunque el ratón no se mueva después.
+TEST(Interaccion, LaPistaDeLaAyudaSeVaConElVisor) {
+  const std::string g = Inicio(2148) + "mueve 20 100\nespera 1500\nvuelca pista.json\n" +
+                        "pulsa 20 100\nespera 100\nsuelta 20 100\nespera 300\nvuelca visor.json\n" +
+                        "mueve 634 498\nespera 100\nclic 634 498\nespera 1500\n" +
+                        "vuelca cerrado.json\ncaptura cerrado.png\n";
+  Sesion s("pista_ayuda", g, Persona);
+  ASSERT_EQ(s.r().estado, 0) << s.r().Lee("salida.txt");
+  EXPECT_NE(Control(s.V("pista"), "Pic_RotuloPistas").find("\"visible\":true"), std::string::npos);
+  EXPECT_EQ(Num(s.V("visor"), "Ayuda"), 0);
+  EXPECT_EQ(Num(s.V("cerrado"), "Ayuda"), -1);
+  EXPECT_NE(Control(s.V("cerrado"), "Pic_RotuloPistas").find("\"visible\":false"),
+            std::string::npos);
 }
 
 TEST(Interaccion, ElPunteroTrasUnaCajaEsElDeLaFichaDebajo) {

@@ -1,7 +1,7 @@
 // Cuatro jugadores del ordenador juegan una partida sin que nadie toque
 // nada más que una tecla para cada caja de mensajes; se fotografían el
 // reparto, la línea a media mano, los pases y los dominós.
-#include "guion.h"
+#include "mesa_guion.h"
 
 namespace {
 
@@ -136,5 +136,30 @@ TEST(Partida, PrimerasManosEnOtrosTamanos) {
     ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
     EXPECT_GE(Capturas(r, "reparto"), 1);
     EXPECT_GE(Capturas(r, "linea"), 1);
+  }
+}
+
+// Sin dispositivo de sonido, el reparto al azar no espera los 3,3 s del
+// barajado, que nadie oye; con él, sí. Las órdenes llegan cuando el programa
+// atiende eventos, que no hace mientras espera: dos segundos después de
+// empezar, sin la pausa ya está repartido (y sale el aviso de quién sale) y
+// con ella el primer momento de atenderlos es el de la primera mano.
+TEST(Partida, SinAudioElRepartoNoEsperaAlBarajado) {
+  const std::string conSonido =
+      "\"Ana\",\"Bartolomé\",\"Maximiliano\",\"Dolores\",50,50,50,50,2,1,1,1,1,1,1,1,1,1,1,1,"
+      "1,1,1,1,1,1,1,1,1\r\n30,50,#FALSE#,-1,0,0\r\n";
+  for (const bool audio : {true, false}) {
+    SCOPED_TRACE(audio ? "con audio" : "sin audio");
+    if (!audio) setenv("ZELORINA_SIN_AUDIO", "1", 1);
+    const Ejecucion r =
+        EjecutaGuion(audio ? "reparto_con_audio" : "reparto_sin_audio",
+                     "espera 1000\ntecla 32\nespera 2000\nvuelca pronto.json\nespera 3000\n"
+                     "vuelca tarde.json\n",
+                     "800x600", conSonido);
+    unsetenv("ZELORINA_SIN_AUDIO");
+    ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+    const std::string pronto = r.Lee("pronto.json"), tarde = r.Lee("tarde.json");
+    EXPECT_EQ(Num(pronto, "NumMano"), audio ? 0 : 1);
+    EXPECT_EQ(Num(tarde, "NumMano"), 1);
   }
 }

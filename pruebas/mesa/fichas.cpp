@@ -48,7 +48,8 @@ TEST_F(MesaPrueba, PintaCeroDejaLaCaraEnBlanco) {
   EXPECT_EQ(t.Pixel(r.X, r.Y), LaMesa().Pic_Marmol.Pixel(r.X, r.Y));
 }
 
-// Al deshacer una ficha que monta sobre otra, la de debajo queda entera.
+// Al deshacer una ficha que monta sobre otra, la de debajo queda entera, y
+// la que vuelve se ve en cada momento de su vuelta.
 TEST_F(MesaPrueba, DevolverFichaRestauraLaVecinaEntera) {
   struct Caso {
     const char* nombre;
@@ -79,7 +80,18 @@ TEST_F(MesaPrueba, DevolverFichaRestauraLaVecinaEntera) {
     ASSERT_NE(Recorte(m.Imagen, x, y, w, h), sola) << "las fichas no se tocan";
     Juego.NumJugada = 2;
     Juego.JugadorActual = 2;
+    // En ninguna pausa de la vuelta falta la ficha: o sigue en la mesa o la
+    // lleva el sprite.
+    const Jugada& r = c.segunda;
+    int sinFicha = 0;
+    Juego.Velocidad = 50;  // con pausas
+    pres.alDormir = [&] {
+      if (!m.Pic_Mover.Visible && IgualAlMarmol(r.X + r.Ancho / 2 - 2, r.Y + r.Alto / 2 - 2, 4, 4))
+        ++sinFicha;
+    };
     DevuelveFicha();
+    pres.alDormir = nullptr;
+    EXPECT_EQ(sinFicha, 0);
     EXPECT_EQ(Recorte(m.Imagen, x, y, w, h), sola);
     EXPECT_FALSE(m.Pic_Mover.Visible);
   }

@@ -188,6 +188,55 @@ TEST_F(MesaPrueba, NombresCortadosYDeletreados) {
             Juego.Mano4X + 16 * 3 - 6);
 }
 
+// La mano que piensa (sobre cada hueco) y los avisos de paso y de dominó no
+// tapan el nombre de nadie: ni la placa de una mano a la vista ni las letras
+// de una oculta, con nombres de nueve letras anchas, con rabos o con
+// tildes, en los tres tamaños.
+TEST_F(MesaPrueba, LosAvisosNoTapanLosNombres) {
+  struct Caso {
+    int ancho, alto, vista;
+    const char* nombre;
+  };
+  std::vector<Caso> casos;
+  for (const auto& [ancho, alto] : {std::pair{640, 480}, {800, 600}, {1366, 768}})
+    for (int vista : {1, 2})
+      for (const char* nombre : {"WMWMWMWMW", "gjpqygjpq", "ÁÉÍÓÚÑÜÁÉ"})
+        casos.push_back({ancho, alto, vista, nombre});
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.ancho) + (c.vista == 2 ? " a la vista " : " ocultas ") + c.nombre);
+    Prepara(c.ancho, c.alto);
+    Mesa& m = LaMesa();
+    Juego.ManoEnCurso = true;
+    for (int p = 1; p <= 4; ++p) {
+      Juego.FichasJugador[p] = static_cast<Entero>(c.vista);
+      Juego.Nombres[p] = c.nombre;
+    }
+    DibujaNombres();
+    // Lo que no es mármol es nombre: no hay nada más dibujado.
+    auto tapa = [&](const Superficie& dibujo, int x0, int y0) {
+      int n = 0;
+      for (int y = 0; y < dibujo.Alto(); ++y)
+        for (int x = 0; x < dibujo.Ancho(); ++x)
+          if (dibujo.Pixel(x, y) != ColorRGB(255, 0, 255) &&
+              m.Imagen.Pixel(x0 + x, y0 + y) != m.Pic_Marmol.Pixel(x0 + x, y0 + y))
+            ++n;
+      return n;
+    };
+    for (int p = 1; p <= 4; ++p) {
+      SCOPED_TRACE("jugador " + std::to_string(p));
+      for (int s = 1; s <= 7; ++s) {
+        int x = 0, y = 0;
+        PosicionPensar(p, s, x, y);
+        EXPECT_EQ(tapa(m.Ima_ManoPensar[p], x, y), 0) << "la mano que piensa, hueco " << s;
+      }
+      int x = 0, y = 0;
+      PosicionAviso(p, x, y);
+      EXPECT_EQ(tapa(m.Ima_Ganoyo.Imagen, x, y), 0) << "la estrella";
+      EXPECT_EQ(tapa(m.Ima_Paso.Imagen, x, y), 0) << "el paso";
+    }
+  }
+}
+
 // Controles colocados por la mesa en los tres tamaños de pantalla.
 TEST_F(MesaPrueba, ControlesEnSuSitio) {
   struct Caso {

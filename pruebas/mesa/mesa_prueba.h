@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/estado.h"
@@ -40,7 +41,10 @@ struct PresentacionAnota : PresentacionMesa {
           }
     }
   }
-  void Duerme(int) override {}
+  std::function<void()> alDormir;  // en cada pausa, lo que se ve mientras dura
+  void Duerme(int) override {
+    if (alDormir) alDormir();
+  }
 };
 
 // Mármol con un color distinto en cada píxel, para que un borrado mal hecho

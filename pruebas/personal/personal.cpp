@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -34,7 +35,11 @@ struct PresentacionAnota : Presentacion {
     }
   }
   void ProcesaEventos() override { ::ProcesaEventos(); }
-  void DibujaMano(int p) override { llamadas.push_back("DibujaMano " + std::to_string(p)); }
+  std::function<void(int)> alDibujarMano;
+  void DibujaMano(int p) override {
+    llamadas.push_back("DibujaMano " + std::to_string(p));
+    if (alDibujarMano) alDibujarMano(p);
+  }
   void DibujaNombres() override { llamadas.push_back("DibujaNombres"); }
   void DibujaBotones() override { llamadas.push_back("DibujaBotones"); }
   void MuestraContinuar(const std::string& t) override { llamadas.push_back("Continuar " + t); }
@@ -668,16 +673,16 @@ TEST_F(PersonalPrueba, ModoDeAyudaAbreElTemaDelControlPulsado) {
   AbreTemaPersonal = [](int t) { AbreAyuda("ZELOR31.HLP", 1, t); };
 }
 
-// El valor avanza antes del sonido de la tecla al bajar: apagar el sonido no
-// suena nada y encenderlo solo suena la subida. Cada sonido atiende los
-// eventos, y un temporizador anota entonces lo que suena.
+// El valor nuevo se pone antes del sonido de la tecla al bajar: apagar el
+// sonido no suena nada y encenderlo suena la bajada y la subida. Cada sonido
+// atiende los eventos, y un temporizador anota entonces lo que suena.
 TEST_F(PersonalPrueba, ElSelectorDeSonidoSuenaSegunElValorNuevo) {
   auto datos = [](int n) -> const void* { return BuscaRecurso("ZEP_SOUND", std::to_string(n))->Datos; };
   struct Caso {
     int antes, despues;
     std::vector<const void*> sonidos;
   };
-  for (const Caso& c : {Caso{1, 2, {}}, Caso{2, 1, {datos(7)}}}) {
+  for (const Caso& c : {Caso{1, 2, {}}, Caso{2, 1, {datos(6), datos(7)}}}) {
     SCOPED_TRACE(c.antes);
     Juego.Sonido = 1;
     TocaSonido(9);
@@ -693,6 +698,49 @@ TEST_F(PersonalPrueba, ElSelectorDeSonidoSuenaSegunElValorNuevo) {
     Pulsa(4);
     EXPECT_EQ(Juego.Sonido, c.despues);
     EXPECT_EQ(oidos, c.sonidos);
+  }
+  Juego.Sonido = 2;
+}
+
+// Intro pulsado muy seguido sobre «Fichas del jugador», con sonido: las
+// pulsaciones que llegan dentro de los sonidos de la anterior esperan a que
+// acabe. Cada una cambia el valor una vez, el registro no lleva nunca un
+// valor fuera de las opciones y la mano de la mesa enseña siempre el que
+// lleva.
+TEST_F(PersonalPrueba, PulsacionesSeguidasActuanUnaVezCadaUna) {
+  for (int pulsaciones : {2, 3, 5}) {
+    SCOPED_TRACE(pulsaciones);
+    Juego.PartidaPendiente = true;
+    Juego.TipoJuego[1] = 1;
+    Juego.FichasJugador[1] = 1;
+    Juego.Sonido = 1;
+    Abre();
+    v->Foco = &v->Selector(21);
+    std::vector<int> dibujadas{1};  // el valor de cada DibujaMano 1
+    pres.alDibujarMano = [&](int p) {
+      if (p == 1) dibujadas.push_back(Juego.FichasJugador[1]);
+    };
+    std::set<int> vistos;
+    int malDibujada = 0, quedan = pulsaciones - 1;
+    Temporizador persona;
+    persona.Intervalo = 1;
+    persona.Activo = true;
+    persona.AlVencer = [&] {
+      vistos.insert(Juego.FichasJugador[1]);
+      if (dibujadas.back() != Juego.FichasJugador[1]) ++malDibujada;
+      if (quedan > 0) {
+        --quedan;
+        v->AlTecla(13);
+      }
+    };
+    v->AlTecla(13);
+    persona.Activo = false;
+    EXPECT_EQ(quedan, 0);
+    EXPECT_EQ(Juego.FichasJugador[1], pulsaciones % 2 ? 2 : 1);
+    EXPECT_EQ(vistos, (std::set<int>{1, 2}));
+    EXPECT_EQ(malDibujada, 0);
+    EXPECT_EQ(dibujadas.size(), static_cast<std::size_t>(pulsaciones + 1));
+    pres.alDibujarMano = nullptr;
   }
   Juego.Sonido = 2;
 }
@@ -718,6 +766,57 @@ TEST_F(PersonalPrueba, CambiarUnSelectorNoDejaRestosDelTextoAnterior) {
       Pulsa(i);
       EXPECT_EQ(comoNuevos(), 0) << "tras " << vuelta << " pulsaciones";
     }
+  }
+}
+
+// El marco de puntos del foco no pasa por el rótulo azul de ningún control
+// (el rectángulo que ocupan sus letras): ni por «Nivel de juego», ni por
+// «Velocidad de juego», ni por «Puntos de la partida». Los botones con el
+// rótulo dentro lo rodean.
+TEST_F(PersonalPrueba, ElMarcoDelFocoNoCruzaLosRotulos) {
+  // Las letras van suavizadas: azul es lo que tira claramente a azul.
+  auto azul = [](Color c) {
+    const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    return b - std::max(r, g) > 60;
+  };
+  for (bool normas : {false, true}) {
+    Abre();
+    v->Muestra();  // para componerla
+    if (normas) v->AbreReglas();
+    // Con el panel de normas abierto, solo lo que está sobre él.
+    auto enPanel = [&](const Control* c) {
+      for (int i = 6; i <= 13; ++i)
+        if (c == &v->Selector(i)) return true;
+      return c == &v->Pic_Limite || c == &v->Pic_BotSalirPersoReglas;
+    };
+    int vistos = 0;
+    for (Control* c : v->Controles()) {
+      if (!c->Visible || c->MarcoFocoAncho <= 0 || c == &v->Pic_PersoReglas) continue;
+      if (enPanel(c) != normas) continue;
+      SCOPED_TRACE(c->Nombre);
+      ++vistos;
+      Superficie sin(v->Ancho, v->Alto), con(v->Ancho, v->Alto);
+      v->Foco = nullptr;
+      v->Compone(sin, 0, 0);
+      v->Foco = c;
+      v->Compone(con, 0, 0);
+      // Las letras azules del control.
+      int x0 = v->Ancho, y0 = v->Alto, x1 = -1, y1 = -1;
+      for (int y = c->Y; y < c->Y + c->Alto; ++y)
+        for (int x = c->X; x < c->X + c->Ancho; ++x)
+          if (azul(sin.Pixel(x, y)))
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      int marcados = 0, sobreRotulo = 0;
+      for (int y = 0; y < v->Alto; ++y)
+        for (int x = 0; x < v->Ancho; ++x) {
+          if (sin.Pixel(x, y) == con.Pixel(x, y)) continue;
+          ++marcados;
+          if (x >= x0 && x <= x1 && y >= y0 && y <= y1) ++sobreRotulo;
+        }
+      EXPECT_GT(marcados, 0);
+      EXPECT_EQ(sobreRotulo, 0);
+    }
+    EXPECT_GT(vistos, 0);
   }
 }
 

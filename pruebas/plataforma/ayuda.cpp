@@ -127,6 +127,47 @@ TEST(Ayuda, VisorSigueEnlacesIndiceYEscape) {
   EXPECT_FALSE(v.EsVisible());
 }
 
+// Tras seguir un enlace (o ir al índice), «Atrás», Alt e Izquierda o la
+// tecla de borrar vuelven a la página de antes, con el texto donde estaba;
+// sin página a la que volver no hacen nada.
+TEST(Ayuda, VisorVuelveAtrasTrasUnEnlace) {
+  std::string hlp = "== 1 Largo\n";
+  for (int i = 0; i < 60; ++i) hlp += "Párrafo " + std::to_string(i) + " del tema largo.\n\n";
+  hlp += "Al final, [[2|el tema dos]].\n== 2 Dos\nVuelva a [[1|uno]].\n";
+  LibroAyuda libro = LeeAyuda(hlp, "");
+  ASSERT_FALSE(IniciaGuion("espera 100000").has_value());
+  // Dónde queda el enlace con el tema largo al final.
+  VisorAyuda medida(&libro, "X.HLP");
+  medida.MuestraTema(1);
+  medida.Desplaza(10000);
+  const std::string alDos = ClicEnlace(medida, 2), indice = ClicControl(medida, medida.Pic_Indice);
+  const std::string atras[] = {ClicControl(medida, medida.Pic_Atras), "tecla altizquierda\nespera 10\n",
+                               "tecla 8\nespera 10\n"};
+  for (const std::string& vuelve : atras) {
+    SCOPED_TRACE(vuelve);
+    const std::string guion = "tecla fin\nespera 10\nvuelca largo\n" + alDos + "vuelca dos\n" +
+                              vuelve + "vuelca vuelto\n" + vuelve + "vuelca nada\n" + indice +
+                              "vuelca indice\n" + vuelve + "vuelca de_nuevo\ntecla 27\nespera 100000";
+    ASSERT_EQ(IniciaGuion(guion), std::nullopt);
+    VisorAyuda v(&libro, "X.HLP");
+    v.MuestraTema(1);
+    std::vector<std::string> visto;
+    AlVolcarEstado = [&](const std::string& n) {
+      visto.push_back(n + " " + std::to_string(v.TemaActual()) + " " +
+                      (v.Desplazamiento() == 0                        ? "arriba"
+                       : v.Desplazamiento() == v.DesplazamientoMaximo() ? "abajo"
+                                                                        : "en medio") +
+                      (v.PuedeVolver() ? " atrás" : ""));
+    };
+    v.MuestraModal();
+    AlVolcarEstado = nullptr;
+    EXPECT_EQ(visto, (std::vector<std::string>{"largo 1 abajo", "dos 2 arriba atrás",
+                                               "vuelto 1 abajo", "nada 1 abajo",
+                                               "indice 0 arriba atrás", "de_nuevo 1 abajo"}));
+  }
+  TerminaPlataforma();
+}
+
 TEST(Ayuda, EnlaceDeVariasPalabrasRespondeEnSusHuecos) {
   ASSERT_FALSE(IniciaGuion("espera 100000").has_value());
   LibroAyuda libro = LeeAyuda(kHlp, kCnt);

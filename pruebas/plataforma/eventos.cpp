@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,36 @@ TEST(Eventos, ModalesAnidadasVuelvenEnOrden) {
   EXPECT_FALSE(ext.EsVisible());
   EXPECT_FALSE(inte.EsVisible());
   EXPECT_GE(ticks, 0);
+}
+
+// Una espera modal de la que se sale por una excepción (el fin del guion de
+// una prueba) no deja la ventana modal: la de debajo vuelve a recibir el
+// ratón y otra modal se abre y se cierra como siempre.
+TEST(Eventos, ModalDejadaPorUnaExcepcionNoSeQuedaModal) {
+  Arranca("clic 10 10\nespera 50\nclic 10 10\nespera 100000");
+  std::vector<std::string> log;
+  Ventana fondo, caja;
+  fondo.Mueve(0, 0, 800, 600);
+  CajaDibujo boton(fondo);
+  boton.Mueve(0, 0, 50, 50);
+  boton.AlPulsar = [&](int, int, int) { log.push_back("fondo"); };
+  fondo.Muestra();
+  caja.Mueve(0, 0, 100, 100);
+  caja.AlPulsar = [&](int, int, int) { throw std::runtime_error("sale"); };
+  EXPECT_THROW(caja.MuestraModal(), std::runtime_error);
+  EXPECT_EQ(VentanaModal(), nullptr);
+  EXPECT_FALSE(caja.EsModal());
+  EXPECT_FALSE(caja.EsVisible());
+  for (int i = 0; i < 100 && log.empty(); ++i) EsperaEventos(10);
+  EXPECT_EQ(log, std::vector<std::string>{"fondo"});
+  // La misma ventana vuelve a abrirse modal y a cerrarse.
+  Temporizador t;
+  t.Intervalo = 5;
+  t.Activo = true;
+  t.AlVencer = [&] { caja.Cierra(); };
+  caja.MuestraModal();
+  EXPECT_FALSE(caja.EsVisible());
+  EXPECT_EQ(VentanaModal(), nullptr);
 }
 
 TEST(Eventos, TemporizadoresConElRelojVirtual) {
