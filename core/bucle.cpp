@@ -88,6 +88,7 @@ void EsperaJugada() {
     ~Fin() { Juego.EsperaTurno = false; }
   } fin;
   Juego.EsperaTurno = true;
+  Pres->TurnoEnEspera();
   EsperaMientras(Juego.EsperaContinuar);
 }
 

@@ -165,6 +165,11 @@ std::string PreparaCarpeta(const EleccionCarpeta& eleccion) {
   return {};
 }
 
+std::string CarpetaDatosElegida() {
+  return EligeCarpeta(ProgramaActual(), DirectorioActual(), [](const char* v) { return std::getenv(v); })
+      .Carpeta;
+}
+
 bool EntraEnCarpetaDatos(std::string& carpeta, std::string& error) {
   const EleccionCarpeta e =
       EligeCarpeta(ProgramaActual(), DirectorioActual(), [](const char* v) { return std::getenv(v); });

@@ -36,6 +36,10 @@ EleccionCarpeta EligeCarpeta(const std::string& programa, const std::string& act
 // motivo en castellano.
 std::string PreparaCarpeta(const EleccionCarpeta& eleccion);
 
+// La carpeta de datos que elegiría Main, sin crear ni tocar nada (vacía si
+// no se sabe): para leer antes de arrancar lo que el arranque necesita.
+std::string CarpetaDatosElegida();
+
 // Lo que usa Main: elige la carpeta de este programa, la prepara y la hace
 // el directorio actual. Falso con el texto del aviso en error.
 bool EntraEnCarpetaDatos(std::string& carpeta, std::string& error);

@@ -152,6 +152,11 @@ struct RegistroJuego {
   // automático juega cada silla y aconseja el tutor (VeTodas, JuegaLimpio).
   Entero ClaseJugador[5] = {0, VeTodas, VeTodas, VeTodas, VeTodas};
   Entero ClaseTutor = VeTodas;
+  // También en el segundo fichero: la lectura en voz alta (dialogos/voz.h),
+  // 1 activada y 2 desactivada, y la escala de la mesa en la pantalla, en
+  // décimas (0: la que se elige sola), que vale desde el arranque siguiente.
+  Entero LecturaVoz = 2;
+  Entero EscalaMesa = 0;
 
   // --- Banderas entre el bucle de juego y la mesa
   bool EsperaContinuar = false;
@@ -188,6 +193,15 @@ struct RegistroJuego {
   Entero MoverX = 0;
   Entero MoverY = 0;
   Entero BotonRaton = 0;
+
+  // --- El teclado sobre la mesa (teclas que no escriben): la ficha elegida
+  // en la mano del jugador actual, la celda del triángulo del reparto a mano
+  // y la mano que recibe, o la que se señala para salir.
+  Entero FichaTeclado = 0;    // hueco 1..7; 0 ninguno
+  Entero FilaTeclado = 0;     // pinta mayor de la celda (0..6)
+  Entero ColumnaTeclado = 0;  // pinta menor (0..6)
+  Entero ManoTeclado = 0;     // jugador 1..4; 0 ninguno
+  bool MarcaTeclado = false;  // la marca se ve desde la primera tecla (o el tutor)
 
   // --- Grabadora y rótulo de pistas
   bool ListaGrabadoraVisible = false;  // la grabadora está encendida

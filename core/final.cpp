@@ -310,6 +310,7 @@ TrasMano TerminaMano() {
   UltimoResultado.Repetida = cierre.repetir;
 
   Pres->DibujaBotones();
+  if (!cierre.repetir) Pres->ManoAnotada();
   MuestraContinuar("Continuar");
   EsperaMientras(Juego.EsperaContinuar);
   // La grabación de la mano ya tuvo tiempo: si falló, se dice ahora.

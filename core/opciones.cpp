@@ -39,12 +39,15 @@ std::vector<Opcion> Tabla() {
       {"ClaseJugador3", &J.ClaseJugador[3], nullptr, VeTodas, JuegaLimpio, VeTodas, ""},
       {"ClaseJugador4", &J.ClaseJugador[4], nullptr, VeTodas, JuegaLimpio, VeTodas, ""},
       {"ClaseTutor", &J.ClaseTutor, nullptr, VeTodas, JuegaLimpio, VeTodas, ""},
+      {"LecturaVoz", &J.LecturaVoz, nullptr, 1, 2, 2, ""},
+      {"EscalaMesa", &J.EscalaMesa, nullptr, 0, 80, 0, ""},
   };
 }
 
 const char* const Cabecera =
     "# Ajustes de ZELORINA que no van en ZELOR31.INI, una línea por ajuste: Clave=valor.\n"
-    "# ClaseJugador1 a ClaseJugador4 y ClaseTutor: 1 ve todas las fichas, 2 juega limpio.\n";
+    "# ClaseJugador1 a ClaseJugador4 y ClaseTutor: 1 ve todas las fichas, 2 juega limpio.\n"
+    "# LecturaVoz: 1 en voz alta, 2 no. EscalaMesa: en décimas, 0 sola.\n";
 
 // Lo que se leyó o grabó por última vez: si no cambia, no se graba.
 std::string Grabado;
@@ -259,6 +262,20 @@ void CargaOpciones() {
     Aviso("El fichero de ajustes " + std::string(NombreOpciones) + " está dañado (" + mal +
           "). Lo que no se entiende toma su valor por defecto.");
   }
+}
+
+int EscalaGuardada(const std::string& carpeta) {
+  const RegistroJuego antes = Juego;
+  Juego.DirPrograma = carpeta;
+  std::string contenido;
+  int escala = 0;
+  if (!carpeta.empty() && LeeFichero(contenido) == 0) {
+    InterpretaOpciones(contenido);
+    escala = Juego.EscalaMesa;
+  }
+  Juego = antes;
+  Desconocidas.clear();
+  return escala >= 10 ? escala : 0;
 }
 
 void GuardaOpciones() {

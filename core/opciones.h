@@ -22,6 +22,10 @@ void CargaOpciones();
 std::string InterpretaOpciones(const std::string& contenido);
 // El contenido que se grabaría con el registro de ahora.
 std::string TextoOpciones();
+// La escala de la mesa guardada en el fichero de la carpeta (en décimas; 0
+// la que se elige sola, también si falta o no se entiende), sin avisos ni
+// tocar el registro: el arranque la pide antes de abrir la pantalla.
+int EscalaGuardada(const std::string& carpeta);
 // Graba el fichero si algo cambió desde que se leyó o grabó: de una vez, y
 // si falla lo dice (los cambios valen para la sesión). Solo con la carpeta
 // de datos propia (ReservaCarpeta).

@@ -104,6 +104,10 @@ class Presentacion {
   // --- Avisos del bucle (el simulador los usa para comprobar el estado)
   virtual void JugadaHecha() {}   // tras aplicar cada jugada o pase
   virtual void ManoDecidida() {}  // dominó o cierre, antes de anotar
+  // Empieza la espera de antes de una jugada (EsperaTurno ya verdadero).
+  virtual void TurnoEnEspera() {}
+  // La mano se ha anotado y los totales están al día.
+  virtual void ManoAnotada() {}
 };
 
 // La presentación en uso. Sin ventana apunta a una que no hace nada.

@@ -96,6 +96,12 @@ Marcador::Marcador() {
     Cierra();
   };
   AlTecla = [](int) { return true; };
+  // Las teclas que escriben no hacen nada; sin ratón, F3 (la que lo abre en
+  // la mesa) lo cierra y AvPág abre el histórico, como el archivador.
+  AlTeclaEspecial = [this](int codigo) {
+    if (codigo == TeclaFuncion(3)) Pic_BotSalir.AlPulsar(1, 0, 0);
+    if (codigo == TeclaAvPag) Pic_BotHistorico.AlPulsar(1, 0, 0);
+  };
 }
 
 // La hoja de 290×100 se estira hasta el pie de la caja: el borde de abajo al

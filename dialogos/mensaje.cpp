@@ -7,6 +7,8 @@
 #include "dialogos/cursor.h"
 #include "dialogos/marco.h"
 #include "dialogos/sonido.h"
+#include "dialogos/voz.h"
+#include "mesa/logica/locucion.h"
 #include "plataforma/plataforma.h"
 
 namespace {
@@ -146,6 +148,7 @@ void Mensaje(const std::string& titulo, const std::string& texto, int lineas,
       if (abierta == caja) abierta = nullptr;
     }
   } olvida{caja.get()};
+  Di(FraseMensaje(titulo, texto, tipo));
   caja->MuestraModal();
   Pres->PunteroTrasDialogo();
 }

@@ -51,6 +51,8 @@ class Historic : public Ventana {
  private:
   void EscribeCabecera();
   void PulsaCarpeta(int x, int y);
+  // La hoja siguiente (más antiguas) o la anterior, si la hay.
+  void PasaHoja(bool derecha);
   void EscribeEn(int x0, int x1, int y0, int y1, int x, int y, const std::string& t,
                  const Fuente& f);
   bool pasando_ = false;
@@ -122,6 +124,11 @@ Historic::Historic() {
   };
   Pic_Carpeta.AlPulsar = [this](int, int x, int y) { PulsaCarpeta(x, y); };
   AlTecla = [](int) { return true; };
+  // Sin ratón: RePág y AvPág pasan las hojas como sus esquinas y F3 cierra.
+  AlTeclaEspecial = [this](int codigo) {
+    if (codigo == TeclaFuncion(3)) Pic_BotSalir.AlPulsar(1, 0, 0);
+    if (codigo == TeclaRePag || codigo == TeclaAvPag) PasaHoja(codigo == TeclaAvPag);
+  };
 
   // Un fichero dañado enseña lo que se pudo leer; sin fichero, la hoja vacía.
   Partidas = LeeHistoricoReciente(RutaHistorico(), PartidasLeidas, &Danadas, &Ilegible, &Recortado);
@@ -221,7 +228,10 @@ void Historic::DibujaHoja() {
 void Historic::PulsaCarpeta(int x, int y) {
   const bool derecha = EsquinaDerecha(Pic_Carpeta, x, y);
   const bool izquierda = EsquinaIzquierda(Pic_Carpeta, x, y);
-  if (!derecha && !izquierda) return;
+  if (derecha || izquierda) PasaHoja(derecha);
+}
+
+void Historic::PasaHoja(bool derecha) {
   // El sonido atiende eventos: otra pulsación entretanto no pasa dos hojas.
   if (pasando_) return;
   pasando_ = true;

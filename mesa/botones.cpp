@@ -10,9 +10,11 @@
 #include "core/presentacion.h"
 #include "dialogos/marcador.h"
 #include "dialogos/sonido.h"
+#include "dialogos/voz.h"
 #include "ia/eleccion.h"
 #include "core/limpio.h"
 #include "mesa/interaccion.h"
+#include "mesa/logica/locucion.h"
 #include "mesa/logica/pistas.h"
 #include "mesa/logica/raton.h"
 #include "mesa/mesa.h"
@@ -76,6 +78,7 @@ void Tutor() {
   if (!TurnoDeLaPersona() || PartidaNuevaPendiente()) return;
   J.PeticionTutor = true;
   EligeJugada();
+  Di(FraseConsejo());
   const int p = J.JugadorActual;
   // El tutor que juega limpio aconseja con lo que ve la persona, y explica
   // su consejo junto a cada ficha.
@@ -122,6 +125,14 @@ void Tutor() {
       if (lado) lado->Oculta();
       RefrescaMesa();
       Pausa(250);
+    }
+    // El parpadeo pasa; el consejo queda a la vista: la ficha aconsejada
+    // queda elegida, con su marca, hasta que la persona juegue.
+    if (TurnoDeLaPersona() && J.JugadorActual == p) {
+      J.FichaTeclado = static_cast<Entero>(s);
+      J.MarcaTeclado = true;
+      ColocaMarcaTeclado();
+      RefrescaMesa();
     }
   }
   J.PeticionTutor = false;

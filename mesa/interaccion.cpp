@@ -10,4 +10,5 @@ void ConectaInteraccion(Mesa& mesa) {
   ConectaBotones(mesa);
   ConectaPistas(mesa);
   ConectaGrabadora(mesa);
+  ConectaTeclado(mesa);
 }

@@ -8,6 +8,7 @@ void ConectaRaton(Mesa& mesa);
 void ConectaBotones(Mesa& mesa);
 void ConectaPistas(Mesa& mesa);
 void ConectaGrabadora(Mesa& mesa);
+void ConectaTeclado(Mesa& mesa);
 
 // El puntero de la mesa según lo que hay bajo el ratón donde está ahora.
 void RecuperaPunteroMesa();

@@ -238,7 +238,27 @@ void DibujaMano(int p) {
       }
     }
   }
+  ColocaMarcaTeclado();
   RefrescaMesa();
+}
+
+void RectanguloFicha(int p, int s, int& x, int& y, int& w, int& h) {
+  x = y = w = h = 0;
+  if (p < 1 || p > 4 || s < 1 || s > 7) return;
+  SituaMano(p);
+  if (Juego.FichasJugador[p] == 2 || Juego.RepartoManual) {
+    CaraEnMano(p, s, x, y, w, h);
+    // La ficha de abajo ocupa 40 de los 44 píxeles de su hueco: los 4
+    // primeros son la separación con la de al lado.
+    if (p == 4) x += 4, w = 40;
+    return;
+  }
+  switch (p) {
+    case 1: x = 23, y = InicioHueco(1, s), w = 17, h = 38; break;
+    case 2: x = InicioHueco(2, s), y = 23, w = 36, h = 17; break;
+    case 3: x = Juego.AnchoPantalla - 39, y = InicioHueco(3, s), w = 17, h = 38; break;
+    default: x = InicioHueco(4, s), y = Juego.Mano4Y, w = 36, h = 17; break;
+  }
 }
 
 void MarcaFichaElegida(int p, int s) {

@@ -40,6 +40,14 @@ Mesa::Mesa() {
   CargaImagen(Ima_Paso, "Ima_Paso");
   CargaImagen(Ima_Ganoyo, "Ima_Ganoyo");
   CargaImagen(Ima_Pensar, "Ima_ManoPensar1");
+  Ima_Foco.Nombre = "Ima_Foco";
+  Ima_FocoMano.Nombre = "Ima_FocoMano";
+  for (CajaImagen* c : {&Ima_Foco, &Ima_FocoMano}) {
+    c->TomaRaton = false;
+    c->ConTransparente = true;
+    c->Transparente = ColorRGB(255, 0, 255);
+    c->Oculta();
+  }
   for (CajaImagen* c : {&Ima_FlechaDer, &Ima_FlechaIzq, &Ima_IndiTuto,
                         &Ima_Pensar, &Ima_Paso, &Ima_Ganoyo})
     c->Oculta();
@@ -64,6 +72,8 @@ Mesa::Mesa() {
   CargaImagen(Pic_Puntitos, "Pic_Puntitos");
   CargaImagen(Pic_BmpVario, "Pic_BmpVario");
   CargaImagen(Pic_BmpSalir, "Pic_BmpSalir");
+  CargaImagen(Pic_Cabe, "Ima_Cabe");
+  CargaImagen(Pic_NoCabe, "Ima_NoCabe");
   for (int p = 1; p <= 4; ++p)
     CargaImagen(Ima_ManoPensar[p],
                 ("Ima_ManoPensar" + std::to_string(p)).c_str());

@@ -19,6 +19,10 @@ class Mesa : public Ventana {
   std::string TextoContinuar;          // lo que lleva escrito
   CajaImagen Ima_FlechaDer{*this};     // extremo 1
   CajaImagen Ima_FlechaIzq{*this};     // extremo 2
+  // Marcas del teclado, encima de la mesa y sin tomar el ratón: la ficha o
+  // la celda del triángulo elegida, y la mano que recibe o se elige.
+  CajaImagen Ima_Foco{*this};
+  CajaImagen Ima_FocoMano{*this};
   CajaImagen Ima_IndiTuto{*this};      // indicador del tutor, 32×32
   // Lo que estima el tutor que juega limpio junto a cada ficha que se puede
   // jugar (por hueco de la mano).
@@ -38,6 +42,7 @@ class Mesa : public Ventana {
   Superficie Marmol;  // la baldosa de 320×200 que se repite
   Superficie Pic_Dibujos, Pic_PunNeg, Pic_Puntitos, Pic_BmpVario, Pic_BmpSalir;
   Superficie Ima_ManoPensar[5];  // 1..4, una por asiento
+  Superficie Pic_Cabe, Pic_NoCabe;  // señales de la ficha elegida, 18×18
 
   // Fuentes de la mesa: negrita 9 por defecto; normal 8,25 para los
   // nombres de las manos a la vista.
@@ -83,6 +88,12 @@ void PreparaMesa();
 void DibujaBotones();
 void DibujaMano(int p);
 void DibujaNombres();
+// Rectángulo de la ficha del hueco s del jugador p tal como se ve: la cara
+// (también la que sale de su fila) o el dorso.
+void RectanguloFicha(int p, int s, int& x, int& y, int& w, int& h);
+// Las marcas del teclado según el registro: dónde van, si se ven y lo que
+// dicen (la ficha cabe o no). Solo se vuelven a pintar si cambian.
+void ColocaMarcaTeclado();
 // La ficha s del jugador p, que espera a las flechas, se dibuja fuera de su
 // fila, hacia el centro; QuitaMarcaFicha la devuelve y restaura lo que tapó;
 // OlvidaMarcaFicha solo se olvida de ella (la mesa ya se ha limpiado).

@@ -5,7 +5,10 @@
 #include "dialogos/cursor.h"
 #include "dialogos/mensaje.h"
 #include "dialogos/sonido.h"
+#include "dialogos/voz.h"
 #include "mesa/interaccion.h"
+#include "mesa/logica/locucion.h"
+#include "mesa/logica/teclado.h"
 #include "mesa/logica/grabadora.h"
 #include "mesa/mesa.h"
 #include "plataforma/plataforma.h"
@@ -39,6 +42,8 @@ void PresentacionMesa::PreparaMesa() { ::PreparaMesa(); }
 void PresentacionMesa::MuestraMesa() {
   LaMesa().Muestra();
   ::Refresca();
+  // Con la lectura en voz alta guardada y sin servicio de voz, se dice ya.
+  CompruebaVoz();
 }
 bool PresentacionMesa::LetraGrande() { return PuntosPorPulgada() > 96; }
 
@@ -56,6 +61,7 @@ void PresentacionMesa::LimpiaMesa() {
   m.Ima_IndiTuto.Oculta();
   OcultaConsejos();
   m.Pic_Grabadora.Oculta();
+  ColocaMarcaTeclado();
   ::Refresca();
 }
 void PresentacionMesa::Refresca() { ::Refresca(); }
@@ -127,10 +133,14 @@ void PresentacionMesa::MuestraFlechas(bool visibles) {
   if (visibles) {
     m.Ima_FlechaDer.TraeAlFrente();
     m.Ima_FlechaIzq.TraeAlFrente();
-    if (Juego.JugadaManual) MarcaFichaElegida(Juego.JugadorActual, Juego.FichaRaton);
+    if (Juego.JugadaManual) {
+      MarcaFichaElegida(Juego.JugadorActual, Juego.FichaPulsada);
+      Di("Cabe por los dos lados: flecha derecha o izquierda", false);
+    }
   } else {
     QuitaMarcaFicha();
   }
+  ColocaMarcaTeclado();
   ::Refresca();
 }
 
@@ -159,9 +169,35 @@ void PresentacionMesa::QuitaGrabadora() {
   v.CursorPanel(0);
 }
 
-void PresentacionMesa::MuestraCajaSalidor() { ::MuestraCajaSalidor(); }
+void PresentacionMesa::MuestraCajaSalidor() {
+  ::MuestraCajaSalidor();
+  Di("Elija el jugador que va a salir, con las flechas izquierda y derecha y la flecha arriba");
+}
 void PresentacionMesa::BorraCajaSalidor() { ::BorraCajaSalidor(); }
 void PresentacionMesa::EnciendeGrabadora() { EnciendeGrabadoraMesa(); }
+
+void PresentacionMesa::JugadaHecha() {
+  Di(FraseJugada(Juego.NumJugada));
+  ColocaMarcaTeclado();
+  ::Refresca();
+}
+
+void PresentacionMesa::ManoDecidida() {
+  const int p = Juego.JugadorActual;
+  Di(FraseFinMano(p >= 1 && p <= 4 && Juego.NumFichas[p] == 0));
+}
+
+// Se dice a quién le toca cuando la mesa espera en su turno (el de una
+// persona, o el de todos con pausa entre jugadas), detrás de la jugada
+// anterior.
+void PresentacionMesa::TurnoEnEspera() {
+  if (!Juego.RevisionFinal) Di(FraseTurno(Juego.JugadorActual), false);
+  AjustaFichaTeclado();
+  ColocaMarcaTeclado();
+  ::Refresca();
+}
+
+void PresentacionMesa::ManoAnotada() { Di(FraseTanteo(), false); }
 void PresentacionMesa::RetrocedeJugada() { RetrocedeJugadaMesa(); }
 
 PresentacionMesa& LaPresentacionMesa() {

@@ -52,6 +52,11 @@ class PresentacionMesa : public Presentacion {
   void BorraCajaSalidor() override;
   void EnciendeGrabadora() override;
   void RetrocedeJugada() override;
+  // Lo que se dice en voz alta (y la marca del teclado al día).
+  void JugadaHecha() override;
+  void ManoDecidida() override;
+  void TurnoEnEspera() override;
+  void ManoAnotada() override;
 };
 
 PresentacionMesa& LaPresentacionMesa();

@@ -178,6 +178,17 @@ void Raton(Objeto& r) {
   s << ']';
 }
 
+// El teclado: la ficha elegida, la celda del triángulo y la mano señalada.
+void Teclado(Objeto& r) {
+  const RegistroJuego& J = Juego;
+  r.Num("FichaTeclado", J.FichaTeclado);
+  r.Num("FichaPulsada", J.FichaPulsada);
+  r.Num("FilaTeclado", J.FilaTeclado);
+  r.Num("ColumnaTeclado", J.ColumnaTeclado);
+  r.Num("ManoTeclado", J.ManoTeclado);
+  r.Log("MarcaTeclado", J.MarcaTeclado);
+}
+
 // Tutor (la jugada que aconsejó y el nivel, que no debe tocar) y los modos de
 // la mano de la persona.
 void TutorYModos(Objeto& r) {
@@ -225,6 +236,7 @@ std::string VolcadoJson() {
     Historial(r);
     Mensaje(r);
     Raton(r);
+    Teclado(r);
     TutorYModos(r);
     Grabadora(r);
     // Profundidad de la pila en el momento del volcado: una partida nueva

@@ -6,6 +6,7 @@
 #include "core/azar.h"
 #include "core/carpeta_datos.h"
 #include "core/inicio.h"
+#include "core/opciones.h"
 #include "core/presentacion.h"
 #include "mesa/logica/roces.h"
 #include "mesa/presentacion_mesa.h"
@@ -22,8 +23,10 @@ int main(int argc, char** argv) {
     TerminaPlataforma();
     return 0;
   }
-  // La escala que se elige sola busca un lienzo donde la línea de juego no
-  // pise las manos ni los botones.
+  // La escala elegida en el juego (en su segundo fichero de ajustes), antes
+  // de abrir la pantalla. La que se elige sola busca un lienzo donde la
+  // línea de juego no pise las manos ni los botones.
+  PonEscalaPreferida(EscalaGuardada(CarpetaDatosElegida()) / 10.0);
   IniciaPlataforma(ModoPantalla::Lienzo, RocesDeLaLinea);
   // ZELORINA_SEMILLA fija el azar de una sesión con guion; sin ella, el reloj.
   PonSemillaBase(SemillaAzar());

@@ -13,6 +13,7 @@
 #include "dialogos/cursor.h"
 #include "dialogos/marco.h"
 #include "dialogos/sonido.h"
+#include "dialogos/voz.h"
 #include "mesa/logica/raton.h"
 #include "plataforma/texto.h"
 
@@ -48,7 +49,7 @@ const int VueltaMinimaMs = 80;
 
 Personal* abierta = nullptr;
 
-const char* const Titulos[36] = {
+const char* const Titulos[38] = {
     "",
     "Pausa entre jugadas",
     "Fichas visibles ya puestas",
@@ -68,7 +69,19 @@ const char* const Titulos[36] = {
     "Fichas del jugador",
     "Tipo de juego", "Tipo de juego", "Tipo de juego", "Tipo de juego",
     "", "", "Jugador 1", "Jugador 2", "Jugador 3", "Jugador 4", "Consejos del tutor",
+    "Lectura en voz alta", "Escala de la mesa",
 };
+
+// La escala de la mesa se guarda en décimas; su selector, en opciones.
+const Entero EscalasSelector[6] = {0, 0, 10, 15, 20, 30};
+Entero opcionEscala = 1;
+Entero OpcionDeEscala(Entero decimas) {
+  Entero mejor = 1;
+  for (Entero k = 2; k <= 5; ++k)
+    if (decimas > 0 && std::abs(EscalasSelector[k] - decimas) < std::abs(EscalasSelector[mejor] - decimas))
+      mejor = k;
+  return decimas > 0 && mejor == 1 ? 2 : mejor;
+}
 
 // El título de un selector; los de la clase de jugador de cada silla llevan
 // el nombre del jugador.
@@ -97,6 +110,8 @@ Entero& Variable(int i) {
     case 12: return J.EmpateSale;
     case 13: return J.TurnoSalida;
     case 35: return J.ClaseTutor;
+    case 36: return J.LecturaVoz;
+    case 37: return opcionEscala;
     default: break;
   }
   if (i >= 31) return J.ClaseJugador[i - 30];
@@ -111,6 +126,7 @@ int AnchoSelector(int i) { return (i >= 14 && i <= 28) ? 145 : 175; }
 int TemaSelector(int i) {
   if (i >= 21 && i <= 24) return 1520;
   if (i >= 25 && i <= 28) return 1525;
+  if (i == 36 || i == 37) return i == 36 ? 1740 : 1745;
   if (i >= 31) return i == 35 ? 1720 : 1710;
   static const int temas[14] = {0,    1535, 1540, 1530, 1550, 1545, 1620,
                                 1610, 1630, 1670, 1680, 1650, 1660, 1640};
@@ -179,6 +195,8 @@ Personal::Personal() {
   PreparaBotones();
   PreparaPanelReglas();
   PreparaPanelLimpio();
+  PreparaPanelAcceso();
+  opcionEscala = OpcionDeEscala(J.EscalaMesa);
   AtiendeTeclado();
   DibujaPersonal();
   MarcaFocos();
@@ -186,6 +204,7 @@ Personal::Personal() {
   Txt_Nombre[1].PosicionCursor = static_cast<int>(CuentaCaracteres(Txt_Nombre[1].Texto));
   RepiteMas = RepiteMenos = false;
   PonPunteroMesa(TipoPuntero::Flecha);
+  Di("Personalizar la aplicación. " + DescribeFoco());
 }
 
 // Los selectores del panel van después de él: se pintan encima.
@@ -211,6 +230,9 @@ void Personal::CreaSelectores() {
   Pic_PersoLimpio.TraeAlFrente();
   for (int i = 31; i <= 35; ++i) creaSelector(i);
   Pic_BotSalirPersoLimpio.TraeAlFrente();
+  Pic_PersoAcceso.TraeAlFrente();
+  for (int i = 36; i <= 37; ++i) creaSelector(i);
+  Pic_BotSalirPersoAcceso.TraeAlFrente();
 }
 
 // TextosOpcion: todo blancos y luego las opciones de cada selector.
@@ -240,6 +262,8 @@ void Personal::LlenaTextosOpcion() {
     opciones(24 + i, {"Automático", "Manual"});
   }
   for (int i = 31; i <= 35; ++i) opciones(i, {"Ve todas las fichas", "Juega limpio"});
+  opciones(36, {"Activada", "Desactivada"});
+  opciones(37, {"Automática", "1", "1,5", "2", "3"});
 }
 
 // Nombre y nivel de cada jugador.
@@ -331,6 +355,25 @@ void Personal::PreparaPanelLimpio() {
   };
 }
 
+// El panel de la accesibilidad, como el del juego limpio.
+void Personal::PreparaPanelAcceso() {
+  Pic_BotAcceso.Nombre = "Pic_BotAcceso";
+  Engancha(Pic_BotAcceso, 1730, [this](int, int, int) { AbreAcceso(); });
+  Pic_PersoAcceso.Nombre = "Pic_PersoAcceso";
+  Pic_PersoAcceso.Imagen.PonColorFondo(GrisClaro);
+  Engancha(Pic_PersoAcceso, 0, nullptr);
+  Pic_PersoAcceso.TemaTecla = 1735;
+  Pic_BotSalirPersoAcceso.Nombre = "Pic_BotSalirPersoAcceso";
+  Engancha(Pic_BotSalirPersoAcceso, 0, nullptr);
+  Pic_BotSalirPersoAcceso.AlClic = [this] {
+    if (pulsadoEnAyuda_ == &Pic_BotSalirPersoAcceso) {
+      pulsadoEnAyuda_ = nullptr;
+      return;
+    }
+    CierraAcceso();
+  };
+}
+
 // Fuera de los controles la pulsación solo termina el modo de ayuda; el
 // tabulador mueve el foco y espacio o Intro lo pulsan.
 void Personal::AtiendeTeclado() {
@@ -358,8 +401,11 @@ void Personal::MarcaFocos() {
   auto marco = [](Control& c, int x, int y, int w, int h) {
     c.MarcoFocoX = x, c.MarcoFocoY = y, c.MarcoFocoAncho = w, c.MarcoFocoAlto = h;
   };
-  for (int i = 1; i <= 35; ++i)
+  for (int i = 1; i <= 37; ++i)
     if (ExisteSelector(i)) marco(Selector(i), 2, 12, AnchoSelector(i) - 2, 25);
+  marco(Pic_BotAcceso, 3, 3, 136, 18);
+  marco(Pic_BotSalirPersoAcceso, 2, 2, 46, 46);
+  marco(Pic_PersoAcceso, 4, 4, 622, 457);
   for (int i = 1; i <= 4; ++i) marco(Pic_NivelJue[i], 4, 14, 136, 47);
   marco(Pic_Velocidad, 4, 14, 137, 50);
   marco(Pic_Limite, 4, 10, 124, 64);
@@ -401,6 +447,12 @@ std::vector<Control*> Personal::OrdenFoco() {
     v.push_back(&Pic_BotSalirPersoReglas);
     return v;
   }
+  if (Pic_PersoAcceso.Visible) {
+    v.push_back(&Pic_PersoAcceso);
+    for (int i = 36; i <= 37; ++i) v.push_back(&Selector(i));
+    v.push_back(&Pic_BotSalirPersoAcceso);
+    return v;
+  }
   if (Pic_PersoLimpio.Visible) {
     v.push_back(&Pic_PersoLimpio);
     for (int i = 31; i <= 35; ++i) v.push_back(&Selector(i));
@@ -414,7 +466,8 @@ std::vector<Control*> Personal::OrdenFoco() {
     v.push_back(&Selector(24 + i));
   }
   for (int i : {3, 1, 2, 5, 4}) v.push_back(&Selector(i));
-  for (Control* c : {static_cast<Control*>(&Pic_Velocidad), static_cast<Control*>(&Pic_BotLimpio),
+  for (Control* c : {static_cast<Control*>(&Pic_BotAcceso), static_cast<Control*>(&Pic_Velocidad),
+                     static_cast<Control*>(&Pic_BotLimpio),
                      static_cast<Control*>(&Pic_BotReglas), static_cast<Control*>(&Pic_BotQueEs),
                      static_cast<Control*>(&Pic_BotSalir)})
     v.push_back(c);
@@ -431,11 +484,12 @@ void Personal::MueveFoco(int paso) {
   if (auto* t = dynamic_cast<CajaTexto*>(Foco))
     t->PosicionCursor = static_cast<int>(CuentaCaracteres(t->Texto));
   ::Refresca();
+  Di(DescribeFoco());
 }
 
 // Espacio o Intro sobre un botón o un selector con el foco: como pulsarlo.
 bool Personal::ActivaFoco() {
-  for (int i = 1; i <= 35; ++i)
+  for (int i = 1; i <= 37; ++i)
     if (ExisteSelector(i) && Foco == &Selector(i)) {
       PulsaSelector(i, 5, 18);
       return true;
@@ -443,6 +497,8 @@ bool Personal::ActivaFoco() {
   if (Foco == &Pic_BotReglas) AbreReglas();
   else if (Foco == &Pic_BotLimpio) AbreLimpio();
   else if (Foco == &Pic_BotSalirPersoLimpio) CierraLimpio();
+  else if (Foco == &Pic_BotAcceso) AbreAcceso();
+  else if (Foco == &Pic_BotSalirPersoAcceso) CierraAcceso();
   else if (Foco == &Pic_BotQueEs) EmpiezaAyuda();
   else if (Foco == &Pic_BotSalirPersoReglas) CierraReglas();
   else if (Foco == &Pic_BotSalir) Sale();
@@ -512,6 +568,12 @@ void Personal::DibujaPersonal() {
                    25, 3, Azul);
   PonCursor(Pic_BotLimpio, "ManoIndice");
 
+  Pic_BotAcceso.Mueve(427, 8, 143, 25);
+  Pic_BotAcceso.Imagen.PonColorFondo(GrisClaro);
+  DibujaBotonTexto(Pic_BotAcceso, "Accesibilidad >>", Fuente{"MS Sans Serif", 9.75, false, false},
+                   20, 3, Azul);
+  PonCursor(Pic_BotAcceso, "ManoIndice");
+
   Pic_BotReglas.Mueve(427, 350, 143, 25);
   Pic_BotReglas.Imagen.PonColorFondo(GrisClaro);
   DibujaBotonTexto(Pic_BotReglas, "Normas de juego >>", Fuente{"MS Sans Serif", 9.75, false, false},
@@ -529,6 +591,7 @@ void Personal::DibujaPersonal() {
 
   DibujaReglas();
   DibujaLimpio();
+  DibujaAcceso();
 }
 
 void Personal::PintaSentido() {
@@ -710,6 +773,70 @@ void Personal::DibujaLimpio() {
   Pic_BotSalirPersoLimpio.Oculta();
 }
 
+// Panel de la accesibilidad: la lectura en voz alta, la escala de la mesa y,
+// en palabras, las teclas con que se juega sin ratón.
+void Personal::DibujaAcceso() {
+  Pic_PersoAcceso.Mueve(ReglasX, ReglasY, 630, 465);
+  Superficie& s = Pic_PersoAcceso.Imagen;
+  s.Limpia();
+  auto grupo = [&](int y, int alto, const char* titulo) {
+    s.Rectangulo(64, y, 500, alto, Blanco);
+    s.Rectangulo(65, y + 1, 500, alto, Gris);
+    const int tw = Superficie::AnchoTexto(titulo, Letra);
+    Relieve(s, static_cast<int>(std::lround(64 + 250 - tw / 2.0)), y - 8, titulo, Letra, true,
+            titulo);
+  };
+  auto texto = [&](int x, int y, const char* t, int ancho) {
+    for (const std::string& l : Parte(t, Letra, ancho)) {
+      s.Texto(x, y, l, Letra, Negro);
+      y += 14;
+    }
+  };
+  grupo(31, 75, " Lectura en voz alta  ");
+  Selector(36).Mueve(ReglasX + 90, ReglasY + 48);
+  DibujaSelector(Titulo(36), 36, Variable(36));
+  texto(292, 44, "Dice a quién le toca, cada jugada y cada pase, el final de la mano, los "
+                 "mensajes y, aquí, el control con el foco. Necesita el servicio de voz "
+                 "(speech-dispatcher).", 260);
+  grupo(126, 75, " Tamaño de la mesa  ");
+  Selector(37).Mueve(ReglasX + 90, ReglasY + 143);
+  DibujaSelector(Titulo(37), 37, Variable(37));
+  texto(292, 139, "Cuántos píxeles de la pantalla ocupa cada uno de la mesa. Se aplica la "
+                  "próxima vez que se abre el juego; ZELORINA_ESCALA manda sobre ella.", 260);
+
+  // Las teclas de la mesa, en un panel hundido.
+  const int px = 64, py = 222, pw = 500, ph = 170;
+  s.Caja(px, py, pw, ph, Blanco);
+  s.Linea(px, py, px + pw - 1, py, Gris);
+  s.Linea(px, py, px, py + ph - 1, Gris);
+  s.Linea(px + 1, py + 1, px + pw - 2, py + 1, Negro);
+  s.Linea(px + 1, py + 1, px + 1, py + ph - 2, Negro);
+  const char* const teclas[] = {
+      "Flechas izquierda y derecha, Inicio y Fin: eligen una de sus fichas (la marca dice si cabe).",
+      "Flecha arriba: pone la ficha elegida; flecha abajo: pasa, si no cabe ninguna.",
+      "Si la ficha cabe por los dos lados, las flechas izquierda y derecha eligen el extremo.",
+      "Reparto a mano: las flechas recorren el triángulo, AvPág da la ficha a la mano marcada, "
+      "RePág cambia de mano y Supr devuelve la última.",
+      "F2: el tutor. F3: el marcador. F4: esta ventana. F5: dice sus fichas y los extremos.",
+  };
+  int y = py + 8;
+  for (const char* t : teclas) {
+    for (const std::string& l : Parte(t, Letra, pw - 24)) {
+      s.Texto(px + 12, y, l, Letra, Negro);
+      y += 14;
+    }
+    y += 4;
+  }
+
+  Pic_BotSalirPersoAcceso.Mueve(ReglasX + 564, ReglasY + 403, 50, 50);
+  PintaPuertaSalir(Pic_BotSalirPersoAcceso);
+  PonCursor(Pic_BotSalirPersoAcceso, "ManoIndice");
+
+  Pic_PersoAcceso.Oculta();
+  for (int i = 36; i <= 37; ++i) Selector(i).Oculta();
+  Pic_BotSalirPersoAcceso.Oculta();
+}
+
 void Personal::DibujaLimite() {
   Superficie& s = Pic_Limite.Imagen;
   s.Limpia();
@@ -774,6 +901,8 @@ void Personal::CambiaSelector(Entero& valor, int selector, const std::function<v
   s.Copia(4, 14, 29, 20, Hoja(), 242, 102);
   s.Texto(40, 17, Recorta(TextosOpcion[valor][selector]), LetraNegrita, Negro);
   TocaSonido(7);
+  // El valor nuevo, también cuando cambia con el ratón.
+  Di(Describe(&Selector(selector)));
 }
 
 namespace {
@@ -907,6 +1036,15 @@ void Personal::ActuaSelector(int i) {
       if (J.NumMano > 1)
         Pres->Mensaje("Selector 'Puntos que se anota el ganador'", TextoPuntosGanadorEnPartida, 4, 1);
       CambiaSelector(J.PuntosGanador, 10);
+      break;
+    case 36:
+      CambiaSelector(J.LecturaVoz, 36);
+      // Sin servicio de voz, lo dice (una vez) al activarla.
+      CompruebaVoz();
+      break;
+    case 37:
+      CambiaSelector(opcionEscala, 37);
+      J.EscalaMesa = EscalasSelector[opcionEscala];
       break;
     default:
       // 1, 4, 5, 6, 7, 8, 11 y 13: el juego lee el valor donde lo usa (el
@@ -1061,6 +1199,69 @@ void Personal::AbreLimpio() {
   ::Refresca();
 }
 
+void Personal::AbreAcceso() {
+  TocaSonido(9);
+  Pic_PersoAcceso.Muestra();
+  for (int i = 36; i <= 37; ++i) Selector(i).Muestra();
+  Pic_BotSalirPersoAcceso.Muestra();
+  Foco = &Pic_PersoAcceso;
+  ::Refresca();
+  Di(DescribeFoco());
+}
+
+void Personal::CierraAcceso() {
+  PonPunteroMesa(TipoPuntero::RelojArena);
+  TocaSonido(5);
+  Pic_PersoAcceso.Oculta();
+  for (int i = 36; i <= 37; ++i) Selector(i).Oculta();
+  Pic_BotSalirPersoAcceso.Oculta();
+  Foco = &Pic_BotAcceso;
+  ::Refresca();
+  PonPunteroMesa(TipoPuntero::Flecha);
+  Di(DescribeFoco());
+}
+
+std::string Personal::DescribeFoco() { return Describe(Foco); }
+
+std::string Personal::Describe(const Control* c) {
+  auto nombre = [](int p) { return Recorta(J.Nombres[p]); };
+  // Los niveles, como en su escala de 0 a 10.
+  auto decimo = [](int v) {
+    std::string t = std::to_string(v / 10);
+    if (v % 10) t += "," + std::to_string(v % 10);
+    return t;
+  };
+  for (int i = 1; i <= 4; ++i) {
+    if (c == &Txt_Nombre[i]) return "Nombre del jugador " + std::to_string(i) + ": " + Txt_Nombre[i].Texto;
+    if (c == &Pic_NivelJue[i]) return "Nivel de juego de " + nombre(i) + ": " + decimo(J.Nivel[i]);
+  }
+  for (int i = 1; i <= 37; ++i) {
+    if (!ExisteSelector(i) || c != &Selector(i)) continue;
+    std::string t = Titulo(i);
+    if (i >= 21 && i <= 28) t += " de " + nombre(i <= 24 ? i - 20 : i - 24);
+    const int v = Variable(i);
+    return t + ": " + (v >= 1 && v <= 5 ? Recorta(TextosOpcion[v][i]) : std::string());
+  }
+  if (c == &Pic_Velocidad) return "Velocidad de juego: " + decimo(J.Velocidad);
+  if (c == &Pic_Limite) return "Puntos de la partida: " + std::to_string(J.PuntosPartida);
+  struct Boton {
+    const Control* c;
+    const char* texto;
+  };
+  const Boton botones[] = {
+      {&Pic_BotReglas, "Normas de juego, botón"},  {&Pic_BotLimpio, "Juego limpio, botón"},
+      {&Pic_BotAcceso, "Accesibilidad, botón"},    {&Pic_BotQueEs, "Ayuda de los controles, botón"},
+      {&Pic_BotSalir, "Salir, botón"},             {&Pic_PersoReglas, "Normas de juego"},
+      {&Pic_PersoLimpio, "Juego limpio"},          {&Pic_PersoAcceso, "Accesibilidad"},
+      {&Pic_BotSalirPersoReglas, "Salir de las normas, botón"},
+      {&Pic_BotSalirPersoLimpio, "Salir del juego limpio, botón"},
+      {&Pic_BotSalirPersoAcceso, "Salir de la accesibilidad, botón"},
+  };
+  for (const Boton& b : botones)
+    if (c == b.c) return b.texto;
+  return {};
+}
+
 void Personal::CierraLimpio() {
   PonPunteroMesa(TipoPuntero::RelojArena);
   TocaSonido(5);
@@ -1091,7 +1292,9 @@ void Personal::TerminaAyuda() {
                      static_cast<Control*>(&Pic_BotSalir),
                      static_cast<Control*>(&Pic_BotSalirPersoReglas),
                      static_cast<Control*>(&Pic_BotLimpio),
-                     static_cast<Control*>(&Pic_BotSalirPersoLimpio)})
+                     static_cast<Control*>(&Pic_BotSalirPersoLimpio),
+                     static_cast<Control*>(&Pic_BotAcceso),
+                     static_cast<Control*>(&Pic_BotSalirPersoAcceso)})
     PonCursor(*c, "ManoIndice");
   ::Refresca();
 }

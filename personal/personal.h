@@ -46,6 +46,11 @@ class Personal : public Ventana {
   CajaDibujo Pic_BotLimpio{*this};
   CajaDibujo Pic_PersoLimpio{*this};
   CajaDibujo Pic_BotSalirPersoLimpio{*this};
+  // Panel de la accesibilidad: la lectura en voz alta (selector 36), la
+  // escala de la mesa (37) y las teclas de la mesa; y su salida.
+  CajaDibujo Pic_BotAcceso{*this};
+  CajaDibujo Pic_PersoAcceso{*this};
+  CajaDibujo Pic_BotSalirPersoAcceso{*this};
   Superficie Pic_Direc, Pic_Inver;  // dibujos del sentido, ocultos
 
   // Selectores 1 a 13, 21 a 28 y 31 a 35 (la clase de jugador automático de
@@ -55,7 +60,7 @@ class Personal : public Ventana {
     return *Pic_Selector.at(static_cast<std::size_t>(i));
   }
   static bool ExisteSelector(int i) {
-    return (i >= 1 && i <= 13) || (i >= 21 && i <= 28) || (i >= 31 && i <= 35);
+    return (i >= 1 && i <= 13) || (i >= 21 && i <= 28) || (i >= 31 && i <= 37);
   }
   // Título del selector i y la variable del registro que edita.
   static std::string TituloSelector(int i);
@@ -63,7 +68,7 @@ class Personal : public Ventana {
 
   // Texto de la opción, de 22 caracteres con blancos; todo blancos si no
   // hay tal opción.
-  std::string TextosOpcion[6][36];
+  std::string TextosOpcion[6][38];
   bool RepiteMas = false, RepiteMenos = false;
   Entero NivelX[5] = {}, NivelY[5] = {};
   Entero VelocidadX = 0, VelocidadY = 0;
@@ -80,6 +85,12 @@ class Personal : public Ventana {
   void CierraReglas();
   void AbreLimpio();
   void CierraLimpio();
+  void AbreAcceso();
+  void CierraAcceso();
+  // Lo que se dice del control con el foco (o de otro): su nombre y su
+  // valor.
+  std::string DescribeFoco();
+  std::string Describe(const Control* c);
   // Salida por la puerta: nombres y Continuar en la mesa, cierre, tutor.
   void Sale();
 
@@ -97,11 +108,13 @@ class Personal : public Ventana {
   void PreparaBotones();
   void PreparaPanelReglas();
   void PreparaPanelLimpio();
+  void PreparaPanelAcceso();
   void AtiendeTeclado();
   void MarcaFocos();
   void DibujaPersonal();
   void DibujaReglas();
   void DibujaLimpio();
+  void DibujaAcceso();
   void DibujaDeslizador(Deslizador d, int ytrack, int yalto, const char* rotulo,
                         const char* rotuloAzul, int xrotulo);
   void DibujaLimite();
@@ -130,7 +143,7 @@ class Personal : public Ventana {
   // selector hace en otro tras sus preguntas.
   void ActuaSelector(int i);
 
-  std::array<std::unique_ptr<CajaDibujo>, 36> Pic_Selector;
+  std::array<std::unique_ptr<CajaDibujo>, 38> Pic_Selector;
   Control* pulsadoEnAyuda_ = nullptr;
   bool actuando_ = false;          // un selector hace lo suyo
   std::deque<int> pendientes_;     // selectores pulsados entretanto

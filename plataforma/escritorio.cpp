@@ -34,7 +34,10 @@ void PonIcono(SDL_Window* w) {
   SDL_FreeSurface(s);
 }
 
-double EscalaForzada() { return std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA"))); }
+double EscalaForzada() {
+  const double variable = std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA")));
+  return variable > 0 ? variable : EscalaPreferida();
+}
 
 MotorEscritorio::MotorEscritorio() {
   ToleraDespertarPerdido();
@@ -137,8 +140,8 @@ void MotorEscritorio::Traduce(const SDL_Event& ev) {
       break;
     case SDL_KEYDOWN:
       if (TeclaDelMotor(ev.key)) break;
-      // Las demás teclas que no escriben (F2 a F12, mayúsculas, control,
-      // Alt...) no llegan al juego.
+      // Las demás teclas que no escriben (mayúsculas, control, Alt...) no
+      // llegan al juego.
       switch (ev.key.keysym.sym) {
         case SDLK_ESCAPE: Tecla(27); break;
         case SDLK_RETURN:
@@ -162,7 +165,10 @@ void MotorEscritorio::Traduce(const SDL_Event& ev) {
         case SDLK_HOME: TeclaEspecial(TeclaInicio); break;
         case SDLK_END: TeclaEspecial(TeclaFin); break;
         case SDLK_DELETE: TeclaEspecial(TeclaSuprimir); break;
-        default: break;
+        default:
+          if (ev.key.keysym.sym >= SDLK_F2 && ev.key.keysym.sym <= SDLK_F12)
+            TeclaEspecial(TeclaFuncion(2 + static_cast<int>(ev.key.keysym.sym - SDLK_F2)));
+          break;
       }
       break;
     case SDL_MOUSEWHEEL: {

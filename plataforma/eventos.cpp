@@ -153,7 +153,8 @@ Control* ControlEn(Ventana* v, int x, int y) {
   const auto& cs = v->Controles();
   for (auto it = cs.rbegin(); it != cs.rend(); ++it) {
     Control* c = *it;
-    if (c->Visible && Dentro(x - v->X, y - v->Y, c->X, c->Y, c->Ancho, c->Alto)) return c;
+    if (c->Visible && c->TomaRaton && Dentro(x - v->X, y - v->Y, c->X, c->Y, c->Ancho, c->Alto))
+      return c;
   }
   return nullptr;
 }
@@ -397,7 +398,12 @@ void TeclaEdicion(int codigo) {
   Ventana* v = VentanaTeclado();
   if (!v) return;
   Control* c = v->Foco;
-  if (c && Vive(v, c) && c->Visible) c->RecibeTecla(codigo);
+  if (c && Vive(v, c) && c->Visible && !EsTeclaFuncion(codigo)) {
+    c->RecibeTecla(codigo);
+  } else if (v->AlTeclaEspecial) {
+    auto f = v->AlTeclaEspecial;
+    f(codigo);
+  }
 }
 
 Ventana* VentanaModal() {

@@ -40,6 +40,8 @@ int TeclaPorNombre(std::string n) {
   };
   for (const auto& [nombre, codigo] : nombres)
     if (n == nombre) return codigo;
+  for (int f = 2; f <= 12; ++f)
+    if (n == "f" + std::to_string(f)) return TeclaFuncion(f);
   return 0;
 }
 
@@ -66,7 +68,8 @@ std::optional<std::string> LeeGuion(std::string_view texto, const std::string& n
     std::string resto = esp == std::string::npos ? "" : Recorta(l.substr(esp));
     for (char& c : orden) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     Orden o;
-    if (orden == "texto") {
+    o.linea = num;
+    if (orden == "texto" || orden == "dicho") {
       if (resto.empty() || resto[0] != '"') return error("el texto va entre comillas");
       std::string t;
       std::size_t j = 1;
@@ -84,6 +87,14 @@ std::optional<std::string> LeeGuion(std::string_view texto, const std::string& n
       if (!cerrado) return error("faltan las comillas de cierre");
       std::string cola = Recorta(resto.substr(j + 1));
       if (!cola.empty() && cola[0] != '#') return error("sobra algo tras el texto");
+      if (orden == "dicho") {
+        o.tipo = Orden::Dicho;
+        o.fichero = t;
+        o.ms = espera;
+        espera = 0;
+        ordenes.push_back(o);
+        continue;
+      }
       o.tipo = Orden::Tecla;
       o.teclas = DecodificaUtf8(t);
       // Como con «tecla», no hay tecla de código 0.
@@ -95,7 +106,7 @@ std::optional<std::string> LeeGuion(std::string_view texto, const std::string& n
       continue;
     }
     if (std::size_t h = resto.find('#'); h != std::string::npos && orden != "captura" &&
-                                          orden != "vuelca")
+                                          orden != "vuelca" && orden != "dichos")
       resto = Recorta(resto.substr(0, h));
     std::vector<std::string> args;
     {
@@ -150,9 +161,9 @@ std::optional<std::string> LeeGuion(std::string_view texto, const std::string& n
         return error("pasos de la rueda no válidos «" + args[0] + "»");
       o.tipo = Orden::Rueda;
       o.codigo = static_cast<int>(v);
-    } else if (orden == "captura" || orden == "vuelca") {
+    } else if (orden == "captura" || orden == "vuelca" || orden == "dichos") {
       if (resto.empty()) return error("falta el nombre del fichero");
-      o.tipo = orden == "captura" ? Orden::Captura : Orden::Vuelca;
+      o.tipo = orden == "captura" ? Orden::Captura : orden == "vuelca" ? Orden::Vuelca : Orden::Dichos;
       o.fichero = resto;
     } else if (orden == "cierra" || orden == "restaura") {
       if (auto e = numeros(0, 0)) return e;

@@ -11,13 +11,14 @@ namespace plataforma_interno {
 // Una orden del guion, ya leída. Su espera (ms) cuenta desde la anterior.
 struct Orden {
   enum Tipo { Espera, Mueve, Pulsa, Suelta, Clic, DobleClic, Tecla, Especial, Rueda, Captura,
-              Cierra, Restaura, Vuelca, Fin };
+              Cierra, Restaura, Vuelca, Dicho, Dichos, Fin };
   Tipo tipo = Fin;
   int x = 0, y = 0, boton = 1;
   int codigo = 0;  // Especial: la tecla (TeclaAyuda...); Rueda: los pasos
   long long ms = 0;
   std::vector<char32_t> teclas;
-  std::string fichero;
+  std::string fichero;  // Dicho: la frase que se espera
+  int linea = 0;        // en el guion, para los errores de Dicho
 };
 
 // Lee el guion entero, que acaba siempre con una orden Fin; el error nombra

@@ -313,6 +313,9 @@ class Control {
   // Rectángulo del control (en sus coordenadas) que se marca con puntos
   // mientras tiene el foco; de ancho 0, no se marca.
   int MarcoFocoX = 0, MarcoFocoY = 0, MarcoFocoAncho = 0, MarcoFocoAlto = 0;
+  // Falso: el ratón lo atraviesa (una marca pintada encima de otra cosa): lo
+  // recibe, con su puntero, lo que haya debajo.
+  bool TomaRaton = true;
 
   void Mueve(int x, int y);
   void Mueve(int x, int y, int ancho, int alto);
@@ -387,6 +390,10 @@ constexpr int TeclaAyuda = -11;
 // Alt e Izquierda: volver atrás (en el visor de ayuda, como en los
 // navegadores). La ve la ventana, como el tabulador hacia atrás.
 constexpr int TeclaVolver = -12;
+// Las teclas de función F2 a F12: no son de edición; solo las ve la ventana
+// (AlTeclaEspecial).
+constexpr int TeclaFuncion(int n) { return -20 - n; }
+constexpr bool EsTeclaFuncion(int codigo) { return codigo <= TeclaFuncion(2) && codigo >= TeclaFuncion(12); }
 
 class CajaTexto : public Control {
  public:
@@ -497,6 +504,10 @@ class Ventana {
 
   // Verdadero si consume la tecla.
   std::function<bool(int codigo)> AlTecla;
+  // Las teclas que no escriben (flechas, Inicio, Fin, RePág, AvPág, Supr)
+  // cuando ningún control visible tiene el foco, y las de función F2 a F12
+  // siempre.
+  std::function<void(int codigo)> AlTeclaEspecial;
   AlRaton AlPulsar, AlMover, AlSoltar;  // sobre la ventana, fuera de controles
   std::function<void()> AlClic, AlDobleClic;
   std::function<void()> AlCerrarSistema;  // el sistema cierra la ventana
@@ -538,8 +549,8 @@ void PideAyudaTecla();
 // Una tecla de edición (TeclaIzquierda...) para el control con el foco.
 void TeclaEdicion(int codigo);
 // Una tecla que no escribe, de cualquier clase: la de ayuda abre la ayuda,
-// las de tabulador atrás y volver las ve la ventana, las demás son de
-// edición.
+// las de tabulador atrás y volver las ve la ventana, las de función van a
+// su AlTeclaEspecial y las demás son de edición (sin foco, también a ella).
 void TeclaEspecial(int codigo);
 
 // --------------------------------------------------------------------------
@@ -573,6 +584,11 @@ enum class ModoPantalla { Lienzo, VentanasPropias, AyudaSola };
 // un mensaje que nombra la línea y estado 2. 'costeLienzo' dice cuánto
 // estorba a quien dibuja un lienzo de ancho × alto (0 nada): la escala que
 // se elige sola lo evita si puede.
+// La escala del lienzo en la pantalla que se ha elegido en el juego (de 1 a
+// 8; 0 o fuera de ahí, la que se elige sola). ZELORINA_ESCALA manda sobre
+// ella. Vale para el lienzo que se elija después: antes de IniciaPlataforma.
+void PonEscalaPreferida(double escala);
+double EscalaPreferida();
 void IniciaPlataforma(ModoPantalla modo = ModoPantalla::Lienzo,
                       std::function<double(int ancho, int alto)> costeLienzo = {});
 void TerminaPlataforma();
@@ -603,6 +619,29 @@ void ReproduceWav(const void* datos, std::size_t tam);
 // Sin pantalla se cuenta uno que suena en el reloj virtual, salvo con
 // ZELORINA_SIN_AUDIO=1, que hace como un escritorio sin él.
 bool HayAudio();
+
+// --------------------------------------------------------------------------
+// Voz
+
+// Lectura en voz alta, detrás de esta cara estrecha. La que no hace nada no
+// está disponible. En el escritorio habla speech-dispatcher (si el servicio
+// no responde, no está disponible); sin pantalla, las frases se apuntan en
+// orden (FrasesDichas; las órdenes «dicho» y «dichos» del guion) y, con
+// ZELORINA_VOZ=ninguna, no hay voz.
+class Voz {
+ public:
+  virtual ~Voz() = default;
+  // Verdadero si puede hablar; la primera vez intenta conectar.
+  virtual bool Disponible() { return false; }
+  // Dice la frase (UTF-8). Con 'corta', calla antes lo que se esté diciendo
+  // y lo que espere; sin él, va detrás.
+  virtual void Di(std::string_view /*frase*/, bool /*corta*/) {}
+  virtual void Calla() {}
+};
+// La voz del motor en uso (la que no hace nada, sin plataforma).
+Voz& LaVoz();
+// Sin pantalla: lo que se ha dicho, frase a frase y en orden.
+const std::vector<std::string>& FrasesDichas();
 
 // Semilla para el azar: ZELORINA_SEMILLA si está, si no el reloj.
 std::uint64_t SemillaAzar();

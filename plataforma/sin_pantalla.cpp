@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "plataforma/eventos.h"
 #include "plataforma/guion.h"
+#include "plataforma/voz.h"
 
 namespace plataforma_interno {
 
@@ -19,6 +23,7 @@ struct EstadoGuion {
   long long tiempoSiguiente = 0;
   int etapaFin = 0;  // 1: entregado el fin del guion; 2: terminando
   long long tiempoFin = 0;
+  std::size_t comparadas = 0;  // frases dichas que ya ha mirado «dicho»
 };
 
 EstadoGuion& G() {
@@ -65,6 +70,29 @@ void Ejecuta(const Orden& o) {
         f(o.fichero);
       }
       break;
+    case Orden::Dicho: {
+      // Cada «dicho» mira la frase siguiente a las ya comparadas.
+      const std::vector<std::string>& f = FrasesDichas();
+      std::size_t& n = G().comparadas;
+      if (n < f.size() && f[n] == o.fichero) {
+        ++n;
+        break;
+      }
+      std::fprintf(stderr, "Guion, línea %d: se esperaba oír «%s» y %s\n", o.linea,
+                   o.fichero.c_str(),
+                   n < f.size() ? ("se dijo «" + f[n] + "»").c_str() : "no se dijo nada más");
+      TerminaProceso(3);
+    }
+    case Orden::Dichos: {
+      std::FILE* s = std::fopen(o.fichero.c_str(), "wb");
+      if (!s) {
+        std::fprintf(stderr, "No se puede escribir %s\n", o.fichero.c_str());
+        break;
+      }
+      for (const std::string& frase : FrasesDichas()) std::fprintf(s, "%s\n", frase.c_str());
+      std::fclose(s);
+      break;
+    }
     case Orden::Cierra: CierraSistema(); break;
     case Orden::Restaura: RestauraVentanas(); break;
     case Orden::Fin:
@@ -179,6 +207,7 @@ std::optional<std::string> ArrancaGuion(std::string_view texto, const std::strin
   EstadoGuion& g = G();
   g.guion = std::move(ordenes);
   g.siguiente = 0;
+  g.comparadas = 0;
   g.tiempoSiguiente = g.guion.empty() ? 0 : g.guion[0].ms;
   e.motor = std::make_unique<MotorSinPantalla>();
   e.modoPruebas = true;
@@ -186,6 +215,8 @@ std::optional<std::string> ArrancaGuion(std::string_view texto, const std::strin
   e.ancho = std::max(1, ancho);
   e.alto = std::max(1, alto);
   PonEscalaDibujo(FraccionDe(escala));
+  const char* voz = std::getenv("ZELORINA_VOZ");
+  PonVoz(voz && std::string_view(voz) == "ninguna" ? nullptr : CreaVozGrabada());
   return std::nullopt;
 }
 

@@ -10,9 +10,11 @@
 #include <sstream>
 
 #include "plataforma/escala.h"
+#include "plataforma/escritorio.h"
 #include "plataforma/eventos.h"
 #include "plataforma/sin_pantalla.h"
 #include "plataforma/sonido.h"
+#include "plataforma/voz.h"
 
 using namespace plataforma_interno;
 
@@ -113,6 +115,13 @@ void CompruebaEscala() {
 
 }  // namespace
 
+namespace {
+double escalaPreferida = 0;
+}  // namespace
+
+void PonEscalaPreferida(double escala) { escalaPreferida = escala >= 1 && escala <= 8 ? escala : 0; }
+double EscalaPreferida() { return escalaPreferida; }
+
 void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLienzo) {
   Estado& e = E();
   if (e.iniciada) return;
@@ -136,7 +145,10 @@ void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLi
     // Sin pantalla, el lienzo pedido (o el de 800×600) a la escala pedida;
     // con una pantalla simulada, el lienzo y la escala que el escritorio
     // elegiría en ella.
-    const double forzada = std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA")));
+    // Con la pantalla simulada, como el escritorio: también la escala que se
+    // eligió en el juego; sin ella, solo la de la variable.
+    const double forzada = anchoMonitor > 0 ? EscalaForzada()
+                                            : std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA")));
     const bool propias = modo == ModoPantalla::VentanasPropias;
     double escala = propias ? EscalaVentanas(altoMonitor, forzada) : std::max(1.0, forzada);
     if (anchoMonitor > 0) {
@@ -160,10 +172,12 @@ void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLi
   e.inicio = std::chrono::steady_clock::now();
   e.costeLienzo = std::move(costeLienzo);
   e.motor = CreaMotorEscritorio(modo, ancho, alto);
+  PonVoz(CreaVozSpeechd());
 }
 
 void TerminaPlataforma() {
   CierraSonido();
+  PonVoz(nullptr);
   Estado& e = E();
   e.motor.reset();
   e.iniciada = false;

@@ -275,7 +275,6 @@ void Superficie::Redimensiona(int ancho, int alto) {
   const Fraccion e = EscalaDibujo();
   const bool otraEscala = e.Num != num_ || e.Den != den_;
   const int anchoViejo = anchoF_, altoViejo = altoF_;
-  const Rejilla rejillaVieja = rejilla_;
   if (ancho == ancho_ && alto == alto_ && !otraEscala) return;
   Prepara(ancho, alto);
   if (anchoF_ == anchoViejo && altoF_ == altoViejo && !otraEscala && px_.size() ==
@@ -283,7 +282,6 @@ void Superficie::Redimensiona(int ancho, int alto) {
     EnsuciaToda();
     return;
   }
-  (void)rejillaVieja;
   std::vector<Color> nuevo(static_cast<std::size_t>(anchoF_) * altoF_);  // a cero
   // Con fondo negro liso lo nuevo ya está como debe. Dibujado a otra escala,
   // nada se conserva.

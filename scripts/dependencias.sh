@@ -12,6 +12,10 @@ PAQUETES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev
   # instalador con herramientas/instalar/xvfb.sh, el escritorio con
   # pruebas/escritorio/escritorio.sh) y los bancos del escritorio.
   xvfb xauth xdotool x11-utils imagemagick)
+# La lectura en voz alta: la biblioteca de speech-dispatcher, el servicio y
+# una voz castellana de espeak-ng (la prueba de la voz arranca el servicio
+# con su módulo dummy).
+PAQUETES+=(libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng espeak-ng)
 # El paquete de Debian: dpkg-shlibdeps (de dpkg-dev) y file sacan sus
 # dependencias; appstream y lintian lo revisan en las pruebas.
 PAQUETES+=(dpkg-dev file appstream lintian)

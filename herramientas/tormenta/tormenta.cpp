@@ -84,8 +84,14 @@ class PresentacionTormenta : public PresentacionMesa {
     Anota(Momento::Espera, "espera");
     PresentacionMesa::EsperaEventos();
   }
-  void JugadaHecha() override { Anota(Momento::Jugada, "tras la jugada"); }
-  void ManoDecidida() override { Anota(Momento::FinMano, "al decidirse la mano"); }
+  void JugadaHecha() override {
+    PresentacionMesa::JugadaHecha();
+    Anota(Momento::Jugada, "tras la jugada");
+  }
+  void ManoDecidida() override {
+    PresentacionMesa::ManoDecidida();
+    Anota(Momento::FinMano, "al decidirse la mano");
+  }
 
  private:
   void Anota(Momento m, const char* momento) {

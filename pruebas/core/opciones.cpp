@@ -141,4 +141,31 @@ TEST(Opciones, DeSoloLecturaNoSePisa) {
   EXPECT_EQ(carpeta.Lee(NombreOpciones), "ClaseTutor=2\n");
 }
 
+// La escala guardada se lee antes de abrir la pantalla, sin avisos ni tocar
+// el registro; lo que no es una escala (o falta) es la que se elige sola.
+TEST(Opciones, EscalaGuardadaAntesDeArrancar) {
+  struct Caso {
+    const char* contenido;
+    int escala;
+  };
+  const Caso casos[] = {
+      {"EscalaMesa=15\n", 15}, {"# otra\nClaseTutor=2\nEscalaMesa=20\n", 20},
+      {"EscalaMesa=0\n", 0},   {"EscalaMesa=5\n", 0},  // menos de 1: la que se elige sola
+      {"EscalaMesa=81\n", 0},  {"EscalaMesa=dos\n", 0}, {"", 0},
+  };
+  for (const Caso& c : casos) {
+    CarpetaTemporal carpeta;
+    carpeta.Escribe(NombreOpciones, c.contenido);
+    Juego = RegistroJuego{};
+    Juego.Nombres[1] = "Ana";
+    PresentacionPrueba& p = NuevaPresentacion();
+    EXPECT_EQ(EscalaGuardada(carpeta.dir.string()), c.escala) << c.contenido;
+    EXPECT_TRUE(p.mensajes.empty()) << c.contenido;
+    EXPECT_EQ(Juego.Nombres[1], "Ana");
+    EXPECT_EQ(Juego.EscalaMesa, 0) << "el registro queda como estaba";
+    EXPECT_TRUE(Juego.DirPrograma.empty());
+  }
+  EXPECT_EQ(EscalaGuardada((fs::temp_directory_path() / "zel_no_existe_nunca").string()), 0);
+}
+
 }  // namespace

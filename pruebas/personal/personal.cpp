@@ -840,8 +840,8 @@ TEST_F(PersonalPrueba, ElTabuladorRecorreLosControles) {
   EXPECT_EQ(vuelta, ida);
   std::set<Control*> distintos(ida.begin(), ida.end());
   EXPECT_EQ(distintos.size(), ida.size());
-  EXPECT_EQ(ida.size(), 26u) << "cuatro jugadores de cuatro controles, cinco selectores, "
-                                "la velocidad y cuatro botones";
+  EXPECT_EQ(ida.size(), 27u) << "cuatro jugadores de cuatro controles, cinco selectores, "
+                                "la velocidad y cinco botones";
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(distintos.count(&v->Txt_Nombre[i]));
   EXPECT_TRUE(distintos.count(&v->Pic_BotSalir));
   EXPECT_FALSE(distintos.count(&v->Selector(7))) << "el panel de normas está cerrado";
@@ -871,4 +871,11 @@ TEST_F(PersonalPrueba, ElTabuladorRecorreLosControles) {
   EXPECT_EQ(Juego.ClaseJugador[4], JuegaLimpio);
   v->CierraLimpio();
   EXPECT_EQ(v->Foco, &v->Pic_BotLimpio);
+
+  v->AbreAcceso();
+  const std::vector<Control*> acceso = recorrido(9);
+  EXPECT_EQ(acceso, (std::vector<Control*>{&v->Pic_PersoAcceso, &v->Selector(36), &v->Selector(37),
+                                           &v->Pic_BotSalirPersoAcceso}));
+  v->CierraAcceso();
+  EXPECT_EQ(v->Foco, &v->Pic_BotAcceso);
 }

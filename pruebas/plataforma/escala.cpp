@@ -1,5 +1,7 @@
 // El lienzo y la escala que se eligen para cada pantalla.
 #include "plataforma/escala.h"
+#include "plataforma/escritorio.h"
+#include "plataforma/plataforma.h"
 
 #include <gtest/gtest.h>
 
@@ -293,3 +295,22 @@ TEST(Escala, CadaZonaEsLaCuentaLlanaPixelAPixel) {
     }
   }
 }
+
+namespace {
+
+// La escala elegida en el juego vale si ZELORINA_ESCALA no está; fuera de
+// 1 a 8 no hay preferencia.
+TEST(Escala, LaVariableMandaSobreLaDelJuego) {
+  unsetenv("ZELORINA_ESCALA");
+  PonEscalaPreferida(1.5);
+  EXPECT_DOUBLE_EQ(plataforma_interno::EscalaForzada(), 1.5);
+  setenv("ZELORINA_ESCALA", "2", 1);
+  EXPECT_DOUBLE_EQ(plataforma_interno::EscalaForzada(), 2.0);
+  unsetenv("ZELORINA_ESCALA");
+  for (double fuera : {0.5, 9.0, 0.0}) {
+    PonEscalaPreferida(fuera);
+    EXPECT_DOUBLE_EQ(plataforma_interno::EscalaForzada(), 0.0) << fuera;
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -142,6 +143,70 @@ TEST(Eventos, TeclasPasanPrimeroPorLaVentana) {
   EXPECT_EQ(t.Texto, "a");
   EXPECT_EQ(t.PosicionCursor, 1);
   EXPECT_EQ(cambios, 3);
+}
+
+// Las teclas que no escriben llegan a la ventana si ningún control con el
+// foco las toma; las de función, siempre a ella. Los controles de edición
+// siguen recibiendo las suyas.
+TEST(Eventos, TeclasEspecialesSinFocoVanALaVentana) {
+  Arranca("tecla Izquierda\ntecla F2\ntecla AvPag\nespera 10\ntecla Izquierda\ntecla F5\n"
+          "tecla F12\nespera 100000");
+  Ventana v;
+  v.Mueve(0, 0, 200, 100);
+  CajaTexto t(v);
+  t.Mueve(10, 10, 100, 20);
+  t.PonTexto("ab");
+  t.PosicionCursor = 2;
+  std::vector<int> vistas;
+  v.AlTeclaEspecial = [&](int c) { vistas.push_back(c); };
+  v.Muestra();
+  EsperaEventos(5);
+  EXPECT_EQ(vistas, (std::vector<int>{TeclaIzquierda, TeclaFuncion(2), TeclaAvPag}));
+  v.Foco = &t;
+  EsperaEventos(1000);
+  EXPECT_EQ(vistas, (std::vector<int>{TeclaIzquierda, TeclaFuncion(2), TeclaAvPag, TeclaFuncion(5),
+                                      TeclaFuncion(12)}));
+  EXPECT_EQ(t.PosicionCursor, 1) << "la flecha es de la caja con el foco";
+}
+
+// Una marca que no toma el ratón: lo de debajo recibe el clic y da el puntero.
+TEST(Eventos, ControlQueNoTomaElRatonLoDejaPasar) {
+  Arranca("mueve 145 95\nclic 145 95\nespera 100000");
+  Escena e;
+  e.b.TomaRaton = false;
+  e.a.Cursor = Puntero::DeRecurso("ManoVerde");
+  EsperaEventos(1000);
+  EXPECT_EQ(e.log, (Log{"A mueve 0 35,35", "A pulsa 1 35,35", "A suelta 1 35,35", "A clic"}));
+  EXPECT_EQ(PunteroVisible(), Puntero::DeRecurso("ManoVerde"));
+}
+
+// Sin pantalla, la voz apunta cada frase; «dicho» compara la siguiente y,
+// si no es esa, el programa acaba con estado 3 diciendo qué se dijo.
+TEST(Guion, LaVozApuntaYDichoCompara) {
+  const std::string ruta = Temporal("dichos.txt");
+  Arranca("espera 10\ndicho \"Ana pasa\"\ndicho \"Le toca a Ana\"\ndichos " + ruta +
+          "\nespera 100000");
+  ASSERT_TRUE(LaVoz().Disponible());
+  LaVoz().Di("Ana pasa", true);
+  LaVoz().Di("Le toca a Ana", false);
+  EsperaEventos(1000);
+  EXPECT_EQ(FrasesDichas(), (std::vector<std::string>{"Ana pasa", "Le toca a Ana"}));
+  std::ifstream f(ruta);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  EXPECT_EQ(ss.str(), "Ana pasa\nLe toca a Ana\n");
+  std::remove(ruta.c_str());
+  Arranca("espera 10\ndicho \"Ana pasa\"\ndicho \"Bartolome pasa\"\nespera 100000");
+  LaVoz().Di("Ana pasa", true);
+  LaVoz().Di("Ana pone el seis doble", true);
+  try {
+    EsperaEventos(1000);
+    ADD_FAILURE() << "debía terminar";
+  } catch (const FinDelPrograma& fin) {
+    EXPECT_EQ(fin.Estado, 3);
+  }
+  TerminaPlataforma();
+  EXPECT_FALSE(LaVoz().Disponible()) << "sin plataforma, la voz que no hace nada";
 }
 
 struct CasoCaja {
@@ -509,6 +574,9 @@ TEST(Guion, LineasMalFormadasSeNombran) {
       {"captura", 1},
       {"cierra ya", 1},
       {"mueve 1 2\ndobleclic 1 2 2", 2},
+      {"dicho sin comillas", 1},
+      {"dicho \"a\" b", 1},
+      {"dichos", 1},
   };
   for (const CasoGuion& c : casos) {
     auto error = IniciaGuion(c.guion);
@@ -519,7 +587,8 @@ TEST(Guion, LineasMalFormadasSeNombran) {
   EXPECT_FALSE(IniciaGuion(
                    "# prueba\n  mueve 1 2   # al centro\nPULSA 3 4 2\nsuelta -1 5\n"
                    "texto \"a # \\\"b\\\"\"  # comentario\ntecla 43\ncaptura c.png\n"
-                   "vuelca e.txt\nespera 0\ntecla F1\ntecla MayTab\nrueda -2\ncierra\r\n")
+                   "vuelca e.txt\nespera 0\ntecla F1\ntecla MayTab\nrueda -2\ntecla f12\n"
+                   "dicho \"Ana pasa\"\ndichos d.txt # también\ncierra\r\n")
                    .has_value());
   TerminaPlataforma();
 }

@@ -33,8 +33,12 @@ TEST(Ayuda, TemasEnlacesYNumerosDeLaVentanaDeOpciones) {
   Ayuda a = LeeAyuda(hlp);
   EXPECT_TRUE(a.Errores.empty()) << a.Errores.front();
   for (int n : {1241, 1510, 1515, 1520, 1525, 1530, 1535, 1540, 1545, 1550, 1555, 1560, 1600, 1602, 1610, 1620,
-                1630, 1640, 1650, 1660, 1670, 1680, 1690})
+                1630, 1640, 1650, 1660, 1670, 1680, 1690, 1730, 1735, 1740, 1745})
     EXPECT_TRUE(a.Titulos.count(n)) << "falta el tema " << n;
+  // El tema del teclado nombra cada tecla de la mesa.
+  for (const char* tecla : {"F1", "+", "Escape", "F11", "izquierda y derecha", "Inicio", "Fin",
+                            "arriba", "abajo", "AvPág", "RePág", "Supr", "F2", "F3", "F4", "F5"})
+    EXPECT_NE(a.Cuerpos[38].find(tecla), std::string::npos) << "el teclado no dice " << tecla;
   EXPECT_TRUE(a.Titulos.count(62)) << "falta el tema de la página de las estadísticas";
   std::vector<std::string> errores;
   for (auto& [n, cuerpo] : a.Cuerpos) {

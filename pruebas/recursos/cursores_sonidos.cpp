@@ -51,6 +51,53 @@ TEST(Cursores, CurDe32A128ConPuntoActivoSobreElDibujo) {
   EXPECT_EQ(BuscaRecurso("CURSOR", "MANOAZUL"), nullptr);
 }
 
+// Lo que separa dos dibujos sin mirar el color: los píxeles que son del
+// dibujo en uno y transparentes en el otro, y los que, en grises (luma) y
+// sobre el mármol, difieren en más de 60 de 255.
+struct Diferencia {
+  int forma = 0, gris = 0;
+};
+Diferencia SinColor(const Png& a, const Png& b, int transparente = -1) {
+  Diferencia d;
+  auto opaco = [&](const Png& p, int x, int y) {
+    if (p.Alfa) return p.En(x, y)[3] >= 128;
+    return transparente < 0 || p.Rgb(x, y) != static_cast<std::uint32_t>(transparente);
+  };
+  auto gris = [&](const Png& p, int x, int y) {
+    const std::uint8_t* c = p.En(x, y);
+    const double al = opaco(p, x, y) ? (p.Alfa ? c[3] / 255.0 : 1.0) : 0.0;
+    const double r = c[0] * al + 192 * (1 - al), g = c[1] * al + 160 * (1 - al), z = c[2] * al + 160 * (1 - al);
+    return 0.299 * r + 0.587 * g + 0.114 * z;
+  };
+  for (int y = 0; y < a.Alto; ++y)
+    for (int x = 0; x < a.Ancho; ++x) {
+      d.forma += opaco(a, x, y) != opaco(b, x, y);
+      d.gris += std::abs(gris(a, x, y) - gris(b, x, y)) > 60;
+    }
+  return d;
+}
+
+// Quien no distingue el verde del rojo ve otra forma: la mano que no puede
+// poner lleva la señal de prohibido, y la ficha elegida dice con un círculo o
+// un cuadrado si cabe.
+TEST(Cursores, CabeYNoCabeSeDistinguenSinColor) {
+  auto cursor = [](const char* n) {
+    Bytes d = DeRecurso("CURSOR", n);
+    return LeePng(Bytes(d.begin() + Le32(&d[18]), d.end()));
+  };
+  auto verde = cursor("MANOVERDE"), roja = cursor("MANOROJA");
+  ASSERT_TRUE(verde && roja);
+  const Diferencia manos = SinColor(*verde, *roja);
+  EXPECT_GT(manos.forma, 20);
+  EXPECT_GT(manos.gris, 40);
+  auto cabe = ImagenRecurso("Ima_Cabe"), noCabe = ImagenRecurso("Ima_NoCabe");
+  ASSERT_TRUE(cabe && noCabe);
+  ASSERT_EQ(cabe->Ancho, noCabe->Ancho);
+  const Diferencia senales = SinColor(*cabe, *noCabe, 0xFF00FF);
+  EXPECT_GT(senales.forma, 15);
+  EXPECT_GT(senales.gris, 60);
+}
+
 struct FichaSonido {
   int n;
   double segundos;

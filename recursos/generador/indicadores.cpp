@@ -65,10 +65,43 @@ void PintaMano(Lienzo& l, const Mano& m, Rgba relleno, Rgba perfil, float giro, 
   (void)puno_cerrado;
 }
 
-Imagen Cursor(const Mano& m, Rgba relleno, Rgba perfil) {
+// Señal de prohibido (círculo con su barra) sobre un disco blanco: la mano
+// que no pone ficha se distingue por la forma, no solo por el color.
+void PintaProhibido(Lienzo& l, float cx, float cy, float r, Rgba color, Rgba perfil) {
+  Sdf disco = Circulo(cx, cy, r);
+  l.Pinta(Engorda(disco, 0.9f), perfil);
+  l.Pinta(disco, Col(255, 255, 255));
+  l.Pinta(Contorno(Circulo(cx, cy, r - 1.1f), 2.0f), color);
+  const float d = (r - 1.6f) * 0.7071f;
+  l.Pinta(Capsula(cx - d, cy - d, cx + d, cy + d, 1.05f), color);
+}
+
+Imagen Cursor(const Mano& m, Rgba relleno, Rgba perfil, bool prohibido = false) {
   Lienzo l(32, 32);
   l.Sombra(m.Silueta, 1.2f, 1.2f, 1.0f, 0.35f);
   PintaMano(l, m, relleno, perfil, 0, 16, 16);
+  if (prohibido) PintaProhibido(l, 24.2f, 24.2f, 6.6f, Col(200, 20, 20), perfil);
+  return l.Reduce();
+}
+
+// Las señales de la ficha elegida con el teclado: cabe (círculo con una
+// marca de visto) o no cabe (cuadrado con un aspa). Forma y color a la vez.
+Imagen Cabe(bool cabe) {
+  Lienzo l(18, 18);
+  const Rgba perfil = Col(10, 10, 10);
+  if (cabe) {
+    Sdf disco = Circulo(9, 9, 7.6f);
+    l.Pinta(Engorda(disco, 0.9f), perfil);
+    l.Pinta(disco, Col(30, 150, 50));
+    Sdf visto = Union(Capsula(4.6f, 9.4f, 7.7f, 12.4f, 1.25f), Capsula(7.7f, 12.4f, 13.4f, 5.6f, 1.25f));
+    l.Pinta(visto, Col(255, 255, 255));
+  } else {
+    Sdf cuadro = Caja(1.8f, 1.8f, 16.2f, 16.2f, 1.2f);
+    l.Pinta(Engorda(cuadro, 0.9f), perfil);
+    l.Pinta(cuadro, Col(200, 24, 24));
+    Sdf aspa = Union(Capsula(5.4f, 5.4f, 12.6f, 12.6f, 1.25f), Capsula(12.6f, 5.4f, 5.4f, 12.6f, 1.25f));
+    l.Pinta(aspa, Col(255, 255, 255));
+  }
   return l.Reduce();
 }
 
@@ -184,6 +217,8 @@ void DibujaIndicadores(Imagenes& out) {
   out["Ima_IndiTuto"] = ConMagenta(Bombilla(), Col(60, 50, 0));
   out["Ima_FlechaDer"] = ConMagenta(Flecha(true), Col(10, 30, 80));
   out["Ima_FlechaIzq"] = ConMagenta(Flecha(false), Col(10, 30, 80));
+  out["Ima_Cabe"] = ConMagenta(Cabe(true), Col(10, 10, 10));
+  out["Ima_NoCabe"] = ConMagenta(Cabe(false), Col(10, 10, 10));
 }
 
 std::map<std::string, Imagen> DibujaCursores() {
@@ -191,7 +226,7 @@ std::map<std::string, Imagen> DibujaCursores() {
   const Rgba negro = Col(0, 0, 0);
   c["MANOINDICE"] = Cursor(ManoIndice(), Col(255, 255, 255), negro);
   c["MANOVERDE"] = Cursor(ManoIndice(), Col(60, 200, 70), Col(0, 40, 0));
-  c["MANOROJA"] = Cursor(ManoIndice(), Col(235, 50, 45), Col(50, 0, 0));
+  c["MANOROJA"] = Cursor(ManoIndice(), Col(235, 50, 45), Col(50, 0, 0), true);
   c["ORDENAR"] = Cursor(ManoAbierta(), Col(255, 255, 255), negro);
   c["GIRAR"] = CursorGirar();
   c["MANOCERRADA"] = Cursor(ManoPuno(), Col(255, 255, 255), negro);

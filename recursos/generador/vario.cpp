@@ -181,7 +181,12 @@ void PintaInterruptor(Imagen& hoja, int x, int y, bool encendido) {
   l.Pinta(Contorno(barra, 0.6f), Col(10, 10, 12));
   // Piloto.
   Rgba luz = encendido ? Col(255, 60, 40) : Col(90, 30, 28);
-  if (encendido) l.Pinta(Circulo(7, 6.5f, 4.6f), Col(255, 80, 40, 0.35f));
+  // Encendido, además del color, un aro claro alrededor del piloto: se ve
+  // también sin distinguir colores.
+  if (encendido) {
+    l.Pinta(Circulo(7, 6.5f, 4.6f), Col(255, 80, 40, 0.35f));
+    l.Pinta(Contorno(Circulo(7, 6.5f, 4.5f), 1.4f), Col(255, 245, 210));
+  }
   l.Pinta(Circulo(7, 6.5f, 3.2f), Col(20, 10, 10));
   l.Pinta(Circulo(7, 6.5f, 2.5f), [=](float px, float py) {
     return Mezcla(Aclara(luz, encendido ? 0.6f : 0.15f), luz, Limita(std::hypot(px - 6.2f, py - 5.7f) / 2.6f));
