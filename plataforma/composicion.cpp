@@ -47,11 +47,37 @@ std::size_t PrimeraQueSeVe(const std::vector<Ventana*>& orden, bool& tapado) {
 
 }  // namespace
 
+namespace {
+
+// El rectángulo (dx, dy, w, h) de la ventana que está en (x, y) del lienzo, en
+// sus píxeles de verdad: desde la esquina de la ventana, con la rejilla de la
+// ventana.
+Zona SitioFisico(const Superficie& lienzo, int x, int y, int dx, int dy, int w, int h) {
+  const int fx = AccesoSuperficie::EnX(lienzo, x), fy = AccesoSuperficie::EnY(lienzo, y);
+  if (lienzo.Escala() == 1) return {fx + dx, fy + dy, w, h};
+  const Fraccion f = AccesoSuperficie::EscalaDe(lienzo);
+  const int x0 = fx + Redondea(dx, f.Num, f.Den), y0 = fy + Redondea(dy, f.Num, f.Den);
+  const int x1 = fx + Redondea(static_cast<long long>(dx) + w, f.Num, f.Den);
+  const int y1 = fy + Redondea(static_cast<long long>(dy) + h, f.Num, f.Den);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Un lienzo que no sirve (otro tamaño u otra escala) se hace de nuevo.
+bool LienzoNuevo(Superficie& lienzo) {
+  const Estado& e = E();
+  if (lienzo.Ancho() == e.ancho && lienzo.Alto() == e.alto &&
+      lienzo.Escala() == EscalaDibujo().Valor())
+    return false;
+  lienzo = Superficie(e.ancho, e.alto);
+  return true;
+}
+
+}  // namespace
+
 void ComponePantalla(Superficie& lienzo, bool conPuntero) {
   Estado& e = E();
   // Un lienzo nuevo ya está en negro; el de siempre se reutiliza.
-  const bool nuevo = lienzo.Ancho() != e.ancho || lienzo.Alto() != e.alto;
-  if (nuevo) lienzo = Superficie(e.ancho, e.alto);
+  const bool nuevo = LienzoNuevo(lienzo);
   lienzo.QuitaRecorte();
   const std::vector<Ventana*> orden = OrdenComposicion();
   bool tapado = false;
@@ -59,6 +85,14 @@ void ComponePantalla(Superficie& lienzo, bool conPuntero) {
   if (!nuevo && !tapado) lienzo.Caja(0, 0, e.ancho, e.alto, 0);
   for (std::size_t i = desde; i < orden.size(); ++i) orden[i]->Compone(lienzo);
   if (!conPuntero || e.rx < 0) return;
+  if (lienzo.Escala() != 1) {
+    // El puntero a la escala del lienzo, con su punto caliente en el píxel
+    // del ratón.
+    const Puntero32& p = ImagenPuntero(PunteroVisible(), lienzo.Escala());
+    AccesoSuperficie::MezclaFisica(lienzo, AccesoSuperficie::EnX(lienzo, e.rx) - p.hx,
+                                   AccesoSuperficie::EnY(lienzo, e.ry) - p.hy, p.img);
+    return;
+  }
   const Puntero32& p = ImagenPuntero(PunteroVisible());
   int x0 = e.rx - p.hx, y0 = e.ry - p.hy;
   for (int y = 0; y < p.img.Alto; ++y)
@@ -193,7 +227,7 @@ class Zonas {
 void ComponeZonaPantalla(Superficie& lienzo, const std::vector<Ventana*>& orden, std::size_t desde,
                          bool tapado, const Zona& z) {
   lienzo.QuitaRecorte();
-  if (!tapado) lienzo.Caja(z.X, z.Y, z.Ancho, z.Alto, 0);
+  if (!tapado) AccesoSuperficie::CajaFisica(lienzo, z.X, z.Y, z.Ancho, z.Alto, 0);
   for (std::size_t i = desde; i < orden.size(); ++i)
     orden[i]->ComponeZona(lienzo, z.X, z.Y, z.Ancho, z.Alto);
 }
@@ -201,14 +235,12 @@ void ComponeZonaPantalla(Superficie& lienzo, const std::vector<Ventana*>& orden,
 }  // namespace
 
 std::vector<Zona> ComponeCambios(Superficie& lienzo, bool todo) {
-  Estado& e = E();
   Cambios& c = C();
-  const Zona pantalla{0, 0, e.ancho, e.alto};
-  const bool nuevo = lienzo.Ancho() != e.ancho || lienzo.Alto() != e.alto;
-  if (nuevo) lienzo = Superficie(e.ancho, e.alto);
-  todo = todo || nuevo || c.ancho != e.ancho || c.alto != e.alto;
-  c.ancho = e.ancho;
-  c.alto = e.alto;
+  const bool nuevo = LienzoNuevo(lienzo);
+  const Zona pantalla{0, 0, lienzo.AnchoPixeles(), lienzo.AltoPixeles()};
+  todo = todo || nuevo || c.ancho != pantalla.Ancho || c.alto != pantalla.Alto;
+  c.ancho = pantalla.Ancho;
+  c.alto = pantalla.Alto;
   const bool algoDibujado = Superficie::Generacion() != c.generacion;
   const unsigned long vuelta = ++c.vuelta;
   Zonas zonas;
@@ -234,26 +266,27 @@ std::vector<Zona> ComponeCambios(Superficie& lienzo, bool todo) {
   for (std::size_t i = 0; i < orden.size(); ++i) {
     Ventana* v = orden[i];
     const bool vista = v->EsVisible() && !v->EsMinimizada();
-    const Zona sitio = vista ? Interseca({v->X, v->Y, v->Ancho, v->Alto}, pantalla) : Zona{};
+    const Zona sitio =
+        vista ? Interseca(SitioFisico(lienzo, v->X, v->Y, 0, 0, v->Ancho, v->Alto), pantalla) : Zona{};
+    const Zona esquina = SitioFisico(lienzo, v->X, v->Y, 0, 0, 0, 0);
     std::uint64_t firma = Mezcla64(reinterpret_cast<std::uintptr_t>(v), i);
     firma = Mezcla64(firma, v->EsModal() * 2 + vista);
     const bool cambia = compara(v, firma, sitio);
-    dibujado(v->Imagen, v->X, v->Y, sitio, vista && !cambia);
+    dibujado(v->Imagen, esquina.X, esquina.Y, sitio, vista && !cambia);
     const auto& controles = v->Controles();
     for (std::size_t k = 0; k < controles.size(); ++k) {
       Control* ct = controles[k];
       bool conocido = false;
       std::uint64_t fc = Mezcla64(FirmaControl(ct, v->Foco == ct, conocido), k);
       fc = Mezcla64(fc, ct->Visible);
-      const Zona sc = vista && ct->Visible
-                          ? Interseca({v->X + ct->X, v->Y + ct->Y, ct->Ancho, ct->Alto}, sitio)
-                          : Zona{};
+      const Zona suyo = SitioFisico(lienzo, v->X, v->Y, ct->X, ct->Y, ct->Ancho, ct->Alto);
+      const Zona sc = vista && ct->Visible ? Interseca(suyo, sitio) : Zona{};
       const bool cambiaControl = compara(ct, fc, sc);
       const bool cuenta = vista && !cambia && !cambiaControl;
       if (auto* d = dynamic_cast<CajaDibujo*>(ct))
-        dibujado(d->Imagen, v->X + ct->X, v->Y + ct->Y, sc, cuenta && conocido);
+        dibujado(d->Imagen, suyo.X, suyo.Y, sc, cuenta && conocido);
       else if (auto* im = dynamic_cast<CajaImagen*>(ct))
-        dibujado(im->Imagen, v->X + ct->X, v->Y + ct->Y, sc, cuenta && conocido);
+        dibujado(im->Imagen, suyo.X, suyo.Y, sc, cuenta && conocido);
       if (cuenta && !conocido && algoDibujado) zonas.Anade(sc);
     }
   }

@@ -2,6 +2,7 @@
 // el motor (sistema.cpp).
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "plataforma/interno.h"
 #include "plataforma/texto.h"
@@ -37,7 +38,12 @@ void Control::Mueve(int x, int y, int ancho, int alto) {
   Y = y;
   Ancho = std::max(0, ancho);
   Alto = std::max(0, alto);
-  if (auto* c = dynamic_cast<CajaDibujo*>(this)) c->Imagen.Redimensiona(Ancho, Alto);
+  if (auto* c = dynamic_cast<CajaDibujo*>(this)) {
+    // Sus píxeles, en los de la ventana en este sitio. Al moverla sin cambiar
+    // de tamaño (la ficha que viaja) se queda con los que tiene.
+    c->Imagen.ColocaEn(X, Y);
+    c->Imagen.Redimensiona(Ancho, Alto);
+  }
 }
 
 void Control::TraeAlFrente() {
@@ -58,6 +64,14 @@ void CajaImagen::Pinta(Superficie& lienzo, int ox, int oy) {
   int w = std::min(Ancho, Imagen.Ancho()), h = std::min(Alto, Imagen.Alto());
   if (!ConTransparente) {
     lienzo.Copia(ox, oy, w, h, Imagen, 0, 0);
+    return;
+  }
+  if (lienzo.Escala() != 1 || Imagen.Escala() != 1) {
+    // Píxel a píxel de verdad, sin estirarla: un dibujo con su margen
+    // transparente no pierde ni repite una columna.
+    int fx = ox, fy = oy, fw = w, fh = h;
+    if (!AccesoSuperficie::AFisico(lienzo, fx, fy, fw, fh)) return;
+    AccesoSuperficie::PintaConClave(lienzo, fx, fy, fw, fh, Imagen, Transparente & 0xFFFFFF);
     return;
   }
   for (int y = 0; y < h; ++y)
@@ -208,13 +222,8 @@ void Lista::Pinta(Superficie& lienzo, int ox, int oy) {
   bool barra = NumLineas() > LineasVisibles();
   int anchoTexto = Ancho - 2 - (barra ? kAnchoBarra : 0);
   LineaSuperior = std::clamp(LineaSuperior, 0, std::max(0, NumLineas() - 1));
-  int rx, ry, rw, rh;
-  lienzo.Recorte(rx, ry, rw, rh);
-  {
-    int x0 = std::max(rx, ox + 1), y0 = std::max(ry, oy + 1);
-    int x1 = std::min(rx + rw, ox + 1 + anchoTexto), y1 = std::min(ry + rh, oy + Alto - 1);
-    lienzo.PonRecorte(x0, y0, x1 - x0, y1 - y0);
-  }
+  const Superficie::RecorteGuardado recorte = lienzo.GuardaRecorte();
+  lienzo.EstrechaRecorte(ox + 1, oy + 1, anchoTexto, Alto - 2);
   for (int i = LineaSuperior, y = oy + 1; i < NumLineas() && y < oy + Alto - 1;
        ++i, y += AltoLinea) {
     bool sel = i == seleccionada_;
@@ -222,7 +231,7 @@ void Lista::Pinta(Superficie& lienzo, int ox, int oy) {
     lienzo.Texto(ox + 3, y, lineas_[static_cast<std::size_t>(i)], Letra,
                  sel ? ColorRGB(255, 255, 255) : ColorTexto);
   }
-  lienzo.PonRecorte(rx, ry, rw, rh);
+  lienzo.VuelveRecorte(recorte);
   if (barra) {
     int bx = ox + Ancho - 1 - kAnchoBarra, by = oy + 1, bh = Alto - 2;
     lienzo.Caja(bx, by, kAnchoBarra, bh, ColorRGB(224, 224, 224));
@@ -325,8 +334,18 @@ void RestauraVentanas() {
 namespace {
 
 // Marco de puntos del foco: un píxel sí y otro no, invertido, para que se vea
-// sobre cualquier fondo.
+// sobre cualquier fondo. A escala, puntos del grosor de un píxel del diseño
+// redondeado, en los píxeles de verdad del marco.
 void MarcaFoco(Superficie& lienzo, int x, int y, int w, int h) {
+  if (lienzo.Escala() != 1) {
+    int fx = x, fy = y, fw = w, fh = h;
+    if (!AccesoSuperficie::AFisico(lienzo, fx, fy, fw, fh)) return;
+    const int g = std::max(1, static_cast<int>(std::lround(lienzo.Escala())));
+    auto punto = [&](int px, int py) { AccesoSuperficie::InvierteFisico(lienzo, px, py, g, g); };
+    for (int i = 0; i + g <= fw; i += 2 * g) punto(fx + i, fy), punto(fx + i, fy + fh - g);
+    for (int j = 2 * g; j + 2 * g <= fh; j += 2 * g) punto(fx, fy + j), punto(fx + fw - g, fy + j);
+    return;
+  }
   auto punto = [&](int px, int py) {
     if ((px + py) % 2 == 0) lienzo.PonPixel(px, py, ~lienzo.Pixel(px, py) & 0xFFFFFF);
   };
@@ -337,32 +356,44 @@ void MarcaFoco(Superficie& lienzo, int x, int y, int w, int h) {
 }  // namespace
 
 void Ventana::Compone(Superficie& lienzo, int x, int y) const {
-  ComponeEn(lienzo, x, y, x, y, Ancho, Alto);
+  ComponeEn(lienzo, x, y, nullptr);
 }
 
 void Ventana::ComponeZona(Superficie& lienzo, int zx, int zy, int zw, int zh) const {
-  ComponeEn(lienzo, X, Y, zx, zy, zw, zh);
+  const Zona z{zx, zy, zw, zh};
+  ComponeEn(lienzo, X, Y, &z);
 }
 
-void Ventana::ComponeEn(Superficie& lienzo, int x, int y, int zx, int zy, int zw, int zh) const {
+void Ventana::ComponeEn(Superficie& lienzo, int x, int y, const Zona* zona) const {
   if (!visible_ || minimizada_) return;
-  // La ventana dentro de la zona.
-  const int vx0 = std::max(x, zx), vy0 = std::max(y, zy);
-  const int vx1 = std::min(x + Ancho, zx + zw), vy1 = std::min(y + Alto, zy + zh);
-  if (vx1 <= vx0 || vy1 <= vy0) return;
-  lienzo.PonRecorte(vx0, vy0, vx1 - vx0, vy1 - vy0);
+  using A = AccesoSuperficie;
+  // La ventana cae en el píxel de su esquina en el lienzo; dentro, sus
+  // controles siguen la rejilla de la ventana, como su imagen.
+  const int fx = A::EnX(lienzo, x), fy = A::EnY(lienzo, y);
+  A::PonOrigen(lienzo, x, fx, y, fy);
+  // La ventana dentro de la zona (en píxeles de verdad del lienzo).
+  int vx0 = fx, vy0 = fy, vx1 = A::EnX(lienzo, x + Ancho), vy1 = A::EnY(lienzo, y + Alto);
+  if (zona) {
+    vx0 = std::max(vx0, zona->X), vy0 = std::max(vy0, zona->Y);
+    vx1 = static_cast<int>(std::min<long>(vx1, static_cast<long>(zona->X) + zona->Ancho));
+    vy1 = static_cast<int>(std::min<long>(vy1, static_cast<long>(zona->Y) + zona->Alto));
+  }
+  if (vx1 <= vx0 || vy1 <= vy0) return A::QuitaOrigen(lienzo);
+  A::PonRecorteFisico(lienzo, vx0, vy0, vx1 - vx0, vy1 - vy0);
   lienzo.Refleja(x, y, Ancho, Alto, Imagen, 0, 0);
   for (Control* c : controles_) {
     if (!c->Visible || c->Ancho <= 0 || c->Alto <= 0) continue;
     // Cada control, dentro de sí mismo, de su ventana y de la zona.
-    int x0 = std::max(vx0, x + c->X), y0 = std::max(vy0, y + c->Y);
-    int x1 = std::min(vx1, x + c->X + c->Ancho), y1 = std::min(vy1, y + c->Y + c->Alto);
+    int x0 = std::max(vx0, A::EnX(lienzo, x + c->X)), y0 = std::max(vy0, A::EnY(lienzo, y + c->Y));
+    int x1 = std::min(vx1, A::EnX(lienzo, x + c->X + c->Ancho));
+    int y1 = std::min(vy1, A::EnY(lienzo, y + c->Y + c->Alto));
     if (x1 <= x0 || y1 <= y0) continue;
-    lienzo.PonRecorte(x0, y0, x1 - x0, y1 - y0);
+    A::PonRecorteFisico(lienzo, x0, y0, x1 - x0, y1 - y0);
     c->Pinta(lienzo, x + c->X, y + c->Y);
     if (c == Foco && c->MarcoFocoAncho > 0 && c->MarcoFocoAlto > 0)
       MarcaFoco(lienzo, x + c->X + c->MarcoFocoX, y + c->Y + c->MarcoFocoY, c->MarcoFocoAncho,
                 c->MarcoFocoAlto);
   }
   lienzo.QuitaRecorte();
+  A::QuitaOrigen(lienzo);
 }

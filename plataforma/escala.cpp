@@ -104,6 +104,147 @@ double LeeEscala(const char* texto) {
   return v;
 }
 
+Fraccion FraccionDe(double v) {
+  if (!(v > 0) || v > 1e6) return {};
+  // Fracciones continuas: la primera reducida que vale v casi exacta.
+  long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+  double x = v;
+  for (int i = 0; i < 40; ++i) {
+    const double a = std::floor(x);
+    const long long p2 = static_cast<long long>(a) * p1 + p0, q2 = static_cast<long long>(a) * q1 + q0;
+    if (q2 > 10000) break;
+    p0 = p1, q0 = q1, p1 = p2, q1 = q2;
+    if (std::fabs(double(p1) / double(q1) - v) <= 1e-12 * v || x - a < 1e-12) break;
+    x = 1 / (x - a);
+  }
+  if (q1 <= 0 || p1 <= 0 || p1 > 1000000) return {};
+  return {static_cast<int>(p1), static_cast<int>(q1)};
+}
+
+namespace {
+Fraccion escalaDibujo;
+}  // namespace
+
+Fraccion EscalaDibujo() { return escalaDibujo; }
+void PonEscalaDibujo(Fraccion f) {
+  if (f.Num <= 0 || f.Den <= 0) f = {};
+  escalaDibujo = f;
+}
+
+namespace {
+
+// Lanczos de tres lóbulos.
+double Lanczos(double x) {
+  x = std::fabs(x);
+  if (x < 1e-9) return 1;
+  if (x >= 3) return 0;
+  const double pi = 3.14159265358979323846, a = pi * x;
+  return 3 * std::sin(a) * std::sin(a / 3) / (a * a);
+}
+
+// Los pesos de cada muestra del destino en un eje de n a m: desde qué
+// muestra del origen y con qué pesos, que suman 1.
+struct Pesos {
+  std::vector<int> desde, cuantos;
+  std::vector<float> w;
+  int ancho = 0;  // pesos por muestra
+};
+
+Pesos CalculaPesos(int n, int m) {
+  Pesos p;
+  const double escala = double(m) / n;
+  // Al reducir, el filtro se ensancha para no dejar pasar lo que no cabe.
+  const double soporte = escala < 1 ? 3 / escala : 3, paso = escala < 1 ? escala : 1;
+  p.ancho = static_cast<int>(std::ceil(soporte)) * 2 + 1;
+  p.desde.resize(static_cast<std::size_t>(m));
+  p.cuantos.resize(static_cast<std::size_t>(m));
+  p.w.assign(static_cast<std::size_t>(m) * p.ancho, 0.0f);
+  for (int i = 0; i < m; ++i) {
+    const double centro = (i + 0.5) / escala - 0.5;
+    const int a = std::max(0, static_cast<int>(std::floor(centro - soporte)) + 1);
+    const int b = std::min(n - 1, static_cast<int>(std::ceil(centro + soporte)) - 1);
+    double total = 0;
+    std::vector<double> w;
+    for (int j = a; j <= std::max(a, b); ++j) {
+      const double v = Lanczos((j - centro) * paso);
+      w.push_back(v);
+      total += v;
+    }
+    if (total == 0) w.assign(w.size(), 1.0 / w.size()), total = 1;
+    const int k = std::min(static_cast<int>(w.size()), p.ancho);
+    p.desde[static_cast<std::size_t>(i)] = a;
+    p.cuantos[static_cast<std::size_t>(i)] = k;
+    for (int j = 0; j < k; ++j)
+      p.w[static_cast<std::size_t>(i) * p.ancho + j] = static_cast<float>(w[static_cast<std::size_t>(j)] / total);
+  }
+  return p;
+}
+
+}  // namespace
+
+ImagenAlfa Remuestrea(const ImagenAlfa& img, int nw, int nh) {
+  ImagenAlfa r;
+  r.Ancho = std::max(0, nw);
+  r.Alto = std::max(0, nh);
+  r.Px.assign(static_cast<std::size_t>(r.Ancho) * r.Alto, 0);
+  if (img.Ancho <= 0 || img.Alto <= 0 || r.Ancho == 0 || r.Alto == 0) return r;
+  if (nw == img.Ancho && nh == img.Alto) return img;
+  // Premultiplicado, en coma flotante: a lo ancho y luego a lo alto.
+  const std::size_t w0 = static_cast<std::size_t>(img.Ancho), h0 = static_cast<std::size_t>(img.Alto);
+  std::vector<float> pre(w0 * h0 * 4);
+  // Sin transparencias (las hojas), el color tal cual.
+  bool opaca = true;
+  for (std::uint32_t p : img.Px) opaca = opaca && (p >> 24) == 255;
+  for (std::size_t i = 0; i < w0 * h0; ++i) {
+    const std::uint32_t p = img.Px[i];
+    const float a = static_cast<float>(p >> 24) / 255.0f;
+    pre[i * 4 + 0] = static_cast<float>((p >> 16) & 255) * a;
+    pre[i * 4 + 1] = static_cast<float>((p >> 8) & 255) * a;
+    pre[i * 4 + 2] = static_cast<float>(p & 255) * a;
+    pre[i * 4 + 3] = a;
+  }
+  const Pesos px = CalculaPesos(img.Ancho, r.Ancho), py = CalculaPesos(img.Alto, r.Alto);
+  const std::size_t w1 = static_cast<std::size_t>(r.Ancho);
+  std::vector<float> horiz(w1 * h0 * 4, 0.0f);
+  for (std::size_t y = 0; y < h0; ++y)
+    for (std::size_t x = 0; x < w1; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      const int d = px.desde[x], n = px.cuantos[x];
+      const float* w = &px.w[x * px.ancho];
+      for (int j = 0; j < n; ++j) {
+        const float* s = &pre[(y * w0 + static_cast<std::size_t>(d + j)) * 4];
+        for (int c = 0; c < 4; ++c) acc[c] += w[j] * s[c];
+      }
+      std::copy_n(acc, 4, &horiz[(y * w1 + x) * 4]);
+    }
+  for (std::size_t y = 0; y < static_cast<std::size_t>(r.Alto); ++y) {
+    const int d = py.desde[y], n = py.cuantos[y];
+    const float* w = &py.w[y * py.ancho];
+    for (std::size_t x = 0; x < w1; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (int j = 0; j < n; ++j) {
+        const float* s = &horiz[(static_cast<std::size_t>(d + j) * w1 + x) * 4];
+        for (int c = 0; c < 4; ++c) acc[c] += w[j] * s[c];
+      }
+      // El color sale del alfa sin recortar: el filtro rebasa un poco el
+      // alfa junto a los bordes, igual que el color, y así se anulan.
+      const float a = std::clamp(acc[3], 0.0f, 1.0f);
+      auto byte = [](float v) {
+        return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+      };
+      std::uint32_t v = byte(a * 255) << 24;
+      if (opaca) {
+        v = 0xFF000000u | byte(acc[0]) << 16 | byte(acc[1]) << 8 | byte(acc[2]);
+      } else if (a > 0 && acc[3] > 0) {
+        const float inv = 1 / acc[3];
+        v |= byte(acc[0] * inv) << 16 | byte(acc[1] * inv) << 8 | byte(acc[2] * inv);
+      }
+      r.Px[y * w1 + x] = v;
+    }
+  }
+  return r;
+}
+
 ImagenAlfa EscalaImagen(const ImagenAlfa& img, double escala) {
   const int k = std::max(1, static_cast<int>(std::ceil(escala - 1e-9)));
   ImagenAlfa g;
@@ -223,7 +364,10 @@ void Ampliacion::Prepara(int ancho, int alto, int dw, int dh, double escala) {
   dw_ = std::max(0, dw);
   dh_ = std::max(0, dh);
   k_ = std::max(1, static_cast<int>(escala));
-  exacta_ = escala == std::floor(escala) && dw_ == ancho_ * k_ && dh_ == alto_ * k_;
+  // A escala 1, un destino algo menor que el lienzo es también exacto: se
+  // queda fuera lo que no cabe (el píxel de más que deja un redondeo).
+  exacta_ = escala == std::floor(escala) &&
+            ((dw_ == ancho_ * k_ && dh_ == alto_ * k_) || (k_ == 1 && escala == 1 && dw_ <= ancho_ && dh_ <= alto_));
   x_ = {};
   y_ = {};
   a_.clear(), b_.clear(), peso_.clear();
@@ -274,7 +418,7 @@ const std::uint32_t* Ampliacion::Mezclada(const std::uint32_t* lienzo, int fuent
 }
 
 void Ampliacion::Zona(const std::uint32_t* lienzo, int x0, int y0, int x1, int y1,
-                      std::uint32_t* salida, std::ptrdiff_t paso) {
+                      std::uint32_t* salida, std::ptrdiff_t paso, bool conAlfa) {
   x0 = std::max(0, x0), y0 = std::max(0, y0);
   x1 = std::min(x1, dw_), y1 = std::min(y1, dh_);
   const int n = x1 - x0;
@@ -288,7 +432,9 @@ void Ampliacion::Zona(const std::uint32_t* lienzo, int x0, int y0, int x1, int y
         continue;
       }
       const std::uint32_t* f = lienzo + static_cast<std::size_t>(y / k_) * ancho_;
-      if (k_ == 1)
+      if (k_ == 1 && !conAlfa)
+        std::memcpy(salida, f + x0, bytes);
+      else if (k_ == 1)
         CopiaOpaca(f + x0, n, salida);
       else
         CopiaColumnas(f, a_.data() + x0, n, salida);

@@ -14,6 +14,33 @@ struct ImagenAlfa {
   std::vector<std::uint32_t> Px;
 };
 
+// Una escala como fracción, para que los bordes del diseño caigan siempre en
+// los mismos píxeles: num / den píxeles de verdad por píxel del diseño.
+struct Fraccion {
+  int Num = 1, Den = 1;
+  double Valor() const { return double(Num) / Den; }
+  bool Unidad() const { return Num == Den; }
+  bool operator==(const Fraccion&) const = default;
+};
+// La fracción más sencilla (denominador de hasta 10000) que vale v: las
+// escalas que se eligen son altos de pantalla entre altos de lienzo.
+Fraccion FraccionDe(double v);
+// Redondeo de v · num / den al entero más próximo (la mitad, hacia arriba),
+// exacto también con negativos.
+inline int Redondea(long long v, int num, int den) {
+  const long long a = 2 * v * num + den, b = 2LL * den;
+  return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b));
+}
+// La escala a la que dibujan las superficies que se crean ahora: la pone el
+// motor al arrancar, antes de que el juego cree sus ventanas.
+Fraccion EscalaDibujo();
+void PonEscalaDibujo(Fraccion f);
+
+// La imagen de ancho × alto remuestreada a nw × nh con un filtro de Lanczos
+// de tres lóbulos (más ancho al reducir), con el alfa premultiplicado para
+// que los bordes no oscurezcan. Un color liso sigue exacto.
+ImagenAlfa Remuestrea(const ImagenAlfa& img, int nw, int nh);
+
 // La imagen a 'escala': por vecino más próximo al entero siguiente y, si la
 // escala no es entera, reducida de ahí con suavizado (con el alfa
 // premultiplicado, para que los bordes no oscurezcan), como el lienzo.
@@ -64,9 +91,11 @@ class Ampliacion {
   // zona del lienzo (zx, zy, zw, zh).
   void Alcance(int zx, int zy, int zw, int zh, int& x0, int& y0, int& x1, int& y1) const;
   // Las columnas [x0, x1) de las filas [y0, y1) del destino, en 0xFFRRGGBB;
-  // cada fila, 'paso' píxeles después de la anterior en 'salida'.
+  // cada fila, 'paso' píxeles después de la anterior en 'salida'. Sin
+  // 'conAlfa', el byte de arriba puede quedar como está en el lienzo (un
+  // destino que no lo mira: a escala 1 la copia es entonces una de memoria).
   void Zona(const std::uint32_t* lienzo, int x0, int y0, int x1, int y1, std::uint32_t* salida,
-            std::ptrdiff_t paso);
+            std::ptrdiff_t paso, bool conAlfa = true);
 
  private:
   // De una columna (o fila) del destino, las dos del lienzo que mezcla el

@@ -96,17 +96,18 @@ void MotorEscritorio::RenuevaPuntero() {
       // Un recurso que falta deja la flecha (ImagenPuntero la devuelve).
       const Puntero32& flecha = ImagenPuntero(Puntero::Estandar(TipoPuntero::Flecha));
       if (&im != &flecha && im.img.Ancho > 0) {
-        // El puntero crece como el lienzo, y por el mismo camino.
-        const ImagenAlfa a = EscalaImagen(im.img, escalaPuntero_);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, a.Ancho, a.Alto, 32, SDL_PIXELFORMAT_ARGB8888);
+        // El puntero a la escala del dibujo: de su imagen más grande si la
+        // tiene.
+        const Puntero32& a = ImagenPuntero(p, escalaPuntero_);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, a.img.Ancho, a.img.Alto, 32, SDL_PIXELFORMAT_ARGB8888);
         if (s) {
           SDL_LockSurface(s);
-          for (int y = 0; y < a.Alto; ++y)
+          for (int y = 0; y < a.img.Alto; ++y)
             std::memcpy(static_cast<char*>(s->pixels) + y * s->pitch,
-                        a.Px.data() + static_cast<std::size_t>(y) * a.Ancho, a.Ancho * 4u);
+                        a.img.Px.data() + static_cast<std::size_t>(y) * a.img.Ancho, a.img.Ancho * 4u);
           SDL_UnlockSurface(s);
-          cur = SDL_CreateColorCursor(s, static_cast<int>(im.hx * escalaPuntero_),
-                                      static_cast<int>(im.hy * escalaPuntero_));
+          cur = SDL_CreateColorCursor(s, a.hx, a.hy);
           SDL_FreeSurface(s);
         }
       }

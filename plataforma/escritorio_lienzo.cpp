@@ -133,9 +133,13 @@ MotorLienzo::MotorLienzo(int ancho, int alto) {
   e.alto = l.Alto;
   anchoElegido_ = ow;
   altoElegido_ = oh;
+  // Todo se dibuja ya a esta escala, en los píxeles de la pantalla: el
+  // lienzo va a la ventana tal cual.
+  PonEscalaDibujo(FraccionDe(escala_));
+  escala_ = EscalaDibujo().Valor();
   escalaPuntero_ = escala_;
-  PreparaDestino(ow, oh);
   lienzo_ = Superficie(l.Ancho, l.Alto);
+  PreparaDestino(ow, oh);
   Listo();
   forzarPresenta_ = true;
 }
@@ -177,18 +181,21 @@ bool MotorLienzo::TeclaDelMotor(const SDL_KeyboardEvent& t) {
   return true;
 }
 
-// Destino del lienzo en una salida de ow × oh, centrado, y su ampliación.
+// Destino del lienzo en una salida de ow × oh, centrado, y su ampliación. El
+// lienzo ya está dibujado a la escala de la salida que se eligió: a ella va
+// píxel a píxel (el redondeo puede dejar un píxel de más o de menos); en
+// otra (la ventana agrandada, la pantalla completa) se amplía o reduce.
 void MotorLienzo::PreparaDestino(int ow, int oh) {
-  const Estado& e = E();
   anchoSalida_ = ow;
   altoSalida_ = oh;
+  const int lw = lienzo_.AnchoPixeles(), lh = lienzo_.AltoPixeles();
   const double escala = ow == anchoElegido_ && oh == altoElegido_
-                            ? escala_
-                            : std::min(double(ow) / e.ancho, double(oh) / e.alto);
-  const int dwid = std::min(ow, static_cast<int>(std::lround(e.ancho * escala)));
-  const int dhei = std::min(oh, static_cast<int>(std::lround(e.alto * escala)));
+                            ? 1.0
+                            : std::min(double(ow) / std::max(1, lw), double(oh) / std::max(1, lh));
+  const int dwid = std::min(ow, static_cast<int>(std::lround(lw * escala)));
+  const int dhei = std::min(oh, static_cast<int>(std::lround(lh * escala)));
   destino_ = {(ow - dwid) / 2, (oh - dhei) / 2, dwid, dhei};
-  ampliacion_.Prepara(e.ancho, e.alto, dwid, dhei, escala);
+  ampliacion_.Prepara(lw, lh, dwid, dhei, escala);
 }
 
 // Lleva una zona del lienzo a la ventana; devuelve lo que ha tocado de ella.
@@ -203,7 +210,9 @@ SDL_Rect MotorLienzo::PresentaZona(SDL_Surface* s, const Zona& z) {
   char* salida = static_cast<char*>(s->pixels) + static_cast<std::size_t>(destino_.y + y0) * s->pitch +
                  static_cast<std::size_t>(destino_.x + x0) * s->format->BytesPerPixel;
   if (directo) {
-    ampliacion_.Zona(px, x0, y0, x1, y1, reinterpret_cast<std::uint32_t*>(salida), s->pitch / 4);
+    // En RGB888 el byte de arriba no cuenta: a escala 1 basta copiar.
+    ampliacion_.Zona(px, x0, y0, x1, y1, reinterpret_cast<std::uint32_t*>(salida), s->pitch / 4,
+                     s->format->format != SDL_PIXELFORMAT_RGB888);
   } else {
     fila_.resize(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
     ampliacion_.Zona(px, x0, y0, x1, y1, fila_.data(), x1 - x0);

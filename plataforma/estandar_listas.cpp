@@ -17,17 +17,14 @@ constexpr int kPasoRueda = 3;
 // Recorta también a lo que ya estaba recortado (el control en su ventana).
 class RecorteDentro {
  public:
-  RecorteDentro(Superficie& s, int x, int y, int w, int h) : s_(s) {
-    s.Recorte(x0_, y0_, w0_, h0_);
-    int a = std::max(x, x0_), b = std::max(y, y0_);
-    int c = std::min(x + w, x0_ + w0_), d = std::min(y + h, y0_ + h0_);
-    s.PonRecorte(a, b, std::max(0, c - a), std::max(0, d - b));
+  RecorteDentro(Superficie& s, int x, int y, int w, int h) : s_(s), antes_(s.GuardaRecorte()) {
+    s.EstrechaRecorte(x, y, w, h);
   }
-  ~RecorteDentro() { s_.PonRecorte(x0_, y0_, w0_, h0_); }
+  ~RecorteDentro() { s_.VuelveRecorte(antes_); }
 
  private:
   Superficie& s_;
-  int x0_, y0_, w0_, h0_;
+  Superficie::RecorteGuardado antes_;
 };
 
 std::string TextoUnidad(char letra) {

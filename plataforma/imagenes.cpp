@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "plataforma/interno.h"
 #include "recursos/recursos.h"
@@ -44,14 +46,60 @@ bool Superficie::CargaPng(const void* datos, std::size_t tam) {
   cambios_.MarcaToda(RejillaCambios::SinTomar);
   ImagenAlfa img;
   if (!DecodificaImagen(datos, tam, img)) return false;
-  ancho_ = img.Ancho;
-  alto_ = img.Alto;
+  if (!EscalaDibujo().Unidad() || !Unidad()) {
+    AccesoSuperficie::PonDibujo(*this, img, 1, false);
+    return true;
+  }
+  ancho_ = anchoF_ = img.Ancho;
+  alto_ = altoF_ = img.Alto;
+  rejilla_ = {};
   EnsuciaToda();
   px_.resize(img.Px.size());
   // Lo transparente de un PNG queda sobre el color de fondo.
   for (std::size_t i = 0; i < px_.size(); ++i) px_[i] = Mezcla(colorFondo_, img.Px[i]);
   return true;
 }
+
+namespace plataforma_interno {
+
+void AccesoSuperficie::PonDibujo(Superficie& s, const ImagenAlfa& img, int k, bool conClave) {
+  k = std::max(1, k);
+  s.Prepara(img.Ancho / k, img.Alto / k);
+  s.EnsuciaToda();
+  ImagenAlfa a;
+  const ImagenAlfa* fuente = &img;
+  if (s.anchoF_ != img.Ancho || s.altoF_ != img.Alto) {
+    if (conClave) {
+      // El color transparente no se mezcla con el dibujo: cuenta como vacío
+      // y, remuestreado, lo que queda casi vacío vuelve a serlo.
+      ImagenAlfa sinClave = img;
+      for (std::uint32_t& p : sinClave.Px)
+        if ((p & 0xFFFFFF) == ColorTransparente) p = 0;
+      a = Remuestrea(sinClave, s.anchoF_, s.altoF_);
+      for (std::uint32_t& p : a.Px) {
+        if ((p >> 24) < 128) p = 0xFF000000u | ColorTransparente;
+        else if ((p & 0xFFFFFF) == ColorTransparente) p = 0xFFFF01FFu;
+        else p |= 0xFF000000u;
+      }
+    } else {
+      a = Remuestrea(img, s.anchoF_, s.altoF_);
+    }
+    fuente = &a;
+  }
+  s.px_.resize(static_cast<std::size_t>(s.anchoF_) * s.altoF_);
+  for (std::size_t i = 0; i < s.px_.size() && i < fuente->Px.size(); ++i)
+    s.px_[i] = Mezcla(s.colorFondo_, fuente->Px[i]);
+  // Remuestreada, guarda el dibujo del que sale para sus piezas.
+  if (fuente != &img && !conClave) {
+    auto o = std::make_shared<DibujoOriginal>();
+    o->Img = img;
+    o->K = k;
+    o->Fondo = s.colorFondo_;
+    s.original_ = std::move(o);
+  }
+}
+
+}  // namespace plataforma_interno
 
 bool Superficie::CargaPngFichero(const std::string& ruta) {
   SDL_RWops* rw = SDL_RWFromFile(ruta.c_str(), "rb");
@@ -88,14 +136,14 @@ void BloquePng(std::vector<unsigned char>& o, const char* tipo, const unsigned c
 // las pruebas, que hacen cientos, y de ellas cuentan los píxeles (la
 // compresión por omisión se llevaba la mayor parte de una partida grabada).
 bool Superficie::GuardaPng(const std::string& ruta) const {
-  if (ancho_ <= 0 || alto_ <= 0) return false;
-  const std::size_t fila = static_cast<std::size_t>(ancho_) * 3 + 1;
-  std::vector<unsigned char> crudo(fila * static_cast<std::size_t>(alto_));
-  for (int y = 0; y < alto_; ++y) {
+  if (anchoF_ <= 0 || altoF_ <= 0) return false;
+  const std::size_t fila = static_cast<std::size_t>(anchoF_) * 3 + 1;
+  std::vector<unsigned char> crudo(fila * static_cast<std::size_t>(altoF_));
+  for (int y = 0; y < altoF_; ++y) {
     unsigned char* o = crudo.data() + fila * static_cast<std::size_t>(y);
     *o++ = 0;
-    const Color* p = px_.data() + static_cast<std::size_t>(y) * ancho_;
-    for (int x = 0; x < ancho_; ++x, o += 3) {
+    const Color* p = px_.data() + static_cast<std::size_t>(y) * anchoF_;
+    for (int x = 0; x < anchoF_; ++x, o += 3) {
       o[0] = static_cast<unsigned char>(p[x] >> 16);
       o[1] = static_cast<unsigned char>(p[x] >> 8);
       o[2] = static_cast<unsigned char>(p[x]);
@@ -105,7 +153,7 @@ bool Superficie::GuardaPng(const std::string& ruta) const {
   std::vector<unsigned char> z(tam);
   if (compress2(z.data(), &tam, crudo.data(), static_cast<uLong>(crudo.size()), Z_BEST_SPEED) != Z_OK)
     return false;
-  const auto w = static_cast<std::uint32_t>(ancho_), h = static_cast<std::uint32_t>(alto_);
+  const auto w = static_cast<std::uint32_t>(anchoF_), h = static_cast<std::uint32_t>(altoF_);
   const unsigned char cabecera[13] = {
       static_cast<unsigned char>(w >> 24), static_cast<unsigned char>(w >> 16),
       static_cast<unsigned char>(w >> 8),  static_cast<unsigned char>(w),
@@ -123,15 +171,42 @@ bool Superficie::GuardaPng(const std::string& ruta) const {
   return SDL_RWclose(rw) == 0 && escrito;
 }
 
-// Una imagen que falta deja la superficie vacía: lo que se copie de ella se
-// recorta y la ventana sigue funcionando, aunque le falten dibujos.
-void CargaImagen(Superficie& s, const char* nombre) {
-  if (const Recurso* r = BuscaRecurso("IMAGEN", nombre))
-    s.CargaPng(r->Datos, r->Tam);
+namespace {
+
+// Los dibujos de los recursos están a escala 1 ("Pic_Dibujos") y a 2, 3 y 4
+// veces ("Pic_Dibujos@2"...): se toma el más pequeño que no se quede corto,
+// o el mayor que haya, y se lleva a la escala de la pantalla.
+void CargaRecurso(Superficie& s, const char* nombre, bool conClave) {
+  const Fraccion f = EscalaDibujo();
+  const Recurso* base = BuscaRecurso("IMAGEN", nombre);
+  if (f.Unidad()) {
+    if (base) s.CargaPng(base->Datos, base->Tam);
+    return;
+  }
+  const Recurso* elegido = base;
+  int k = 1;
+  for (int v = 2; v <= 4; ++v) {
+    const Recurso* r = BuscaRecurso("IMAGEN", std::string(nombre) + "@" + std::to_string(v));
+    if (!r) continue;
+    elegido = r;
+    k = v;
+    if (v * f.Den >= f.Num) break;
+  }
+  if (!elegido) return;
+  CuentaDibujo();
+  ImagenAlfa img;
+  if (!DecodificaImagen(elegido->Datos, elegido->Tam, img)) return;
+  AccesoSuperficie::PonDibujo(s, img, k, conClave);
 }
 
+}  // namespace
+
+// Una imagen que falta deja la superficie vacía: lo que se copie de ella se
+// recorta y la ventana sigue funcionando, aunque le falten dibujos.
+void CargaImagen(Superficie& s, const char* nombre) { CargaRecurso(s, nombre, false); }
+
 void CargaImagen(CajaImagen& c, const char* nombre) {
-  CargaImagen(c.Imagen, nombre);
+  CargaRecurso(c.Imagen, nombre, true);
   c.ConTransparente = true;
   c.Transparente = ColorRGB(255, 0, 255);
   c.Ancho = c.Imagen.Ancho() ? c.Imagen.Ancho() : 32;
@@ -140,10 +215,13 @@ void CargaImagen(CajaImagen& c, const char* nombre) {
 
 const Superficie& ImagenRecurso(const std::string& nombre) {
   // Nunca se libera, como el resto del estado de la plataforma.
-  static auto& leidas = *new std::map<std::string, Superficie>;
-  auto it = leidas.find(nombre);
+  // Por nombre y escala: las pruebas arrancan la plataforma a varias.
+  static auto& leidas = *new std::map<std::tuple<std::string, int, int>, Superficie>;
+  const Fraccion f = EscalaDibujo();
+  const auto clave = std::make_tuple(nombre, f.Num, f.Den);
+  auto it = leidas.find(clave);
   if (it == leidas.end()) {
-    it = leidas.emplace(nombre, Superficie()).first;
+    it = leidas.emplace(clave, Superficie()).first;
     CargaImagen(it->second, nombre.c_str());
   }
   return it->second;

@@ -45,9 +45,9 @@ struct OrdenClave {
 
 namespace plataforma_interno {
 
-TTF_Font* FuenteTtf(const Fuente& f) {
+TTF_Font* FuenteTtf(const Fuente& f, int ppp) {
   // Nunca se libera: las letras abiertas viven lo que el programa.
-  static auto* cache = new std::map<std::tuple<std::string, int>, TTF_Font*>;
+  static auto* cache = new std::map<std::tuple<std::string, int, int>, TTF_Font*>;
   // Cada texto pide su letra: por su descripción, sin armar el fichero.
   using Descripcion = std::tuple<int, int, std::string>;
   static auto* vistas = new std::map<Descripcion, TTF_Font*, OrdenClave>;
@@ -58,17 +58,22 @@ TTF_Font* FuenteTtf(const Fuente& f) {
   }
   if (fallo) return nullptr;
   const int px = PixelesLetra(f.Puntos);
-  const int estilo = f.Negrita + 2 * f.Cursiva;
+  // El estilo y los puntos por pulgada, juntos en la clave de la vista.
+  const int estilo = f.Negrita + 2 * f.Cursiva + 4 * (ppp == 72 ? 0 : ppp);
   const auto vista = vistas->find(std::tuple<int, int, std::string_view>{px, estilo, f.Cara});
   if (vista != vistas->end()) return vista->second;
   std::string fichero = FicheroLetra(f);
-  auto clave = std::make_tuple(fichero, px);
+  auto clave = std::make_tuple(fichero, px, ppp);
   auto it = cache->find(clave);
   TTF_Font* t = nullptr;
   if (it != cache->end()) {
     t = it->second;
   } else {
-    t = TTF_OpenFont(fichero.c_str(), px);
+    // A escala, el mismo tamaño del diseño a más puntos por pulgada: la letra
+    // crece en proporción exacta, también entre dos tamaños enteros.
+    t = ppp == 72 ? TTF_OpenFont(fichero.c_str(), px)
+                  : TTF_OpenFontDPI(fichero.c_str(), px, static_cast<unsigned>(ppp),
+                                    static_cast<unsigned>(ppp));
     if (t) TTF_SetFontHinting(t, TTF_HINTING_NORMAL);
     (*cache)[clave] = t;
   }
@@ -210,7 +215,9 @@ void Superficie::Texto(int x, int y, std::string_view texto, const Fuente& f,
   CuentaDibujo();
   if (texto.empty()) return;
   if (opaco) Caja(x, y, AnchoTexto(texto, f), AltoTexto(f), fondo);
-  TTF_Font* t = FuenteTtf(f);
+  TTF_Font* t = FuenteTtf(f, Unidad() ? 72 : std::max(1, Redondea(72, num_, den_)));
+  x = EnX(x);
+  y = EnY(y);
   if (!t) return;
   const TextoPintado& p = PintaTexto(t, texto, c & 0xFFFFFF);
   if (p.Argb.empty()) return;
@@ -220,7 +227,7 @@ void Superficie::Texto(int x, int y, std::string_view texto, const Fuente& f,
   for (int j = 0; j < ch; ++j) {
     const int fuente = cy - y + j;
     const std::uint32_t* fila = &p.Argb[static_cast<std::size_t>(fuente) * p.Ancho];
-    Color* d = &px_[static_cast<std::size_t>(cy + j) * ancho_];
+    Color* d = &px_[static_cast<std::size_t>(cy + j) * anchoF_];
     const auto [primera, ultima] = p.Tinta[static_cast<std::size_t>(fuente)];
     const int desde = std::max(cx, x + primera), hasta = std::min(cx + cw, x + ultima + 1);
     if (hasta > desde) MezclaFila(d + desde, fila + (desde - x), hasta - desde);

@@ -100,8 +100,20 @@ class RejillaCambios {
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;  // o [x0, x1) × [y0, y1); vacío si x1 <= x0
 };
 
+namespace plataforma_interno {
+struct AccesoSuperficie;
+struct DibujoOriginal;
+}
+
 // Imagen persistente de 32 bits. Lo que se dibuja queda hasta que se dibuja
 // encima; Limpia devuelve la imagen de fondo. Todo lo que cae fuera se recorta.
+//
+// Las coordenadas y tamaños son siempre los del diseño (los del lienzo); la
+// imagen guarda sus píxeles a la escala de la pantalla que había al crearla
+// (EscalaPantalla): cada borde x del diseño cae en el píxel redondeado de
+// x · escala, las letras se dibujan a su tamaño por la escala y las imágenes
+// de los recursos salen de dibujos hechos a esa escala. A escala 1, cada
+// píxel del diseño es un píxel.
 class Superficie {
  public:
   Superficie() = default;
@@ -109,21 +121,38 @@ class Superficie {
 
   int Ancho() const { return ancho_; }
   int Alto() const { return alto_; }
+  // Los píxeles de verdad, a la escala de la imagen.
+  int AnchoPixeles() const { return anchoF_; }
+  int AltoPixeles() const { return altoF_; }
+  // Píxeles de verdad por píxel del diseño.
+  double Escala() const { return double(num_) / den_; }
   // Cambia el tamaño; conserva lo que cabe y rellena lo nuevo con el fondo.
+  // Toma la escala de la pantalla de ahora: con otra, lo dibujado se pierde.
   void Redimensiona(int ancho, int alto);
+  // La imagen de un control en el sitio (x, y) de su ventana: sus píxeles
+  // caen en los de la ventana, para que lo que esta dibuja alrededor case con
+  // él a cualquier escala. A escala 1 no cambia nada.
+  void ColocaEn(int x, int y);
 
-  Color Pixel(int x, int y) const;  // 0 fuera de la imagen
+  // Píxel del diseño (su esquina superior izquierda, a escala); 0 fuera.
+  Color Pixel(int x, int y) const;
   void PonPixel(int x, int y, Color c);
+  // Los píxeles de verdad, AnchoPixeles × AltoPixeles.
   const std::vector<Color>& Pixeles() const { return px_; }
   std::vector<Color>& Pixeles();  // quien escribe aquí cuenta como dibujo
 
   // BitBlt: rectángulo (sx, sy, w, h) de origen a (dx, dy). Con DSTINVERT el
-  // origen no se lee. El origen puede ser esta misma superficie.
+  // origen no se lee. El origen puede ser esta misma superficie. A escala, si
+  // los dos rectángulos no tienen los mismos píxeles de verdad (caen en otro
+  // sitio de su rejilla), se toma el más próximo.
   void Copia(int dx, int dy, int w, int h, const Superficie& origen, int sx,
              int sy, Rop rop = Rop::SRCCOPY);
   void Invierte(int x, int y, int w, int h);  // DSTINVERT
   // SRCAND de la máscara (xmasc, ymasc) seguido de SRCINVERT de la cara
-  // (xcara, ycara), las dos de w × h en el origen: una ficha o un icono.
+  // (xcara, ycara), las dos de w × h en el origen: una ficha o un icono. A
+  // escala la máscara puede tener grises (el borde suavizado): el destino
+  // queda en destino · máscara + cara, que con máscaras de blanco y negro es
+  // lo mismo.
   void CopiaConMascara(int dx, int dy, int w, int h, const Superficie& origen, int xcara,
                        int ycara, int xmasc, int ymasc);
   // Copia (SRCCOPY) de la imagen de una ventana al lienzo. Si la vez anterior
@@ -137,7 +166,8 @@ class Superficie {
   void Rectangulo(int x, int y, int w, int h, Color c, int grosor = 1);
 
   // Texto UTF-8 con (x, y) en la esquina superior izquierda de la línea.
-  // Opaco pinta el rectángulo del texto con el color de fondo dado.
+  // Opaco pinta el rectángulo del texto con el color de fondo dado. Las
+  // medidas son las del diseño (escala 1), a cualquier escala.
   void Texto(int x, int y, std::string_view texto, const Fuente& f, Color c,
              bool opaco = false, Color fondo = 0);
   static int AnchoTexto(std::string_view texto, const Fuente& f);
@@ -156,38 +186,85 @@ class Superficie {
   // la imagen entera). Se usa al componer controles dentro de su ventana.
   void PonRecorte(int x, int y, int w, int h);
   void QuitaRecorte();
-  // El recorte en vigor (la imagen entera si no hay).
+  // El recorte en vigor (la imagen entera si no hay), en el diseño.
   void Recorte(int& x, int& y, int& w, int& h) const;
+  // El recorte tal cual, para volver a él exacto (a escala, el del diseño
+  // que da Recorte puede no caer en los mismos píxeles).
+  struct RecorteGuardado {
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    bool Con = false;
+  };
+  RecorteGuardado GuardaRecorte() const;
+  void VuelveRecorte(const RecorteGuardado& r);
+  // El recorte en vigor, reducido a lo que cae además en el rectángulo.
+  void EstrechaRecorte(int x, int y, int w, int h);
 
-  // PNG (desde memoria o fichero). Falso si no se puede.
+  // PNG (desde memoria o fichero), de un dibujo a escala 1: a otra escala se
+  // amplía con suavizado. Falso si no se puede.
   bool CargaPng(const void* datos, std::size_t tam);
   bool CargaPngFichero(const std::string& ruta);
+  // Los píxeles de verdad, en PNG.
   bool GuardaPng(const std::string& ruta) const;
 
   // Cuenta que cambia con cada dibujo en cualquier superficie: el escritorio
   // no vuelve a presentar lo que no ha cambiado.
   static std::uint64_t Generacion();
   // Lo que se ha dibujado desde la llamada anterior (la superficie entera la
-  // primera vez), dentro de la imagen; falso si nada. Lo mira la pantalla
-  // para componer y presentar solo lo que cambia.
+  // primera vez), en píxeles de verdad dentro de la imagen; falso si nada. Lo
+  // mira la pantalla para componer y presentar solo lo que cambia.
   bool TomaCambios(int& x, int& y, int& w, int& h);
 
  private:
-  int ancho_ = 0, alto_ = 0;
+  friend struct plataforma_interno::AccesoSuperficie;
+  // Dónde cae en los píxeles de verdad una coordenada del diseño: el borde
+  // x va al píxel f + redondeo((x − d) · num / den). Sin más, d = f = 0;
+  // ColocaEn y la composición de una ventana en el lienzo la desplazan.
+  struct Rejilla {
+    int DX = 0, FX = 0, DY = 0, FY = 0;
+  };
+  int ancho_ = 0, alto_ = 0;    // en el diseño
+  int anchoF_ = 0, altoF_ = 0;  // en píxeles de verdad
+  int num_ = 1, den_ = 1;       // la escala, num / den
+  int colX_ = 0, colY_ = 0;     // ColocaEn
+  Rejilla rejilla_;
   std::vector<Color> px_;
   Color colorFondo_ = 0;
   std::vector<Color> imagenFondo_;  // vacía: fondo liso
   int anchoFondo_ = 0, altoFondo_ = 0;
-  int rx0_ = 0, ry0_ = 0, rx1_ = 0, ry1_ = 0;  // recorte [x0, x1) × [y0, y1)
+  int rx0_ = 0, ry0_ = 0, rx1_ = 0, ry1_ = 0;  // recorte [x0, x1) × [y0, y1), de verdad
   bool conRecorte_ = false;
   // Mutable: reflejar una imagen en otra desmarca lo saliente del origen.
   mutable RejillaCambios cambios_;
-  bool Recorta(int& x, int& y, int& w, int& h) const;
+  // El dibujo de los recursos del que sale, a más resolución, mientras no se
+  // dibuje encima: una pieza que cae en un píxel más o menos de los que
+  // tiene se remuestrea de él a su tamaño, en lugar de estirarla.
+  std::shared_ptr<const plataforma_interno::DibujoOriginal> original_;
+  bool Unidad() const { return num_ == den_; }
+  int EnX(int x) const;  // el borde x del diseño, en píxeles de verdad
+  int EnY(int y) const;
+  // Un rectángulo del diseño en píxeles de verdad; falso si queda vacío.
+  bool AFisico(int& x, int& y, int& w, int& h) const;
+  void Prepara(int ancho, int alto);
+  bool Recorta(int& x, int& y, int& w, int& h) const;  // en píxeles de verdad
   void FondoFila(Color* fila, int y, int x0, int x1) const;
   void Ensucia(int x, int y, int w, int h);  // ya recortado
   void EnsuciaToda();
   void DevuelveFondo(int x0, int y0, int x1, int y1);
+  // Las mismas operaciones sobre píxeles de verdad.
+  void CopiaFisica(int dx, int dy, int w, int h, const Superficie& origen, int sx, int sy,
+                   Rop rop);
+  void CopiaProxima(int dx, int dy, int dw, int dh, const Superficie& origen, int sx, int sy,
+                    int sw, int sh, Rop rop);
+  // La pieza (x, y, w, h) del diseño a dw × dh píxeles de verdad, del dibujo
+  // original; nullptr si no lo hay.
+  const std::vector<Color>* PiezaA(int x, int y, int w, int h, int dw, int dh) const;
+  void CajaFisica(int x, int y, int w, int h, Color c);
+  void LineaFisica(int x1, int y1, int x2, int y2, Color c, int grosor);
 };
+
+// Píxeles de la pantalla por píxel del lienzo: la escala a la que dibujan las
+// superficies que se crean ahora (1 en las pruebas y sin escala).
+double EscalaPantalla();
 
 // --------------------------------------------------------------------------
 // Punteros
@@ -213,6 +290,7 @@ struct Puntero {
 // Controles y ventanas
 
 class Ventana;
+struct Zona;
 
 // Evento de ratón: botón 1 izquierdo, 2 derecho; posición en el control.
 using AlRaton = std::function<void(int boton, int x, int y)>;
@@ -447,7 +525,7 @@ class Ventana {
   const std::vector<Control*>& Controles() const { return controles_; }
   // Compone la ventana con sus controles visibles en el lienzo, en su sitio
   // o con su esquina en (x, y); ComponeZona, en su sitio y solo lo que cae
-  // dentro de la zona.
+  // dentro de la zona, en píxeles de verdad del lienzo.
   void Compone(Superficie& lienzo) const { Compone(lienzo, X, Y); }
   void Compone(Superficie& lienzo, int x, int y) const;
   void ComponeZona(Superficie& lienzo, int zx, int zy, int zw, int zh) const;
@@ -455,7 +533,7 @@ class Ventana {
  private:
   friend class Control;
   std::vector<Control*> controles_;
-  void ComponeEn(Superficie& lienzo, int x, int y, int zx, int zy, int zw, int zh) const;
+  void ComponeEn(Superficie& lienzo, int x, int y, const Zona* zona) const;
   friend void RestauraVentanas();
   bool visible_ = false;
   bool modal_ = false;
@@ -583,15 +661,17 @@ struct FinDelPrograma {
 
 // Motor sin pantalla con un guion en memoria, para las pruebas: vuelve con el
 // mensaje de error si el guion está mal formado (y entonces no arranca).
-// Termina antes lo que hubiera arrancado.
+// Termina antes lo que hubiera arrancado. El lienzo de ancho × alto se dibuja
+// a 'escala' (la de una pantalla de ancho · escala × alto · escala), y así
+// salen sus capturas.
 std::optional<std::string> IniciaGuion(std::string_view guion, int ancho = 800,
-                                       int alto = 600);
+                                       int alto = 600, double escala = 1);
 
 // Lo que vería una persona: las ventanas visibles, de abajo arriba, sobre
 // negro y, si se pide, el puntero en la posición del ratón.
 void ComponePantalla(Superficie& lienzo, bool conPuntero = true);
 
-// Rectángulo del lienzo.
+// Rectángulo del lienzo, en sus píxeles de verdad.
 struct Zona {
   int X = 0, Y = 0, Ancho = 0, Alto = 0;
   bool operator==(const Zona&) const = default;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "plataforma/estandar.h"
 #include "plataforma/eventos.h"
@@ -95,6 +97,55 @@ bool LeeCursor(const unsigned char* d, std::size_t tam, Puntero32& p) {
   else
     p.ok = DecodificaImagen(d, tam, p.img, "CUR");
   return p.ok;
+}
+
+// La imagen del .cur que mejor sirve para un puntero de 'lado' píxeles: la
+// menor que no se quede corta, o la mayor. Falso si el fichero no vale.
+bool LeeCursorPara(const unsigned char* d, std::size_t tam, int lado, Puntero32& p) {
+  auto u16 = [&](std::size_t o) { return static_cast<unsigned>(d[o] | (d[o + 1] << 8)); };
+  if (!d || tam < 22 || u16(0) != 0 || u16(2) != 2 || u16(4) < 1) return false;
+  const std::size_t n = std::min<std::size_t>(u16(4), (tam - 6) / 16);
+  std::size_t mejor = 0;
+  int anchoMejor = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int w = d[6 + 16 * i] ? d[6 + 16 * i] : 256;
+    const bool basta = w >= lado, bastaba = anchoMejor >= lado;
+    if (anchoMejor < 0 || (basta && (!bastaba || w < anchoMejor)) || (!basta && !bastaba && w > anchoMejor))
+      mejor = i, anchoMejor = w;
+  }
+  // La entrada elegida, como si fuera la única.
+  std::vector<unsigned char> uno(d, d + tam);
+  if (mejor != 0) std::copy_n(d + 6 + 16 * mejor, 16, uno.begin() + 6);
+  uno[4] = 1;
+  uno[5] = 0;
+  return LeeCursor(uno.data(), uno.size(), p);
+}
+
+const Puntero32& ImagenPuntero(const Puntero& pt, double escala) {
+  if (escala == 1) return ImagenPuntero(pt);
+  static auto& escalados = *new std::map<std::pair<std::string, double>, Puntero32>;
+  const std::string clave = pt.Tipo == TipoPuntero::Propio ? pt.Nombre : "#" + std::to_string(int(pt.Tipo));
+  auto it = escalados.find({clave, escala});
+  if (it != escalados.end()) return it->second;
+  const Puntero32& base = ImagenPuntero(pt);
+  const int lado = std::max(1, static_cast<int>(std::lround(32 * escala)));
+  Puntero32 p;
+  const Recurso* r = pt.Tipo == TipoPuntero::Propio ? BuscaRecurso("CURSOR", pt.Nombre) : nullptr;
+  Puntero32 leido;
+  if (r && &base != &ImagenPuntero(Puntero::Estandar(TipoPuntero::Flecha)) &&
+      LeeCursorPara(r->Datos, r->Tam, lado, leido) && leido.img.Ancho > 0) {
+    const double k = double(lado) / leido.img.Ancho;
+    p.ok = true;
+    p.img = Remuestrea(leido.img, lado, std::max(1, static_cast<int>(std::lround(leido.img.Alto * k))));
+    p.hx = static_cast<int>(std::lround(leido.hx * k));
+    p.hy = static_cast<int>(std::lround(leido.hy * k));
+  } else {
+    p = base;
+    p.img = EscalaImagen(base.img, escala);
+    p.hx = static_cast<int>(base.hx * escala);
+    p.hy = static_cast<int>(base.hy * escala);
+  }
+  return escalados[{clave, escala}] = std::move(p);
 }
 
 const Puntero32& ImagenPuntero(const Puntero& pt) {

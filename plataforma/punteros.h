@@ -19,5 +19,9 @@ bool LeeCursor(const unsigned char* d, std::size_t tam, Puntero32& p);
 // La imagen de un puntero, leída una vez; la flecha si el recurso falta o
 // no se puede leer.
 const Puntero32& ImagenPuntero(const Puntero& pt);
+// La misma a 'escala', con su punto caliente: los de los recursos, de la
+// imagen del .cur más cercana por arriba (los hay de 32, 64, 96 y 128) y
+// remuestreada; los dibujados aquí, ampliados.
+const Puntero32& ImagenPuntero(const Puntero& pt, double escala);
 
 }  // namespace plataforma_interno

@@ -199,7 +199,7 @@ class MotorSinPantalla : public Motor {
 }  // namespace
 
 std::optional<std::string> ArrancaGuion(std::string_view texto, const std::string& nombre,
-                                        int ancho, int alto) {
+                                        int ancho, int alto, double escala) {
   TerminaPlataforma();
   std::vector<Orden> ordenes;
   if (auto error = LeeGuion(texto, nombre, ordenes)) return error;
@@ -214,6 +214,7 @@ std::optional<std::string> ArrancaGuion(std::string_view texto, const std::strin
   e.iniciada = true;
   e.ancho = std::max(1, ancho);
   e.alto = std::max(1, alto);
+  PonEscalaDibujo(FraccionDe(escala));
   const char* voz = std::getenv("ZELORINA_VOZ");
   PonVoz(voz && std::string_view(voz) == "ninguna" ? nullptr : CreaVozGrabada());
   return std::nullopt;
@@ -221,6 +222,7 @@ std::optional<std::string> ArrancaGuion(std::string_view texto, const std::strin
 
 }  // namespace plataforma_interno
 
-std::optional<std::string> IniciaGuion(std::string_view guion, int ancho, int alto) {
-  return plataforma_interno::ArrancaGuion(guion, "(en memoria)", ancho, alto);
+std::optional<std::string> IniciaGuion(std::string_view guion, int ancho, int alto,
+                                       double escala) {
+  return plataforma_interno::ArrancaGuion(guion, "(en memoria)", ancho, alto, escala);
 }

@@ -10,6 +10,7 @@ namespace plataforma_interno {
 
 // Termina lo arrancado y arranca con el guion; si está mal formado, vuelve
 // con el error y no arranca.
+// Las superficies se dibujan a 'escala'.
 std::optional<std::string> ArrancaGuion(std::string_view texto, const std::string& nombre,
-                                        int ancho, int alto);
+                                        int ancho, int alto, double escala = 1);
 }  // namespace plataforma_interno

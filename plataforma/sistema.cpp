@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "plataforma/escala.h"
+#include "plataforma/escritorio.h"
 #include "plataforma/eventos.h"
 #include "plataforma/sin_pantalla.h"
 #include "plataforma/sonido.h"
@@ -89,6 +90,22 @@ bool SemillaPedida(std::uint64_t& semilla) {
   return true;
 }
 
+// La pantalla que simula el motor sin pantalla, de ZELORINA_MONITOR: el
+// lienzo y la escala se eligen como en el escritorio. Sin la variable, 0 x 0.
+void MonitorPedido(int& ancho, int& alto) {
+  ancho = alto = 0;
+  const char* v = std::getenv("ZELORINA_MONITOR");
+  if (!v || !*v) return;
+  unsigned long long a = 0, b = 0;
+  const char* fin = nullptr;
+  if (!LeeNatural(v, fin, a) || *fin != 'x' || !LeeNatural(fin + 1, fin, b) || *fin != '\0' ||
+      a < 640 || a > 7680 || b < 480 || b > 4320)
+    VariableNoValida("ZELORINA_MONITOR", v,
+                     "Se espera ANCHOxALTO, de 640x480 a 7680x4320 (por ejemplo, 1920x1080).");
+  ancho = static_cast<int>(a);
+  alto = static_cast<int>(b);
+}
+
 // La escala impuesta con ZELORINA_ESCALA, si está, ha de valer.
 void CompruebaEscala() {
   const char* v = std::getenv("ZELORINA_ESCALA");
@@ -113,6 +130,8 @@ void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLi
   std::uint64_t semilla = 0;
   SemillaPedida(semilla);
   CompruebaEscala();
+  int anchoMonitor = 0, altoMonitor = 0;
+  MonitorPedido(anchoMonitor, altoMonitor);
   InstalaSenales();
   const char* g = std::getenv("ZELORINA_GUION");
   if (g && *g) {
@@ -123,7 +142,25 @@ void IniciaPlataforma(ModoPantalla modo, std::function<double(int, int)> costeLi
     }
     std::stringstream ss;
     ss << f.rdbuf();
-    if (auto error = ArrancaGuion(ss.str(), g, ancho ? ancho : 800, ancho ? alto : 600)) {
+    // Sin pantalla, el lienzo pedido (o el de 800×600) a la escala pedida;
+    // con una pantalla simulada, el lienzo y la escala que el escritorio
+    // elegiría en ella.
+    // Con la pantalla simulada, como el escritorio: también la escala que se
+    // eligió en el juego; sin ella, solo la de la variable.
+    const double forzada = anchoMonitor > 0 ? EscalaForzada()
+                                            : std::max(0.0, LeeEscala(std::getenv("ZELORINA_ESCALA")));
+    const bool propias = modo == ModoPantalla::VentanasPropias;
+    double escala = propias ? EscalaVentanas(altoMonitor, forzada) : std::max(1.0, forzada);
+    if (anchoMonitor > 0) {
+      const Lienzo l = propias ? Lienzo{anchoMonitor / static_cast<int>(escala),
+                                        altoMonitor / static_cast<int>(escala), escala}
+                               : EligeLienzo(anchoMonitor, altoMonitor, forzada, ancho, alto,
+                                             costeLienzo);
+      ancho = l.Ancho;
+      alto = l.Alto;
+      escala = l.Escala;
+    }
+    if (auto error = ArrancaGuion(ss.str(), g, ancho ? ancho : 800, ancho ? alto : 600, escala)) {
       std::fprintf(stderr, "%s\n", error->c_str());
       std::exit(2);
     }
@@ -157,6 +194,7 @@ void TerminaPlataforma() {
   e.ventanaRaton = nullptr;
   e.modales.clear();
   e.estadoTemp.clear();
+  PonEscalaDibujo({});
 }
 
 bool SinPantalla() { return E().motor && E().motor->SinPantalla(); }

@@ -115,19 +115,17 @@ void Pinta(const Ventana* v, Propia& w, bool forzar) {
   if (!destino) return;
   w.vista = s.Pixeles();
   SDL_Surface* origen = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<Color*>(s.Pixeles().data()), s.Ancho(), s.Alto(), 32, s.Ancho() * 4,
-      SDL_PIXELFORMAT_RGB888);
+      const_cast<Color*>(s.Pixeles().data()), s.AnchoPixeles(), s.AltoPixeles(), 32,
+      s.AnchoPixeles() * 4, SDL_PIXELFORMAT_RGB888);
   if (!origen) return;
-  // Escala entera: cada píxel, un cuadrado exacto. Fraccionaria: como el
-  // lienzo del juego, al entero siguiente y reducida con suavizado.
-  const double k = P().escala;
+  // Dibujada ya a la escala de la pantalla: tal cual. Si el sistema le dio
+  // otro tamaño, ampliada o reducida a él como el lienzo del juego.
   if (destino->w == origen->w && destino->h == origen->h) {
     SDL_BlitSurface(origen, nullptr, destino, nullptr);
-  } else if (k == std::floor(k)) {
-    SDL_BlitScaled(origen, nullptr, destino, nullptr);
   } else {
+    const double k = std::min(double(destino->w) / origen->w, double(destino->h) / origen->h);
     Ampliacion a;
-    a.Prepara(s.Ancho(), s.Alto(), destino->w, destino->h, k);
+    a.Prepara(origen->w, origen->h, destino->w, destino->h, k);
     std::vector<std::uint32_t> px(static_cast<std::size_t>(destino->w) * destino->h);
     a.Zona(s.Pixeles().data(), 0, 0, destino->w, destino->h, px.data(), destino->w);
     SDL_ConvertPixels(destino->w, destino->h, SDL_PIXELFORMAT_ARGB8888, px.data(), destino->w * 4,
@@ -174,6 +172,9 @@ MotorVentanasPropias::MotorVentanasPropias(bool escalaDelJuego) {
     e.ancho = std::max(1, p.pantalla.w / k);
     e.alto = std::max(1, p.pantalla.h / k);
   }
+  // Cada ventana se dibuja a esta escala, con letras y dibujos a su tamaño.
+  PonEscalaDibujo(FraccionDe(p.escala));
+  p.escala = EscalaDibujo().Valor();
   p.forzar = true;
   // Cerrar la última ventana no es salir: lo decide quien la cierra.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

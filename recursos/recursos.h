@@ -5,8 +5,9 @@
 // Tipos:
 // - "ZEP_SOUND": imágenes WAV (PCM mono de 8 bits), nombres "1".."12", "14",
 //   "15", "17".
-// - "CURSOR": ficheros .cur de una entrada de 32×32 con PNG dentro y el punto
-//   activo (12, 1): "MANOINDICE", "MANOVERDE", "MANOROJA", "ORDENAR",
+// - "CURSOR": ficheros .cur con una entrada de 32×32 (la primera) y otras de
+//   64, 96 y 128, cada una con PNG dentro y el punto activo (12, 1) a su
+//   escala: "MANOINDICE", "MANOVERDE", "MANOROJA", "ORDENAR",
 //   "GIRAR", "MANOCERRADA".
 // - "IMAGEN": PNG. Hojas Pic_Dibujos, Pic_PunNeg, Pic_Puntitos, Pic_BmpVario;
 //   Pic_BmpSalir, Marmol (fondo de 320×200 que se repite sin costura),
@@ -15,7 +16,9 @@
 //   imágenes de 32×32 Ima_ManoPensar1..4, Ima_Paso, Ima_Ganoyo,
 //   Ima_IndiTuto, Ima_FlechaDer, Ima_FlechaIzq, cuyo color transparente es
 //   el magenta RGB(255, 0, 255) (ColorTransparente); e Icono48 e Icono256,
-//   con canal alfa, para el escritorio.
+//   con canal alfa, para el escritorio. Cada una salvo los iconos, también
+//   dibujada a 2, 3 y 4 veces su tamaño ("Pic_Dibujos@2"...), con las
+//   máscaras suavizadas, para las pantallas grandes.
 // - "AYUDA": "ZELOR31.HLP" y "ZELOR31.CNT", texto UTF-8.
 #pragma once
 

@@ -1,17 +1,22 @@
-// Lo que cuesta un fotograma en el escritorio: lo que cambia de la mesa
-// compuesto, escalado y presentado; con un píxel, con la mesa entera y con
-// una ficha que viaja. Se corre bajo Xvfb en cada tamaño de pantalla
-// (escritorio.sh); el tamaño del lienzo sale en la etiqueta.
+// Lo que cuesta un fotograma en el escritorio: el primero (del arranque de
+// la plataforma a la mesa en la pantalla, con sus imágenes leídas), la mesa
+// dibujada entera de nuevo, y lo que cambia de la mesa compuesto, escalado y
+// presentado, con un píxel, con la mesa entera y con una ficha que viaja. Se
+// corre bajo Xvfb en cada tamaño de pantalla (escritorio.sh); el tamaño del
+// lienzo y la escala salen en la etiqueta.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "core/estado.h"
 #include "core/presentacion.h"
 #include "herramientas/bancos/partida.h"
 #include "reglas/posiciones.h"
+#include "mesa/logica/roces.h"
 #include "mesa/mesa.h"
 #include "mesa/presentacion_mesa.h"
 #include "plataforma/plataforma.h"
@@ -24,7 +29,8 @@ void PreparaMesaVista() {
   if (hecha) return;
   hecha = true;
   unsetenv("ZELORINA_GUION");
-  IniciaPlataforma();
+  // Con el lienzo que elige el juego (el que no roza la línea de juego).
+  IniciaPlataforma(ModoPantalla::Lienzo, RocesDeLaLinea);
   Pres = &LaPresentacionMesa();
   Juego = RegistroJuego{};
   Juego.Velocidad = 100;
@@ -49,9 +55,55 @@ void PreparaMesaVista() {
 
 void Etiqueta(benchmark::State& estado) {
   char etiqueta[80];
-  std::snprintf(etiqueta, sizeof etiqueta, "lienzo %dx%d", AnchoPantalla(), AltoPantalla());
+  std::snprintf(etiqueta, sizeof etiqueta, "lienzo %dx%d a %.4g", AnchoPantalla(), AltoPantalla(),
+                EscalaPantalla());
   estado.SetLabel(etiqueta);
 }
+
+// La memoria residente del proceso, en MB.
+double MemoriaMB() {
+  std::ifstream f("/proc/self/statm");
+  long paginas = 0, residentes = 0;
+  f >> paginas >> residentes;
+  return residentes * 4096.0 / (1024 * 1024);
+}
+
+// Del arranque de la plataforma a la mesa en la pantalla, una vez (la
+// primera vuelta lee y prepara las imágenes): cada proceso mide uno, y
+// escritorio.sh lo corre varias veces. «MB», la memoria residente entonces, y
+// «MBantes», la de antes de arrancar.
+void PrimerFotograma(benchmark::State& estado) {
+  for (auto _ : estado) {
+    const double antes = MemoriaMB();
+    const auto t0 = std::chrono::steady_clock::now();
+    PreparaMesaVista();
+    Refresca();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    estado.SetIterationTime(s);
+    estado.counters["MB"] = MemoriaMB();
+    estado.counters["MBantes"] = antes;
+  }
+  Etiqueta(estado);
+}
+BENCHMARK(PrimerFotograma)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// La mesa a media mano dibujada entera de nuevo (el mármol, los botones, las
+// cuatro manos y las fichas de la línea) y llevada a la pantalla.
+void RepintadoEntero(benchmark::State& estado) {
+  PreparaMesaVista();
+  PonPartidaBanco();
+  Refresca();
+  Mesa& m = LaMesa();
+  for (auto _ : estado) {
+    m.Imagen.Limpia();
+    DibujaBotones();
+    for (int p = 1; p <= 4; ++p) DibujaMano(p);
+    for (int k = 1; k <= Juego.NumJugada; ++k) DibujaFicha(k);
+    Refresca();
+  }
+  Etiqueta(estado);
+}
+BENCHMARK(RepintadoEntero)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Cada vuelta cambia un píxel de la mesa: el escritorio compone ese trozo, lo
 // escala y lo presenta, como tras una ficha que viaja o un dibujo que se anima.

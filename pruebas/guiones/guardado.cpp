@@ -209,6 +209,8 @@ TEST(Guardado, VariablesDeEntornoNoValidas) {
       {"ZELORINA_SEMILLA", "abc"},           {"ZELORINA_SEMILLA", "5 "},
       {"ZELORINA_SEMILLA", "-1"},            {"ZELORINA_SEMILLA", "18446744073709551616"},
       {"ZELORINA_ESCALA", "9"},              {"ZELORINA_ESCALA", "dos"},
+      {"ZELORINA_MONITOR", "0x0"},           {"ZELORINA_MONITOR", "1920x1080x"},
+      {"ZELORINA_MONITOR", "7681x4320"},
   };
   const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / "variables";
   fs::remove_all(dir);

@@ -71,6 +71,57 @@ TEST(Partida, CuatroOrdenadoresHastaElFinal) {
   EXPECT_GE(Capturas(r, "domino"), 1);
 }
 
+// En una pantalla de 1920×1080 el lienzo es de 1385×779 y se dibuja a la
+// escala que lo lleva a la pantalla: la partida (el registro, los sitios de
+// cada control y de cada ficha, lo que hace el ratón) es la misma que en ese
+// lienzo sin escala, con la misma semilla, y las capturas salen en los
+// píxeles de la pantalla.
+TEST(Partida, AEscalaEsLaMismaPartidaEnLosPixelesDeLaPantalla) {
+  // Una tecla para la careta, el ratón sobre la bandera, que empieza la
+  // partida al pulsarla, y las cajas de mensajes contestadas con Intro.
+  std::string guion = "espera 1000\ntecla 32\nespera 500\nmueve 30 29\nclic 30 29\n";
+  for (int t = 0; t < 60; t += 3) guion += "espera 3000\nvuelca v" + std::to_string(t) + ".json\ntecla 13\n";
+  guion += "mueve 1364 105\nespera 100\ncaptura fin.png\n";
+  struct Caso {
+    const char* nombre;
+    std::string pantalla, monitor;
+    int ancho, alto;
+  };
+  const Caso casos[] = {{"escala_1", "1385x779", "", 1385, 779},
+                        {"escala_monitor", "", "1920x1080", 1920, 1080}};
+  std::vector<std::string> volcados[2];
+  for (int i = 0; i < 2; ++i) {
+    const Caso& c = casos[i];
+    SCOPED_TRACE(c.nombre);
+    const fs::path dir = fs::path(ZEL_BINARIOS) / "guiones" / c.nombre;
+    fs::remove_all(dir);
+    if (!c.monitor.empty()) setenv("ZELORINA_MONITOR", c.monitor.c_str(), 1);
+    const Ejecucion r = EjecutaGuionEn(dir, guion, c.pantalla, AjustesOrdenador(2, "2,2,2,2"), 7);
+    unsetenv("ZELORINA_MONITOR");
+    ASSERT_EQ(r.estado, 0) << r.Lee("salida.txt");
+    for (int t = 0; t < 60; t += 3) {
+      // Sin la profundidad de la pila, que depende de las direcciones.
+      std::string v = r.Lee("v" + std::to_string(t) + ".json");
+      const std::size_t p = v.find("\"Pila\":");
+      if (p != std::string::npos) v.erase(p, v.find(',', p) - p);
+      volcados[i].push_back(v);
+    }
+    // La cabecera de un PNG dice su ancho y su alto.
+    const std::string png = r.Lee("fin.png");
+    ASSERT_GT(png.size(), 24u);
+    auto be32 = [&](std::size_t o) {
+      return (static_cast<unsigned char>(png[o]) << 24) | (static_cast<unsigned char>(png[o + 1]) << 16) |
+             (static_cast<unsigned char>(png[o + 2]) << 8) | static_cast<unsigned char>(png[o + 3]);
+    };
+    EXPECT_EQ(be32(16), c.ancho);
+    EXPECT_EQ(be32(20), c.alto);
+  }
+  ASSERT_FALSE(volcados[0][0].empty());
+  EXPECT_NE(volcados[0][0].find("\"AnchoPantalla\":1385"), std::string::npos) << volcados[0][0];
+  EXPECT_NE(volcados[0].back().find("\"NumMano\":"), std::string::npos);
+  for (std::size_t k = 0; k < volcados[0].size(); ++k) ASSERT_EQ(volcados[0][k], volcados[1][k]) << "v" << 3 * k;
+}
+
 // Las primeras manos en los otros tamaños y con las fichas puestas que
 // desaparecen.
 TEST(Partida, PrimerasManosEnOtrosTamanos) {

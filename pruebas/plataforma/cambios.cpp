@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,14 +52,17 @@ struct Escena {
 
 // Tras cada cambio, el lienzo puesto al día por zonas es el que se compone
 // entero, y todo lo que cambia de un fotograma al siguiente cae dentro de
-// las zonas (lo que el escritorio presenta).
-TEST(ComponeCambios, PoneAlDiaComoLaPantallaEnteraYSoloEnSusZonas) {
-  ASSERT_FALSE(IniciaGuion("espera 1000000\n", 200, 150).has_value());
+// las zonas (lo que el escritorio presenta); también a escala, donde las
+// zonas son de píxeles de verdad y las ventanas y controles no caen en
+// píxeles enteros del diseño.
+void CompruebaZonas(double escala) {
+  ASSERT_FALSE(IniciaGuion("espera 1000000\n", 200, 150, escala).has_value());
+  const int W = static_cast<int>(std::lround(200 * escala)), H = static_cast<int>(std::lround(150 * escala));
   Escena e;
   Superficie lienzo;
   const std::vector<Zona> primera = ComponeCambios(lienzo);
   ASSERT_EQ(primera.size(), 1u);
-  EXPECT_EQ(primera[0], (Zona{0, 0, 200, 150}));
+  EXPECT_EQ(primera[0], (Zona{0, 0, W, H}));
   struct Paso {
     const char* nombre;
     std::function<void()> hace;
@@ -99,9 +103,10 @@ TEST(ComponeCambios, PoneAlDiaComoLaPantallaEnteraYSoloEnSusZonas) {
     ComponePantalla(entero, false);
     ASSERT_EQ(lienzo.Pixeles(), entero.Pixeles());
     int cambiados = 0;
-    for (int y = 0; y < 150; ++y)
-      for (int x = 0; x < 200; ++x) {
-        if (antes.Pixel(x, y) == entero.Pixel(x, y)) continue;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * W + x;
+        if (antes.Pixeles()[i] == entero.Pixeles()[i]) continue;
         ++cambiados;
         bool dentro = false;
         for (const Zona& z : zonas)
@@ -116,7 +121,15 @@ TEST(ComponeCambios, PoneAlDiaComoLaPantallaEnteraYSoloEnSusZonas) {
   // Con 'todo', el lienzo entero aunque nada cambie.
   const std::vector<Zona> todo = ComponeCambios(lienzo, true);
   ASSERT_EQ(todo.size(), 1u);
-  EXPECT_EQ(todo[0], (Zona{0, 0, 200, 150}));
+  EXPECT_EQ(todo[0], (Zona{0, 0, W, H}));
+}
+
+TEST(ComponeCambios, PoneAlDiaComoLaPantallaEnteraYSoloEnSusZonas) {
+  for (double escala : {1.0, 1080 / 779.0, 1.5, 2.0}) {
+    SCOPED_TRACE(escala);
+    CompruebaZonas(escala);
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace

@@ -239,7 +239,9 @@ TEST(Escala, CadaZonaEsLaCuentaLlanaPixelAPixel) {
     struct Muestra {
       int a, b, peso;
     };
-    const bool exacta = c.escala == std::floor(c.escala) && c.recorteX == 0 && c.recorteY == 0;
+    // A escala 1 el destino recortado es el lienzo sin lo que no cabe.
+    const bool exacta = c.escala == std::floor(c.escala) &&
+                        ((c.recorteX == 0 && c.recorteY == 0) || c.escala == 1);
     const int k = c.escala > 1 ? static_cast<int>(std::ceil(c.escala - 1e-9)) : 0;
     auto muestra = [&](int i, int destino, int lienzo) -> Muestra {
       if (exacta) return {i / static_cast<int>(c.escala), i / static_cast<int>(c.escala), 0};

@@ -8,32 +8,43 @@
 namespace {
 // Cada cursor es un .cur de una entrada de 32×32 con su punto activo en
 // (12, 1), sobre el propio dibujo, y un PNG con alfa dentro.
-TEST(Cursores, CurDe32ConPuntoActivoSobreElDibujo) {
+TEST(Cursores, CurDe32A128ConPuntoActivoSobreElDibujo) {
   for (const char* n : {"MANOINDICE", "MANOVERDE", "MANOROJA", "ORDENAR", "GIRAR", "MANOCERRADA"}) {
     SCOPED_TRACE(n);
     Bytes d = DeRecurso("CURSOR", n);
     ASSERT_GE(d.size(), 22u);
     EXPECT_EQ(Le16(&d[0]), 0u);
     EXPECT_EQ(Le16(&d[2]), 2u);  // cursor, no icono
-    ASSERT_EQ(Le16(&d[4]), 1u);
-    EXPECT_EQ(d[6], 32);
-    EXPECT_EQ(d[7], 32);
-    unsigned hx = Le16(&d[10]), hy = Le16(&d[12]);
-    EXPECT_EQ(hx, 12u);
-    EXPECT_EQ(hy, 1u);
-    std::uint32_t tam = Le32(&d[14]), ofs = Le32(&d[18]);
-    ASSERT_EQ(ofs + tam, d.size());
-    auto png = LeePng(Bytes(d.begin() + ofs, d.end()));
-    ASSERT_TRUE(png);
-    EXPECT_EQ(png->Ancho, 32);
-    EXPECT_EQ(png->Alto, 32);
-    ASSERT_TRUE(png->Alfa);
-    // El punto activo cae sobre el dibujo (o a un píxel de él).
-    int alfa = 0;
-    for (int y = 0; y <= 3; ++y)
-      for (int x = 11; x <= 13; ++x) alfa = std::max(alfa, static_cast<int>(png->En(x, y)[3]));
-    EXPECT_GT(alfa, 128);
-    EXPECT_EQ(png->En(0, 31)[3], 0);  // esquina transparente
+    // Una entrada por escala, la de 32 primero (la que lee quien lee una);
+    // sus imágenes, seguidas hasta el final del fichero.
+    ASSERT_EQ(Le16(&d[4]), 4u);
+    std::size_t siguiente = 6 + 16 * 4;
+    for (unsigned k = 1; k <= 4; ++k) {
+      SCOPED_TRACE(k);
+      const unsigned char* e = &d[6 + 16 * (k - 1)];
+      EXPECT_EQ(e[0], 32 * k);
+      EXPECT_EQ(e[1], 32 * k);
+      EXPECT_EQ(Le16(e + 4), 12 * k);
+      EXPECT_EQ(Le16(e + 6), 1 * k);
+      std::uint32_t tam = Le32(e + 8), ofs = Le32(e + 12);
+      ASSERT_EQ(ofs, siguiente);
+      ASSERT_LE(ofs + tam, d.size());
+      siguiente = ofs + tam;
+      auto png = LeePng(Bytes(d.begin() + ofs, d.begin() + ofs + tam));
+      ASSERT_TRUE(png);
+      const int lado = static_cast<int>(32 * k);
+      EXPECT_EQ(png->Ancho, lado);
+      EXPECT_EQ(png->Alto, lado);
+      ASSERT_TRUE(png->Alfa);
+      // El punto activo cae sobre el dibujo (o a un píxel de él).
+      int alfa = 0;
+      for (int y = 0; y <= static_cast<int>(3 * k); ++y)
+        for (int x = static_cast<int>(11 * k); x <= static_cast<int>(13 * k); ++x)
+          alfa = std::max(alfa, static_cast<int>(png->En(x, y)[3]));
+      EXPECT_GT(alfa, 128);
+      EXPECT_EQ(png->En(0, lado - 1)[3], 0);  // esquina transparente
+    }
+    EXPECT_EQ(siguiente, d.size());
   }
   // Los nombres se buscan sin distinguir mayúsculas.
   EXPECT_EQ(BuscaRecurso("cursor", "ManoIndice"), BuscaRecurso("CURSOR", "MANOINDICE"));

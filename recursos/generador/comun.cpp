@@ -3,11 +3,20 @@
 #include <cmath>
 
 void PonEnmascarado(Imagen& hoja, const Imagen& obj, int cx, int cy, int mx, int my) {
+  const int k = Escala();
+  cx *= k, cy *= k, mx *= k, my *= k;
   for (int y = 0; y < obj.Alto; ++y)
     for (int x = 0; x < obj.Ancho; ++x) {
       const std::uint8_t* p = obj.En(x, y);
       float a = p[3] / 255.0f;
-      if (a >= 0.5f) {
+      if (k > 1) {
+        // A más escala, el borde suavizado: la máscara es lo que deja ver del
+        // fondo y la cara, el dibujo sobre negro (el juego mezcla las dos).
+        auto v = [&](int c) { return static_cast<int>(std::lround(p[c] * a)); };
+        const int m = static_cast<int>(std::lround((1 - a) * 255));
+        hoja.Pon(cx + x, cy + y, v(0), v(1), v(2));
+        hoja.Pon(mx + x, my + y, m, m, m);
+      } else if (a >= 0.5f) {
         hoja.Pon(cx + x, cy + y, static_cast<int>(std::lround(p[0] * a)),
                  static_cast<int>(std::lround(p[1] * a)), static_cast<int>(std::lround(p[2] * a)));
         hoja.Pon(mx + x, my + y, 0, 0, 0);
@@ -19,7 +28,7 @@ void PonEnmascarado(Imagen& hoja, const Imagen& obj, int cx, int cy, int mx, int
 }
 
 Imagen ConMagenta(const Imagen& obj, Rgba perfil) {
-  Imagen im(obj.Ancho, obj.Alto, Paleta::Magenta);
+  Imagen im = Imagen::Pixeles(obj.Ancho, obj.Alto, Paleta::Magenta);
   for (int y = 0; y < obj.Alto; ++y)
     for (int x = 0; x < obj.Ancho; ++x) {
       const std::uint8_t* p = obj.En(x, y);
@@ -34,7 +43,7 @@ Imagen ConMagenta(const Imagen& obj, Rgba perfil) {
 }
 
 Imagen SobreFondo(const Imagen& obj, Rgba fondo) {
-  Imagen im(obj.Ancho, obj.Alto, fondo);
+  Imagen im = Imagen::Pixeles(obj.Ancho, obj.Alto, fondo);
   im.Compone(obj, 0, 0);
   return im;
 }

@@ -27,8 +27,9 @@ inline const Rgba Blanco = Col(255, 255, 255);
 using Imagenes = std::map<std::string, Imagen>;
 
 // Coloca un objeto dibujado sobre transparente como cara (negra fuera) y
-// máscara (blanca fuera, negra dentro). El borde suavizado queda compuesto
-// sobre negro, que hace de perfil.
+// máscara (blanca fuera, negra dentro). A escala 1 el borde suavizado queda
+// compuesto sobre negro, que hace de perfil; a más, la máscara lleva los
+// grises del borde y la cara, el dibujo premultiplicado sobre negro.
 void PonEnmascarado(Imagen& hoja, const Imagen& obj, int cx, int cy, int mx, int my);
 // Imagen de 32×32 con magenta como transparente; los píxeles de borde se
 // componen sobre el color del perfil para que no quede halo rosa.

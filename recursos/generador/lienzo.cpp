@@ -127,8 +127,24 @@ Sdf Arco(float cx, float cy, float r, float desde, float hasta, float grosor) {
   };
 }
 
-Imagen::Imagen(int w, int h, Rgba f) : Ancho(w), Alto(h), Px(static_cast<std::size_t>(w) * h * 4) {
+namespace {
+int escala = 1;
+}  // namespace
+
+int Escala() { return escala; }
+void PonEscala(int k) { escala = k < 1 ? 1 : k; }
+
+Imagen::Imagen(int w, int h, Rgba f)
+    : Ancho(w * escala), Alto(h * escala), Px(static_cast<std::size_t>(Ancho) * Alto * 4) {
   Rellena(0, 0, w, h, f);
+}
+
+Imagen Imagen::Pixeles(int w, int h, Rgba f) {
+  const int k = escala;
+  escala = 1;
+  Imagen im(w, h, f);
+  escala = k;
+  return im;
 }
 void Imagen::Pon(int x, int y, int r, int g, int b, int a) {
   if (x < 0 || y < 0 || x >= Ancho || y >= Alto) return;
@@ -139,6 +155,8 @@ void Imagen::Pon(int x, int y, int r, int g, int b, int a) {
   p[3] = static_cast<std::uint8_t>(a);
 }
 void Imagen::Compone(const Imagen& s, int dx, int dy) {
+  dx *= escala;
+  dy *= escala;
   for (int y = 0; y < s.Alto; ++y)
     for (int x = 0; x < s.Ancho; ++x) {
       int tx = x + dx, ty = y + dy;
@@ -155,6 +173,8 @@ void Imagen::Compone(const Imagen& s, int dx, int dy) {
     }
 }
 void Imagen::Copia(const Imagen& s, int sx, int sy, int w, int h, int dx, int dy) {
+  const int k = escala;
+  sx *= k, sy *= k, w *= k, h *= k, dx *= k, dy *= k;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       int ux = sx + x, uy = sy + y, tx = dx + x, ty = dy + y;
@@ -164,13 +184,16 @@ void Imagen::Copia(const Imagen& s, int sx, int sy, int w, int h, int dx, int dy
     }
 }
 void Imagen::Rellena(int x0, int y0, int w, int h, Rgba c) {
+  const int k = escala;
+  x0 *= k, y0 *= k, w *= k, h *= k;
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x)
       Pon(x, y, static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
           static_cast<int>(std::lround(c.b * 255)), static_cast<int>(std::lround(c.a * 255)));
 }
 
-Lienzo::Lienzo(int w, int h, Rgba f) : w_(w), h_(h), m_(static_cast<std::size_t>(w) * h * S * S * 4) {
+Lienzo::Lienzo(int w, int h, Rgba f)
+    : w_(w), h_(h), k_(escala), m_(static_cast<std::size_t>(w) * h * S * S * k_ * k_ * 4) {
   for (std::size_t i = 0; i < m_.size(); i += 4) {
     m_[i] = f.r * f.a;
     m_[i + 1] = f.g * f.a;
@@ -193,28 +216,56 @@ void Lienzo::Pinta(const Sdf& forma, Rgba c) {
   Pinta(forma, [c](float, float) { return c; });
 }
 
-void Lienzo::Pinta(const Sdf& forma, const Pintura& p) {
-  const int W = w_ * S;
-  for (int j = 0; j < h_ * S; ++j)
-    for (int i = 0; i < W; ++i) {
-      float x = (i + 0.5f) / S, y = (j + 0.5f) / S;
-      float d = forma(x, y);
-      float cob = Limita(0.5f - d * S);
-      if (cob <= 0) continue;
-      Mezcla(static_cast<std::size_t>(j) * W + i, p(x, y), cob);
+namespace {
+
+// A más escala hay muchas más muestras: las de un bloque que queda lejos de
+// la forma (su distancia en el centro pasa con holgura de la mitad de su
+// diagonal más lo que alcanza el dibujo) no se miran una a una. A escala 1
+// se miran todas, como siempre.
+constexpr int kBloque = 8;
+constexpr float kHolgura = 1.0f;  // píxeles del dibujo, por las formas aproximadas
+
+template <class Muestra>
+void RecorreMuestras(int k, int anchoM, int altoM, int M, const Sdf& forma, float alcance,
+                     const Muestra& muestra) {
+  if (k == 1) {
+    for (int j = 0; j < altoM; ++j)
+      for (int i = 0; i < anchoM; ++i) muestra(i, j);
+    return;
+  }
+  const float radio = kBloque * 0.7072f / M;
+  for (int bj = 0; bj < altoM; bj += kBloque)
+    for (int bi = 0; bi < anchoM; bi += kBloque) {
+      const int i1 = std::min(anchoM, bi + kBloque), j1 = std::min(altoM, bj + kBloque);
+      const float cx = (bi + i1) * 0.5f / M, cy = (bj + j1) * 0.5f / M;
+      if (forma(cx, cy) > alcance + radio + kHolgura) continue;
+      for (int j = bj; j < j1; ++j)
+        for (int i = bi; i < i1; ++i) muestra(i, j);
     }
+}
+
+}  // namespace
+
+void Lienzo::Pinta(const Sdf& forma, const Pintura& p) {
+  const int M = S * k_, W = w_ * M;
+  RecorreMuestras(k_, W, h_ * M, M, forma, 0.5f / M, [&](int i, int j) {
+    float x = (i + 0.5f) / M, y = (j + 0.5f) / M;
+    float d = forma(x, y);
+    float cob = Limita(0.5f - d * M);
+    if (cob <= 0) return;
+    Mezcla(static_cast<std::size_t>(j) * W + i, p(x, y), cob);
+  });
 }
 
 void Lienzo::PintaCampo(const Sdf& forma, const std::function<Rgba(float, float, float)>& f,
                         float margen) {
-  const int W = w_ * S;
-  for (int j = 0; j < h_ * S; ++j)
-    for (int i = 0; i < W; ++i) {
-      float x = (i + 0.5f) / S, y = (j + 0.5f) / S;
-      float d = forma(x, y);
-      if (d > margen) continue;
-      Mezcla(static_cast<std::size_t>(j) * W + i, f(d, x, y), 1.0f);
-    }
+  const int M = S * k_, W = w_ * M;
+  RecorreMuestras(k_, W, h_ * M, M, forma, margen, [&](int i, int j) {
+    float x = (i + 0.5f) / M, y = (j + 0.5f) / M;
+    float d = forma(x, y);
+    if (d > margen) return;
+    Mezcla(static_cast<std::size_t>(j) * W + i, f(d, x, y), 1.0f);
+  });
 }
 
 void Lienzo::Sombra(const Sdf& forma, float dx, float dy, float difuso, float alfa) {
@@ -264,8 +315,9 @@ void CierraFuentes() {
 
 float Lienzo::AnchoTexto(const std::string& t, const std::string& fuente, float px) {
   int w = 0, h = 0;
-  TTF_SizeUTF8(Fuente(fuente, static_cast<int>(std::lround(px * S))), t.c_str(), &w, &h);
-  return static_cast<float>(w) / S;
+  const int M = S * escala;
+  TTF_SizeUTF8(Fuente(fuente, static_cast<int>(std::lround(px * M))), t.c_str(), &w, &h);
+  return static_cast<float>(w) / M;
 }
 
 void Lienzo::Texto(const std::string& t, const std::string& fuente, float px, float x, float y,
@@ -275,16 +327,17 @@ void Lienzo::Texto(const std::string& t, const std::string& fuente, float px, fl
 
 void Lienzo::Texto(const std::string& t, const std::string& fuente, float px, float x, float y,
                    const Pintura& p, int alineado) {
-  TTF_Font* f = Fuente(fuente, static_cast<int>(std::lround(px * S)));
+  const int M = S * k_;
+  TTF_Font* f = Fuente(fuente, static_cast<int>(std::lround(px * M)));
   SDL_Surface* s0 = TTF_RenderUTF8_Blended(f, t.c_str(), SDL_Color{255, 255, 255, 255});
   if (!s0) return;
   SDL_Surface* s = SDL_ConvertSurfaceFormat(s0, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s0);
-  int ox = static_cast<int>(std::lround(x * S));
+  int ox = static_cast<int>(std::lround(x * M));
   if (alineado == 1) ox -= s->w / 2;
   if (alineado == 2) ox -= s->w;
-  int oy = static_cast<int>(std::lround(y * S));
-  const int W = w_ * S, H = h_ * S;
+  int oy = static_cast<int>(std::lround(y * M));
+  const int W = w_ * M, H = h_ * M;
   for (int j = 0; j < s->h; ++j) {
     const auto* fila = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
                                                              static_cast<std::size_t>(j) * s->pitch);
@@ -293,17 +346,17 @@ void Lienzo::Texto(const std::string& t, const std::string& fuente, float px, fl
       if (tx < 0 || ty < 0 || tx >= W || ty >= H) continue;
       float a = static_cast<float>(fila[i] >> 24) / 255.0f;
       if (a <= 0) continue;
-      Mezcla(static_cast<std::size_t>(ty) * W + tx, p((tx + 0.5f) / S, (ty + 0.5f) / S), a);
+      Mezcla(static_cast<std::size_t>(ty) * W + tx, p((tx + 0.5f) / M, (ty + 0.5f) / M), a);
     }
   }
   SDL_FreeSurface(s);
 }
 
 Imagen Lienzo::Reduce() const {
-  Imagen im(w_, h_);
-  const int W = w_ * S;
-  for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) {
+  Imagen im = Imagen::Pixeles(w_ * k_, h_ * k_);
+  const int W = w_ * k_ * S;
+  for (int y = 0; y < h_ * k_; ++y)
+    for (int x = 0; x < w_ * k_; ++x) {
       float acc[4] = {0, 0, 0, 0};
       for (int j = 0; j < S; ++j)
         for (int i = 0; i < S; ++i) {

@@ -43,12 +43,22 @@ Sdf Espejo(Sdf a, float eje_x);  // refleja en horizontal sobre x = eje_x
 // pantalla, 0 = derecha), de grosor dado.
 Sdf Arco(float cx, float cy, float r, float desde, float hasta, float grosor);
 
-// Imagen de 8 bits RGBA.
+// Los dibujos se hacen a una escala entera: el mismo dibujo, en las mismas
+// coordenadas (las del juego a escala 1), con Escala() píxeles por cada uno.
+// Las hojas de más escala sirven a las pantallas grandes.
+int Escala();
+void PonEscala(int k);
+
+// Imagen de 8 bits RGBA. Su tamaño y las coordenadas de Compone, Copia y
+// Rellena son del dibujo (a escala 1); Ancho, Alto, En y Pon, de sus píxeles,
+// Escala() veces más.
 struct Imagen {
   int Ancho = 0, Alto = 0;
   std::vector<std::uint8_t> Px;  // RGBA
   Imagen() = default;
   Imagen(int w, int h, Rgba fondo = {});
+  // De w × h píxeles, a cualquier escala.
+  static Imagen Pixeles(int w, int h, Rgba fondo = {});
   std::uint8_t* En(int x, int y) { return &Px[(static_cast<std::size_t>(y) * Ancho + x) * 4]; }
   const std::uint8_t* En(int x, int y) const {
     return &Px[(static_cast<std::size_t>(y) * Ancho + x) * 4];
@@ -87,14 +97,13 @@ class Lienzo {
              Rgba c, int alineado = 0);
   static float AnchoTexto(const std::string& utf8, const std::string& fuente, float px);
 
+  // A la escala con la que se hizo el lienzo.
   Imagen Reduce() const;
 
  private:
   void Mezcla(std::size_t i, Rgba c, float cobertura);
-  int w_, h_;
-  std::vector<float> m_;  // premultiplicado, (w*S)×(h*S)×4
-  struct Rect { int x0, y0, x1, y1; };
-  Rect Todo() const { return {0, 0, w_ * S, h_ * S}; }
+  int w_, h_, k_;    // tamaño del dibujo y su escala
+  std::vector<float> m_;  // premultiplicado, (w·k·S)×(h·k·S)×4
 };
 
 // Libera las fuentes abiertas por Texto.

@@ -38,8 +38,12 @@ double Fbm(double x, double y, std::uint64_t semilla, int octavas) {
 Imagen DibujaMarmol() {
   Imagen im(W, H);
   const double pi = 3.14159265358979;
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
+  const int k = Escala();
+  for (int py = 0; py < H * k; ++py)
+    for (int px = 0; px < W * k; ++px) {
+      // El centro del píxel, en el dibujo: a más escala, el mismo mármol más
+      // fino (el ruido no tiene costuras en ninguna).
+      const double x = k == 1 ? px : (px + 0.5) / k - 0.5, y = k == 1 ? py : (py + 0.5) / k - 0.5;
       double n = Fbm(x, y, 11, 6);
       double m = Fbm(x, y, 23, 5);
       // Vetas diagonales deformadas por el ruido; las frecuencias son enteras
@@ -58,7 +62,7 @@ Imagen DibujaMarmol() {
       g += -30 * veta + 18 * veta2;
       b += -22 * veta + 18 * veta2;
       auto c = [](double v) { return static_cast<int>(std::lround(v < 0 ? 0 : v > 255 ? 255 : v)); };
-      im.Pon(x, y, c(r), c(g), c(b));
+      im.Pon(px, py, c(r), c(g), c(b));
     }
   return im;
 }

@@ -275,8 +275,8 @@ void PintaFlechita(Imagen& hoja, int x, int y, bool arriba, bool pulsada) {
   l.Pinta(t, Luz(verde, 2, 1, 22, 13, 0.45f));
   Imagen im = l.Reduce();
   // Fuera del triángulo el gris ha de ser exacto: lo usa la prueba de puntero.
-  for (int j = 0; j < 14; ++j)
-    for (int i = 0; i < 24; ++i) {
+  for (int j = 0; j < im.Alto; ++j)
+    for (int i = 0; i < im.Ancho; ++i) {
       std::uint8_t* p = im.En(i, j);
       if (std::abs(p[0] - 195) <= 1 && std::abs(p[1] - 195) <= 1 && std::abs(p[2] - 195) <= 1)
         p[0] = p[1] = p[2] = 195;

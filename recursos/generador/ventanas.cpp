@@ -369,6 +369,8 @@ void DibujaVentanas(Imagenes& out) {
   out["Pic_Bmp"] = Titulo();
   out["Direccion1"] = Sentido(true);
   out["Direccion2"] = Sentido(false);
+  // Los iconos del escritorio ya van en todos sus tamaños.
+  if (Escala() > 1) return;
   out["Icono48"] = Icono(48);
   out["Icono256"] = Icono(256);
 }
